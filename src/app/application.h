@@ -1,0 +1,55 @@
+#pragma once
+// The application object: the one place where an error that no command handled ends up.
+#include "common/result.h"
+
+#include <QApplication>
+#include <functional>
+#include <stdexcept>
+
+namespace varnelo {
+
+// An error raised by a command handler on its way to the application's handler.
+class AppError : public std::runtime_error {
+public:
+    explicit AppError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Raises the error of a failed status; handlers use it to stop where the failure happened.
+void Check(const Status& status);
+template <class T>
+T Check(Result<T> result)
+{
+    if (!result.ok())
+        throw AppError(result.message());
+    return std::move(result).value();
+}
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    using ErrorHandler = std::function<void(const QString& message)>;
+
+    Application(int& argc, char** argv);
+
+    // Delivers every event inside a guard: an error escaping a handler is shown, and the
+    // program goes on.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    void setErrorHandler(ErrorHandler handler) { handler_ = std::move(handler); }
+    void handleError(const QString& message);
+
+    static Application* instance();
+
+private:
+    ErrorHandler handler_;
+    bool reporting_ = false;
+};
+
+// Hints appear after 400 ms.
+void InstallApplicationStyle(QApplication& app);
+
+}  // namespace varnelo

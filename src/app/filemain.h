@@ -1,0 +1,164 @@
+#pragma once
+// The main window: owns the connection, the data objects, the view state and the start
+// windows, and wires the subsystems together. Their behaviour lives in their own folders.
+#include "app/interaction.h"
+#include "app/settings.h"
+#include "store/connection.h"
+#include "store/listqueries.h"
+
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QMenu;
+class QScrollArea;
+class QSystemTrayIcon;
+class QTabBar;
+class QTableView;
+class QToolBar;
+class QToolButton;
+
+namespace varnelo {
+
+class Launcher;
+class Registry;
+class ResultSet;
+class Tmyaddedit;
+class Tmydiag;
+class Tmyquery;
+
+inline constexpr auto kVersionLabel = "V2.06";
+
+// What the window needs from the outside world; tests hand in their own.
+struct MainServices {
+    QString programFolder;  // ends in "/"
+    Interaction* interaction = nullptr;
+    Launcher* launcher = nullptr;
+    Registry* registry = nullptr;
+};
+
+class Tjxqmr_main : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tjxqmr_main(const MainServices& services, QWidget* parent = nullptr);
+    ~Tjxqmr_main() override;
+
+    // --- shared helpers -------------------------------------------------------------
+    // A message box with its top-left corner at the window's corner plus (dx, dy).
+    QMessageBox::StandardButton ShowMessageAt(const QString& text, MessageKind kind, int dx, int dy,
+                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    // Shows a dialog modally above the window, even while the window stays on top.
+    int ShowModalDialog(QDialog* dialog);
+    // The application's error handler: an error box at (5, 55), and the program goes on.
+    void HandleError(const QString& message);
+    void SetCommandsEnabled(bool on);
+    // A menu check shown as the check and as picture 3.
+    static void SetMenuCheck(QAction* action, bool checked);
+    void SetTopmost(bool topmost);
+    void BringForward();
+    bool LoggedIn() const;
+    // The "Search Result" tab is recognised by a mark of its own, never by its caption.
+    int ResultTabIndex() const;
+    void SetCaption(const QString& text);
+
+    // Ends the run: the program's event loop stops once control returns to it.
+    bool ended() const { return ended_; }
+    int exitCode() const { return exitCode_; }
+
+    // --- handlers ---------------------------------------------------------------------
+    void FormActivate();       // first activation: user box filled, commands off
+    void FormFirstResize();    // first start actions, then the user switch
+    void FirstStartActions();
+    bool CheckBrowser();
+    void ComboBox1Change();    // the user switch
+    void setMenuPopup();       // the tool menu's rules each time it opens
+    void jxexitClick();
+    void set_topClick();
+    void menu_autoClick();
+    void menu_isnewwindowClick();
+    Status SaveSettings();
+
+    // --- data objects ---------------------------------------------------------------------
+    Connection A1;
+    ResultSet* urlQuery = nullptr;
+    ResultSet* mainQuery = nullptr;
+    ResultSet* childquery = nullptr;
+    ResultSet* updateQuery = nullptr;
+    ResultSet* ADOTable1 = nullptr;
+
+    // --- view state -----------------------------------------------------------------------
+    QString programFolder;
+    QString currentUser;
+    QString userPassword;
+    bool autoLogin = false;
+    SortSetting sort;
+    QString rememberedCategory, rememberedSubcategory, rememberedTitle, rememberedAddress;
+    QString pendingTitle, pendingAddress;
+    bool dialogShown = false;
+    bool mainWindowShown = false;
+    bool initialised = false;
+    bool skipSaveOnce = false;
+    QString browserPath;
+    QString helpFolder;
+    CommonSettings common;
+
+    // --- windows and controls -----------------------------------------------------------
+    Tmyquery* myquery = nullptr;
+    Tmyaddedit* myaddedit = nullptr;
+    Tmydiag* mydiag = nullptr;
+
+    QFrame* Panel1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QToolButton *jxadd = nullptr, *jxdel = nullptr, *jxedit = nullptr, *jxquery = nullptr, *jxtool = nullptr,
+                *jxexit = nullptr;
+    QTabBar* Tab95 = nullptr;
+    QScrollArea* PageScroller1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QTableView* myDBGrid = nullptr;
+    QSystemTrayIcon* trayIcon = nullptr;
+
+    QMenu* setMenu = nullptr;
+    QAction *Browseie = nullptr, *N6 = nullptr, *gl_menu = nullptr, *WizardForNewUser1 = nullptr, *sj_menu = nullptr,
+            *BackupRestore = nullptr, *EditIEShortcutMenu1 = nullptr, *fl_menu = nullptr, *setup_menu = nullptr,
+            *CloseSearchResulr1 = nullptr, *set_top = nullptr, *menu_auto = nullptr, *menu_isnewwindow = nullptr,
+            *homepage_menu = nullptr, *help_menu = nullptr, *about_menu = nullptr;
+    QAction *Browsebookmarkinnewbrowser1 = nullptr, *Browsebookmarkincurrentbrowser1 = nullptr,
+            *Browseallbookmarksselected1 = nullptr, *Browseallbookmarksinthesubcategory2 = nullptr,
+            *BrowseBookmarksMarked1 = nullptr, *dz_menu = nullptr;
+    QAction *ImportBookmarksfromIEFavorites1 = nullptr, *ImportBookmarksfromIEB1 = nullptr,
+            *ImportfromASCIITextFile1 = nullptr, *ExporttoIEBookmarks1 = nullptr;
+    QAction *BackupAllUsersBookmarksandSettingtoFile1 = nullptr, *menu_restore = nullptr;
+
+signals:
+    void programEnded(int exitCode);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void CreateControls();
+    void CreateToolMenu();
+    void CreateStartWindows();
+    void LoadCommonSettings();
+    void FillUserBox();
+    void SelectUserEntry(const QString& user);
+    void EndProgram(int exitCode);
+    void FormDestroy();
+
+    // Steps that later parts of the program fill in.
+    void RegisterBrowserEntries();
+    void RegisterToolbarBand();
+    void ShowToolbarBand();
+    QString RunNewUserWizard();
+    void SaveEngineSelection();
+    void LeaveFillFormMode();
+
+    MainServices services_;
+    bool ended_ = false;
+    int exitCode_ = 0;
+    bool firstShowQueued_ = false;
+};
+
+}  // namespace varnelo

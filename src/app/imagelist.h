@@ -1,0 +1,24 @@
+#pragma once
+// The main window's pictures, drawn at run time so the program needs no image files.
+#include <QIcon>
+#include <QPixmap>
+
+namespace varnelo {
+
+enum class Picture {
+    Program = 0,     // the bookmark ribbon: window and tray icon
+    Add = 1,
+    Delete = 2,
+    CheckMark = 3,   // beside checked menu items
+    Edit = 4,
+    Search = 5,
+    Tools = 6,
+    Exit = 7,
+    AddBookmark = 8,  // also the drag image
+    Count
+};
+
+QPixmap PicturePixmap(Picture picture, int size = 32);
+QIcon PictureIcon(Picture picture);
+
+}  // namespace varnelo

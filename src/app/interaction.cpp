@@ -1,0 +1,76 @@
+#include "app/interaction.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+
+namespace varnelo {
+
+QString MessageTitle(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning: return QStringLiteral("Warning");
+    case MessageKind::Error: return QStringLiteral("Error");
+    case MessageKind::Information: return QStringLiteral("Information");
+    case MessageKind::Confirmation: return QStringLiteral("Confirm");
+    }
+    return {};
+}
+
+QMessageBox::StandardButton DesktopInteraction::showMessage(QWidget* owner, const MessageRequest& request)
+{
+    static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information,
+                                             QMessageBox::Question};
+    QMessageBox box(icons[static_cast<int>(request.kind)], MessageTitle(request.kind), request.text, request.buttons,
+                    owner);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    box.move(request.position);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+int DesktopInteraction::runDialog(QDialog* dialog)
+{
+    return dialog->exec();
+}
+
+QString DesktopInteraction::chooseOpenFile(QWidget* owner, const FileRequest& r)
+{
+    return QFileDialog::getOpenFileName(owner, r.title, r.folder + r.fileName, r.filter);
+}
+
+QString DesktopInteraction::chooseSaveFile(QWidget* owner, const FileRequest& r)
+{
+    QFileDialog dialog(owner, r.title, r.folder, r.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(r.defaultSuffix);
+    dialog.selectFile(r.fileName);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString DesktopInteraction::chooseFolder(QWidget* owner, const FileRequest& r)
+{
+    return QFileDialog::getExistingDirectory(owner, r.title, r.folder);
+}
+
+std::optional<QFont> DesktopInteraction::chooseFont(QWidget* owner, const QFont& initial)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, owner);
+    return ok ? std::optional<QFont>(font) : std::nullopt;
+}
+
+std::optional<QColor> DesktopInteraction::chooseColor(QWidget* owner, const QColor& initial)
+{
+    const QColor colour = QColorDialog::getColor(initial, owner);
+    return colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
+}
+
+void DesktopInteraction::beep()
+{
+    QApplication::beep();
+}
+
+}  // namespace varnelo

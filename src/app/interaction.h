@@ -1,0 +1,63 @@
+#pragma once
+// Every box, dialog and beep the windows show goes through here, so that tests can answer
+// them from a script and nothing waits for a person.
+#include <QColor>
+#include <QFont>
+#include <QMessageBox>
+#include <QPoint>
+#include <QString>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace varnelo {
+
+enum class MessageKind { Warning, Error, Information, Confirmation };
+
+struct MessageRequest {
+    QString text;
+    MessageKind kind = MessageKind::Information;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QPoint position;  // top-left corner on the screen
+};
+
+struct FileRequest {
+    QString title;
+    QString folder;
+    QString fileName;
+    QString filter;
+    QString defaultSuffix;
+};
+
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+    virtual QMessageBox::StandardButton showMessage(QWidget* owner, const MessageRequest& request) = 0;
+    // Shows the dialog modally and returns its result code.
+    virtual int runDialog(QDialog* dialog) = 0;
+    virtual QString chooseOpenFile(QWidget* owner, const FileRequest& request) = 0;
+    virtual QString chooseSaveFile(QWidget* owner, const FileRequest& request) = 0;
+    virtual QString chooseFolder(QWidget* owner, const FileRequest& request) = 0;
+    virtual std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) = 0;
+    virtual std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial) = 0;
+    virtual void beep() = 0;
+};
+
+// The real desktop: message boxes, the file, font and colour dialogs, the bell.
+class DesktopInteraction : public Interaction {
+public:
+    QMessageBox::StandardButton showMessage(QWidget* owner, const MessageRequest& request) override;
+    int runDialog(QDialog* dialog) override;
+    QString chooseOpenFile(QWidget* owner, const FileRequest& request) override;
+    QString chooseSaveFile(QWidget* owner, const FileRequest& request) override;
+    QString chooseFolder(QWidget* owner, const FileRequest& request) override;
+    std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override;
+    std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial) override;
+    void beep() override;
+};
+
+QString MessageTitle(MessageKind kind);
+
+}  // namespace varnelo

@@ -1,0 +1,30 @@
+#pragma once
+// The installation-wide settings: the section "common" of "myini.ini".
+#include "common/result.h"
+#include "platform/inifile.h"
+
+#include <QString>
+
+namespace varnelo {
+
+inline constexpr auto kSettingsFile = "myini.ini";
+inline constexpr auto kCommonSection = "common";
+
+struct CommonSettings {
+    QString lastUser = QStringLiteral("ADMINISTER");
+    bool alwaysOnTop = false;
+    bool existIcon = true;
+    qint64 ieBookmarksNumber = 10;
+    bool addIcon = true;
+    QString lastDirectory;
+    QString backupRestorePath = QStringLiteral("c:\\");
+    qint64 formWindowWidth = 100;
+    QString browser;
+
+    // In the order the program reads them; a missing key gives its default.
+    static CommonSettings read(const IniFile& ini);
+    // "AlwaysOnTop" is written last.
+    void write(IniFile& ini) const;
+};
+
+}  // namespace varnelo

@@ -1,0 +1,69 @@
+// Entry: one program per desktop user, the main window, and the event loop.
+#include "app/application.h"
+#include "app/filemain.h"
+#include "app/interaction.h"
+#include "platform/instancechannel.h"
+#include "platform/launcher.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+using namespace varnelo;
+
+namespace {
+
+// For a desktop without a person in front of it: a picture of the screen once the window is up.
+void ScheduleScreenshot(const QString& file)
+{
+    QTimer::singleShot(2000, qApp, [file] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen && screen->grabWindow(0).save(file, "PNG"))
+            std::printf("Screenshot of the screen written to %s\n", qPrintable(file));
+        else
+            std::fprintf(stderr, "varnelo: unable to write the screenshot %s\n", qPrintable(file));
+        std::fflush(stdout);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    const QStringList arguments = QCoreApplication::arguments();
+
+    const QString socketPath = InstanceChannel::defaultSocketPath();
+    if (InstanceChannel::bringRunningForward(socketPath))
+        return 0;
+    InstanceChannel channel(socketPath);
+    if (Status st = channel.listen(); !st.ok())
+        std::fprintf(stderr, "varnelo: %s\n", qPrintable(st.message()));
+
+    DesktopInteraction interaction;
+    DesktopLauncher launcher;
+    Registry registry(Registry::defaultFile());
+    MainServices services;
+    services.programFolder =
+        ResolveProgramFolder(OptionValue(arguments, QStringLiteral("folder")), QCoreApplication::applicationDirPath());
+    services.interaction = &interaction;
+    services.launcher = &launcher;
+    services.registry = &registry;
+
+    Tjxqmr_main window(services);
+    app.setErrorHandler([&window](const QString& message) { window.HandleError(message); });
+    if (window.ended())
+        return window.exitCode();
+    QObject::connect(&window, &Tjxqmr_main::programEnded, &app, &QCoreApplication::exit);
+    QObject::connect(&channel, &InstanceChannel::raiseRequested, &window, &Tjxqmr_main::BringForward);
+
+    window.show();
+    const QString screenshot = qEnvironmentVariable("VARNELO_SCREENSHOT");
+    if (!screenshot.isEmpty())
+        ScheduleScreenshot(screenshot);
+    return app.exec();
+}

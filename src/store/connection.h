@@ -1,0 +1,43 @@
+#pragma once
+// The one connection to the bookmark database. This file and the dialect are the only
+// places that know which engine sits behind it.
+#include "common/result.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace varnelo {
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the database file; opening an open connection changes nothing. A missing file,
+    // or one that is not a database, is an error and is left untouched.
+    Status open(const QString& databaseFile);
+    bool isOpen() const;
+    void close();
+    QString databaseFile() const { return file_; }
+
+    QSqlDatabase database() const;
+
+    // Runs a statement that returns no rows (the command object of the window).
+    Status execute(const QString& statement);
+    Status execute(const QString& statement, const QVariantMap& parameters);
+
+    // Makes `like` ignore case for every script, not only for ASCII letters.
+    static Status registerTextFunctions(QSqlDatabase& db);
+
+private:
+    QString name_;
+    QString file_;
+};
+
+// Lays out an empty bookmark database in `file` (tables, indexes, the administrator).
+// An existing file is never touched.
+Status CreateDatabase(const QString& file);
+
+}  // namespace varnelo

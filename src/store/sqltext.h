@@ -1,0 +1,30 @@
+#pragma once
+// Every statement text the program sends is composed here or in listqueries, and passes
+// through ApplyDialect on its way to the engine.
+#include <QString>
+#include <QStringList>
+
+namespace varnelo::sql {
+
+// A text value as a literal: in single quotes, each apostrophe doubled, so the value
+// can never end the literal early.
+QString QuoteText(const QString& value);
+
+// Rewrites the parts of the statement language that the engine lacks. "select top N *"
+// becomes "select * ... limit N"; everything else passes unchanged.
+QString ApplyDialect(const QString& statement);
+
+// The named parameters (":name", without the colon) in the order they appear,
+// ignoring anything inside quoted literals.
+QStringList ParameterNames(const QString& statement);
+
+// Row writes of the result sets: placeholders are ":" plus the column name; keys are
+// bound as ":key_" plus the column name.
+QString InsertStatement(const QString& table, const QStringList& columns);
+QString UpdateStatement(const QString& table, const QStringList& columns, const QStringList& keyColumns);
+
+// The tables of the bookmark database, as first created.
+QStringList SchemaStatements();
+QString InsertUserStatement();  // parameters :qmruser, :qmrpassword
+
+}  // namespace varnelo::sql

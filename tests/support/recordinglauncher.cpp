@@ -1,0 +1,30 @@
+#include "support/recordinglauncher.h"
+
+namespace varnelo::test {
+
+bool RecordingLauncher::openDefault(const QString& target)
+{
+    launches.push_back({QStringLiteral("open"), {target}});
+    return true;
+}
+
+bool RecordingLauncher::startProgram(const QString& program, const QStringList& arguments)
+{
+    launches.push_back({program, arguments});
+    return true;
+}
+
+QString RecordingLauncher::findBrowser(const QString& htmlFile)
+{
+    ++browserLookups;
+    lastLookup = htmlFile;
+    return browser;
+}
+
+int RecordingLauncher::sendMail(const QString& subject, const QString& body, const QStringList& attachments)
+{
+    launches.push_back({QStringLiteral("mail"), QStringList{subject, body} + attachments});
+    return mailStatus;
+}
+
+}  // namespace varnelo::test

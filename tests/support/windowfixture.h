@@ -1,0 +1,36 @@
+#pragma once
+// A main window in its own program folder, with scripted answers and a recording launcher.
+#include "app/filemain.h"
+#include "platform/registry.h"
+#include "support/environment.h"
+#include "support/recordinglauncher.h"
+#include "support/scripted.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace varnelo::test {
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // Creates the main window (and with it the installation when missing).
+    Tjxqmr_main& createWindow();
+    // Shows the window and lets the first-show steps run.
+    Tjxqmr_main& showWindow();
+    Tjxqmr_main& window() { return *window_; }
+    void destroyWindow();
+
+    static void settle(int rounds = 5);
+
+    TestEnvironment env;
+    ScriptedInteraction script;
+    RecordingLauncher launcher;
+    std::unique_ptr<Registry> registry = std::make_unique<Registry>(env.registryFile());
+
+private:
+    std::unique_ptr<Tjxqmr_main> window_;
+};
+
+}  // namespace varnelo::test
