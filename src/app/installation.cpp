@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+static void initialiseDataResources()
+{
+    Q_INIT_RESOURCE(data);  // outside any namespace, as the macro requires
+}
+
 namespace varnelo {
 namespace {
 
@@ -25,6 +30,7 @@ Status copyResource(const QString& name, const QString& target)
 
 QStringList InstallationFiles()
 {
+    initialiseDataResources();
     return QDir(QStringLiteral(":/install")).entryList(QDir::Files, QDir::Name);
 }
 
