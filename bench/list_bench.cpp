@@ -146,7 +146,7 @@ void Floor(benchmark::State& state, const ListCase& c)
 }
 
 // Registered before main runs, as the library's own BENCHMARK macro does.
-const bool registered = [] {
+[[maybe_unused]] const bool registered = [] {
     for (const ListCase& c : Cases()) {
         benchmark::RegisterBenchmark((c.name + "/ours").c_str(), Ours, c)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((c.name + "/floor").c_str(), Floor, c)->Unit(benchmark::kMillisecond);

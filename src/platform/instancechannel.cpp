@@ -103,17 +103,18 @@ Status InstanceChannel::listen()
     Status st = preparePrivateFolder(QFileInfo(path_).absolutePath());
     if (!st.ok())
         return st;
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(path_)) {
+    // Connect first: listening would replace the socket of a program that is still running.
+    {
         QLocalSocket probe;
         probe.connectToServer(path_);
         if (probe.waitForConnected(500))
             return makeError(QStringLiteral("Another instance is already running."));
-        QLocalServer::removeServer(path_);
-        if (!server_->listen(path_))
-            return makeError(QStringLiteral("Unable to listen on \"%1\": %2").arg(path_, server_->errorString()));
     }
+    QLocalServer::removeServer(path_);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(path_))
+        return makeError(QStringLiteral("Unable to listen on \"%1\": %2").arg(path_, server_->errorString()));
     connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::acceptConnections);
     return {};
 }

@@ -1,0 +1,80 @@
+// Runs the benchmarks inside a QCoreApplication (Qt Sql needs one to find its drivers) and then
+// sets every "X/ours" beside its "X/floor", so the cost above the engine reads at a glance.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            // With repetitions the median stands for the benchmark; otherwise its one run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            if (!results_.contains(name))
+                order_.push_back(name);
+            Result& r = results_[name];
+            if (r.fromMedian && !median)
+                continue;
+            r.fromMedian = median;
+            r.ms = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+            if (const auto rows = run.counters.find("rows"); rows != run.counters.end())
+                r.rows = rows->second.value;
+        }
+    }
+
+    void printRatios() const
+    {
+        std::printf("\n%-24s %9s %12s %12s %7s\n", "benchmark", "rows", "ours (ms)", "floor (ms)", "ratio");
+        for (const std::string& name : order_) {
+            const Result& ours = results_.at(name);
+            const auto slash = name.rfind("/ours");
+            if (slash == std::string::npos || slash + 5 != name.size())
+                continue;
+            const std::string base = name.substr(0, slash);
+            const auto floor = results_.find(base + "/floor");
+            if (floor == results_.end())
+                continue;
+            std::printf("%-24s %9.0f %12.3f %12.3f %7.2f%s\n", base.c_str(), ours.rows, ours.ms, floor->second.ms,
+                        ours.ms / floor->second.ms,
+                        ours.rows == floor->second.rows ? "" : "  (row counts differ!)");
+        }
+    }
+
+private:
+    struct Result {
+        double ms = 0;
+        double rows = 0;
+        bool fromMedian = false;
+    };
+    std::map<std::string, Result> results_;
+    std::vector<std::string> order_;  // as run, which is as registered
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
