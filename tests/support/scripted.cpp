@@ -1,6 +1,7 @@
 #include "support/scripted.h"
 
 #include <QDialog>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace varnelo::test {
@@ -27,9 +28,16 @@ void ScriptedInteraction::verifyAllUsed()
     EXPECT_TRUE(colours_.empty()) << colours_.size() << " colour answer(s) left unused";
 }
 
-QMessageBox::StandardButton ScriptedInteraction::showMessage(QWidget*, const MessageRequest& request)
+namespace {
+bool topmost(const QWidget* w)
 {
-    boxes.push_back({request.text, request.kind, request.buttons, request.position});
+    return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+}  // namespace
+
+QMessageBox::StandardButton ScriptedInteraction::showMessage(QWidget* owner, const MessageRequest& request)
+{
+    boxes.push_back({request.text, request.kind, request.buttons, request.position, topmost(owner)});
     if (messages_.empty()) {
         ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
         return request.buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
@@ -46,6 +54,7 @@ QMessageBox::StandardButton ScriptedInteraction::showMessage(QWidget*, const Mes
 int ScriptedInteraction::runDialog(QDialog* dialog)
 {
     dialogs.push_back(dialog->objectName());
+    dialogOwnerTopmost.push_back(topmost(dialog->parentWidget()));
     if (dialogScripts_.empty()) {
         ADD_FAILURE() << "unexpected dialog: " << dialog->objectName().toStdString();
         return QDialog::Rejected;

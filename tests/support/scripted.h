@@ -14,6 +14,7 @@ struct RecordedBox {
     MessageKind kind;
     QMessageBox::StandardButtons buttons;
     QPoint position;
+    bool ownerTopmost = false;  // the owner's stay-on-top state while the box was up
 };
 
 class ScriptedInteraction : public Interaction {
@@ -34,6 +35,7 @@ public:
 
     std::vector<RecordedBox> boxes;
     std::vector<QString> dialogs;  // object names of the dialogs shown
+    std::vector<bool> dialogOwnerTopmost;
     std::vector<FileRequest> fileRequests;
     int beeps = 0;
 
