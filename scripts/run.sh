@@ -15,5 +15,10 @@ for _ in $(seq 50); do
   [ -e "/tmp/.X11-unix/X${display#:}" ] && break
   sleep 0.1
 done
+# A window manager draws the caption, which is the program's status line.
+DISPLAY=$display openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill $wm $xvfb 2>/dev/null || true' EXIT INT TERM
+sleep 0.5
 echo "No display found: Varnelo runs under Xvfb on $display (interrupt with Ctrl+C)."
 DISPLAY=$display VARNELO_SCREENSHOT="$PWD/build/screen.png" "$program" "$@"

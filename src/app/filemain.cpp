@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -84,6 +85,8 @@ Tjxqmr_main::~Tjxqmr_main()
 void Tjxqmr_main::CreateControls()
 {
     resize(318, 409);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     setWindowIcon(PictureIcon(Picture::Program));
     SetCaption(QString::fromLatin1(kVersionLabel));
 
