@@ -86,6 +86,47 @@ bool Run(sqlite3* db, const char* statement)
     return sqlite3_exec(db, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+using Bindings = std::vector<std::pair<QByteArray, QByteArray>>;  // ":name", value
+
+// One opening on the bare engine: prepare, bind by name, step every row and read every
+// column the way a fetch must. Returns the row count, or -1 with the engine's error.
+sqlite3_int64 FetchAll(sqlite3* db, const QByteArray& text, const Bindings& bindings)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) != SQLITE_OK)
+        return -1;
+    for (const auto& [name, value] : bindings)
+        sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, name.constData()), value.constData(),
+                          static_cast<int>(value.size()), SQLITE_STATIC);
+    const int columns = sqlite3_column_count(stmt);
+    sqlite3_int64 rows = 0;
+    sqlite3_int64 touched = 0;  // keeps every read alive
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        ++rows;
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER: touched += sqlite3_column_int64(stmt, i); break;
+            case SQLITE_FLOAT: touched += static_cast<sqlite3_int64>(sqlite3_column_double(stmt, i)); break;
+            case SQLITE_TEXT: {
+                const unsigned char* s = sqlite3_column_text(stmt, i);
+                const int n = sqlite3_column_bytes(stmt, i);
+                touched += n + (n ? s[n - 1] : 0);
+                break;
+            }
+            case SQLITE_BLOB:
+                sqlite3_column_blob(stmt, i);
+                touched += sqlite3_column_bytes(stmt, i);
+                break;
+            default: break;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(touched);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? rows : -1;
+}
+
 void Floor(benchmark::State& state, const ListCase& c)
 {
     sqlite3* db = nullptr;
@@ -99,44 +140,14 @@ void Floor(benchmark::State& state, const ListCase& c)
         return;
     }
     const QByteArray text = sql::ApplyDialect(c.statement).toUtf8();
-    std::vector<std::pair<QByteArray, QByteArray>> parameters;  // ":name", value
+    Bindings bindings;
     for (auto it = c.parameters.cbegin(); it != c.parameters.cend(); ++it)
-        parameters.emplace_back(':' + it.key().toUtf8(), it.value().toString().toUtf8());
+        bindings.emplace_back(':' + it.key().toUtf8(), it.value().toString().toUtf8());
 
     sqlite3_int64 rows = 0;
     for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            break;
-        }
-        for (const auto& [name, value] : parameters)
-            sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, name.constData()), value.constData(),
-                              static_cast<int>(value.size()), SQLITE_STATIC);
-        const int columns = sqlite3_column_count(stmt);
-        rows = 0;
-        sqlite3_int64 touched = 0;  // keeps every read alive
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            ++rows;
-            for (int i = 0; i < columns; ++i) {
-                switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_INTEGER: touched += sqlite3_column_int64(stmt, i); break;
-                case SQLITE_FLOAT: touched += static_cast<sqlite3_int64>(sqlite3_column_double(stmt, i)); break;
-                case SQLITE_TEXT: {
-                    const unsigned char* s = sqlite3_column_text(stmt, i);
-                    const int n = sqlite3_column_bytes(stmt, i);
-                    touched += n + (n ? s[n - 1] : 0);
-                    break;
-                }
-                case SQLITE_BLOB: sqlite3_column_blob(stmt, i); touched += sqlite3_column_bytes(stmt, i); break;
-                default: break;
-                }
-            }
-        }
-        benchmark::DoNotOptimize(touched);
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE) {
+        rows = FetchAll(db, text, bindings);
+        if (rows < 0) {
             state.SkipWithError(sqlite3_errmsg(db));
             break;
         }

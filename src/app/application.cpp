@@ -26,6 +26,14 @@ void Check(const Status& status)
         throw AppError(status.message());
 }
 
+void ReportError(const QString& message)
+{
+    if (Application* app = Application::instance())
+        app->handleError(message);
+    else
+        std::fprintf(stderr, "varnelo: %s\n", qPrintable(message));
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Varnelo"));

@@ -28,6 +28,31 @@ T Check(Result<T> result)
     return std::move(result).value();
 }
 
+// Shows an error through the application's handler (or on stderr when there is none).
+void ReportError(const QString& message);
+
+// Wraps a command handler for a connection: an error escaping it is reported and stops
+// only that command. Errors must not unwind through the toolkit's own frames.
+template <class F>
+auto Guarded(F handler)
+{
+    return [handler = std::move(handler)]() {
+        try {
+            handler();
+        } catch (const AppError& e) {
+            ReportError(e.message());
+        } catch (const std::exception& e) {
+            ReportError(QString::fromLocal8Bit(e.what()));
+        }
+    };
+}
+
+template <class Object, class Base>
+auto Guarded(Object* object, void (Base::*member)())
+{
+    return Guarded([object, member] { (object->*member)(); });
+}
+
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -35,8 +60,7 @@ public:
 
     Application(int& argc, char** argv);
 
-    // Delivers every event inside a guard: an error escaping a handler is shown, and the
-    // program goes on.
+    // The last guard: an error that escaped an event handler is shown, and the program goes on.
     bool notify(QObject* receiver, QEvent* event) override;
 
     void setErrorHandler(ErrorHandler handler) { handler_ = std::move(handler); }

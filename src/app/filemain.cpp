@@ -153,8 +153,8 @@ void Tjxqmr_main::CreateControls()
     layout->addWidget(myDBGrid, 1);
     layout->addStretch(0);
 
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    connect(jxexit, &QToolButton::clicked, this, &Tjxqmr_main::jxexitClick);
+    connect(ComboBox1, &QComboBox::activated, this, Guarded(this, &Tjxqmr_main::ComboBox1Change));
+    connect(jxexit, &QToolButton::clicked, this, Guarded(this, &Tjxqmr_main::jxexitClick));
 }
 
 void Tjxqmr_main::CreateToolMenu()
@@ -224,10 +224,10 @@ void Tjxqmr_main::CreateToolMenu()
     SetMenuCheck(menu_isnewwindow, true);
 
     jxtool->setMenu(setMenu);
-    connect(setMenu, &QMenu::aboutToShow, this, &Tjxqmr_main::setMenuPopup);
-    connect(set_top, &QAction::triggered, this, &Tjxqmr_main::set_topClick);
-    connect(menu_auto, &QAction::triggered, this, &Tjxqmr_main::menu_autoClick);
-    connect(menu_isnewwindow, &QAction::triggered, this, &Tjxqmr_main::menu_isnewwindowClick);
+    connect(setMenu, &QMenu::aboutToShow, this, Guarded(this, &Tjxqmr_main::setMenuPopup));
+    connect(set_top, &QAction::triggered, this, Guarded(this, &Tjxqmr_main::set_topClick));
+    connect(menu_auto, &QAction::triggered, this, Guarded(this, &Tjxqmr_main::menu_autoClick));
+    connect(menu_isnewwindow, &QAction::triggered, this, Guarded(this, &Tjxqmr_main::menu_isnewwindowClick));
 }
 
 // Creation: program folder, installation when missing, the connection, the common settings.
@@ -395,10 +395,10 @@ void Tjxqmr_main::showEvent(QShowEvent* event)
     if (!firstShowQueued_) {
         // (a) must have filled the user box before (b) uses it; both run once the window is up.
         firstShowQueued_ = true;
-        QTimer::singleShot(0, this, [this] {
-            FormActivate();
-            FormFirstResize();
-        });
+        QTimer::singleShot(0, this, Guarded([this] {
+                               FormActivate();
+                               FormFirstResize();
+                           }));
     }
 }
 

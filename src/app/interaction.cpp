@@ -23,8 +23,10 @@ QMessageBox::StandardButton DesktopInteraction::showMessage(QWidget* owner, cons
 {
     static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information,
                                              QMessageBox::Question};
-    QMessageBox box(icons[static_cast<int>(request.kind)], MessageTitle(request.kind), request.text, request.buttons,
-                    owner);
+    // The program's texts break lines with a carriage return alone.
+    QString text = request.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QMessageBox box(icons[static_cast<int>(request.kind)], MessageTitle(request.kind), text, request.buttons, owner);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     box.move(request.position);

@@ -189,10 +189,10 @@ TEST_F(MainWindow, UnhandledErrorShowsAtFiveFiftyFiveAndTheProgramGoesOn)
     QCoreApplication::processEvents();
     QPushButton trigger(&w);
     int clicks = 0;
-    QObject::connect(&trigger, &QPushButton::clicked, &w, [&clicks] {
-        ++clicks;
-        throw AppError(QStringLiteral("near \"frm\": syntax error"));
-    });
+    QObject::connect(&trigger, &QPushButton::clicked, &w, Guarded([&clicks] {
+                         ++clicks;
+                         Check(Status(makeError(QStringLiteral("near \"frm\": syntax error"))));
+                     }));
     script.answerMessage();
     script.answerMessage();
     QTest::mouseClick(&trigger, Qt::LeftButton);
