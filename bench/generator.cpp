@@ -167,7 +167,7 @@ void Fill(const QString& file, int rows)
             sqlite3_bind_null(insert, 9);
         } else {
             const std::uint32_t spread = draw.below(1000);
-            sqlite3_bind_int64(insert, 8, 1 + spread * spread / 2000);  // most visited rarely, a few often
+            sqlite3_bind_int64(insert, 8, 1 + spread * spread / 2000);  // skewed towards few visits
             BindText(insert, 9, VisitTime(draw));
         }
         sqlite3_bind_int(insert, 10, draw.chance(0.10));

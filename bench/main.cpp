@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal, so logs and pipes stay readable.
+    explicit RatioReporter(bool color) : ConsoleReporter(color ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -23,10 +28,7 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median)
                 continue;
-            const std::string& name = run.run_name.function_name;
-            if (!results_.contains(name))
-                order_.push_back(name);
-            Result& r = results_[name];
+            Result& r = results_[run.run_name.function_name];
             if (r.fromMedian && !median)
                 continue;
             r.fromMedian = median;
@@ -39,8 +41,7 @@ public:
     void printRatios() const
     {
         std::printf("\n%-24s %9s %12s %12s %7s\n", "benchmark", "rows", "ours (ms)", "floor (ms)", "ratio");
-        for (const std::string& name : order_) {
-            const Result& ours = results_.at(name);
+        for (const auto& [name, ours] : results_) {  // by name: interleaving shuffles the run order
             const auto slash = name.rfind("/ours");
             if (slash == std::string::npos || slash + 5 != name.size())
                 continue;
@@ -61,7 +62,6 @@ private:
         bool fromMedian = false;
     };
     std::map<std::string, Result> results_;
-    std::vector<std::string> order_;  // as run, which is as registered
 };
 
 }  // namespace
@@ -69,10 +69,18 @@ private:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Shared machines drift by tens of percent between runs: by default every benchmark runs
+    // several times, interleaved with the others, and the table pairs medians. Flags given on
+    // the command line come later and so override these.
+    std::vector<char*> args = {argv[0], const_cast<char*>("--benchmark_repetitions=5"),
+                               const_cast<char*>("--benchmark_enable_random_interleaving=true"),
+                               const_cast<char*>("--benchmark_display_aggregates_only=true")};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter(isatty(fileno(stdout)) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();
