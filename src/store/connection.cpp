@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -35,7 +36,111 @@ Status runPragma(QSqlDatabase& db, const QString& statement, const QString& expe
     return {};
 }
 
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return sqlite3_bind_double(statement, index, value.toDouble());
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// Straight through the engine: the rows go from its buffers into the table without a copy
+// in between, which is most of what a list costs to open.
+Result<RowTable> fetchSqlite(sqlite3* handle, const QString& text, const QVariantMap& parameters)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, utf8.constData(), static_cast<int>(utf8.size()), &statement, nullptr) != SQLITE_OK)
+        return makeError(QString::fromUtf8(sqlite3_errmsg(handle)));
+    struct Finalise {
+        sqlite3_stmt* s;
+        ~Finalise() { sqlite3_finalize(s); }
+    } finalise{statement};
+
+    for (const QString& name : sql::ParameterNames(text)) {
+        const int index = sqlite3_bind_parameter_index(statement, (u':' + name).toUtf8().constData());
+        if (index > 0 && bindValue(statement, index, parameters.value(name)) != SQLITE_OK)
+            return makeError(QString::fromUtf8(sqlite3_errmsg(handle)));
+    }
+
+    const int n = sqlite3_column_count(statement);
+    QStringList columns;
+    for (int i = 0; i < n; ++i)
+        columns << QString::fromUtf8(sqlite3_column_name(statement, i));
+    RowTable rows(columns);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_INTEGER: rows.addInteger(sqlite3_column_int64(statement, i)); break;
+            case SQLITE_FLOAT: rows.addReal(sqlite3_column_double(statement, i)); break;
+            case SQLITE_NULL: rows.addNull(); break;
+            default: {
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                rows.addText(bytes, sqlite3_column_bytes(statement, i));
+            }
+            }
+        }
+    }
+    if (rc != SQLITE_DONE)
+        return makeError(QString::fromUtf8(sqlite3_errmsg(handle)));
+    return rows;
+}
+
+Result<RowTable> fetchGeneric(const QSqlDatabase& db, const QString& text, const QVariantMap& parameters)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(text))
+        return makeError(engineMessage(q.lastError()));
+    for (const QString& name : sql::ParameterNames(text))
+        q.bindValue(u':' + name, parameters.value(name));
+    if (!q.exec())
+        return makeError(engineMessage(q.lastError()));
+    const QSqlRecord record = q.record();
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i);
+    RowTable rows(columns);
+    while (q.next())
+        for (int i = 0; i < record.count(); ++i)
+            rows.addValue(q.value(i));
+    if (q.lastError().isValid())
+        return makeError(engineMessage(q.lastError()));
+    return rows;
+}
+
 }  // namespace
+
+Result<RowTable> Connection::fetch(const QString& statement, const QVariantMap& parameters) const
+{
+    if (!isOpen())
+        return makeError(QStringLiteral("The database is not open."));
+    const QSqlDatabase db = database();
+    const QString text = sql::ApplyDialect(statement);
+    if (sqlite3* handle = sqliteHandle(db))
+        return fetchSqlite(handle, text, parameters);
+    return fetchGeneric(db, text, parameters);
+}
 
 Connection::Connection()
     : name_(QStringLiteral("A1#") + QString::number(connectionCounter.fetchAndAddRelaxed(1)))
@@ -59,11 +164,10 @@ bool Connection::isOpen() const
 
 Status Connection::registerTextFunctions(QSqlDatabase& db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    sqlite3* raw = sqliteHandle(db);
+    if (!raw)
         return {};  // another engine folds case on its own
-    auto* raw = *static_cast<sqlite3* const*>(handle.data());
-    if (!raw || RegisterFoldingLike(raw) != SQLITE_OK)
+    if (RegisterFoldingLike(raw) != SQLITE_OK)
         return makeError(QStringLiteral("The text functions could not be registered with the database."));
     return {};
 }

@@ -2,6 +2,7 @@
 // The one connection to the bookmark database. This file and the dialect are the only
 // places that know which engine sits behind it.
 #include "common/result.h"
+#include "store/rowtable.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -27,6 +28,10 @@ public:
     // Runs a statement that returns no rows (the command object of the window).
     Status execute(const QString& statement);
     Status execute(const QString& statement, const QVariantMap& parameters);
+
+    // Runs a statement that returns rows and gives all of them. Parameters are bound by name
+    // (without the colon); names the statement does not use are ignored.
+    Result<RowTable> fetch(const QString& statement, const QVariantMap& parameters) const;
 
     // Makes `like` ignore case for every script, not only for ASCII letters.
     static Status registerTextFunctions(QSqlDatabase& db);

@@ -59,40 +59,17 @@ Status ResultSet::open()
 {
     if (isOpen())
         return {};
-    if (!connection_.isOpen())
-        return makeError(QStringLiteral("The database is not open."));
-    QSqlQuery q(connection_.database());
-    q.setForwardOnly(true);
-    const QString text = sql::ApplyDialect(statement_);
-    if (!q.prepare(text))
-        return makeError(engineMessage(q));
-    for (const QString& name : sql::ParameterNames(text))
-        q.bindValue(u':' + name, parameters_.value(name));
-    if (!q.exec())
-        return makeError(engineMessage(q));
-
-    const QSqlRecord record = q.record();
-    const int n = record.count();
-    columns_.clear();
+    Result<RowTable> fetched = connection_.fetch(statement_, parameters_);
+    if (!fetched.ok())
+        return fetched.error();
+    rows_ = std::move(fetched).value();
     index_.clear();
-    for (int i = 0; i < n; ++i) {
-        columns_ << record.fieldName(i);
-        index_.insert(record.fieldName(i).toLower(), i);
-    }
-    rows_.clear();
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row.append(q.value(i));
-        rows_.push_back(std::move(row));
-    }
-    if (q.lastError().isValid())
-        return makeError(engineMessage(q));
+    for (int i = 0; i < rows_.columnCount(); ++i)
+        index_.insert(rows_.columns().at(i).toLower(), i);
     state_ = State::Browse;
     current_ = 0;
     bof_ = true;
-    eof_ = rows_.empty();
+    eof_ = rows_.isEmpty();
     emit opened();
     notifyRecordChange();
     return {};
@@ -104,7 +81,6 @@ void ResultSet::close()
         return;
     state_ = State::Closed;
     rows_.clear();
-    rows_.shrink_to_fit();
     buffer_.clear();
     current_ = 0;
     eof_ = bof_ = true;
@@ -125,21 +101,21 @@ void ResultSet::setCurrent(qsizetype row)
 void ResultSet::first()
 {
     bof_ = true;
-    eof_ = rows_.empty();
+    eof_ = rows_.isEmpty();
     setCurrent(0);
 }
 
 void ResultSet::last()
 {
-    eof_ = rows_.empty();
-    bof_ = rows_.empty();
-    setCurrent(rows_.empty() ? 0 : static_cast<qsizetype>(rows_.size()) - 1);
+    eof_ = rows_.isEmpty();
+    bof_ = rows_.isEmpty();
+    setCurrent(rows_.isEmpty() ? 0 : recordCount() - 1);
 }
 
 void ResultSet::next()
 {
     bof_ = false;
-    if (current_ + 1 >= static_cast<qsizetype>(rows_.size())) {
+    if (current_ + 1 >= recordCount()) {
         eof_ = true;
         return;
     }
@@ -148,7 +124,7 @@ void ResultSet::next()
 
 void ResultSet::prior()
 {
-    eof_ = rows_.empty();
+    eof_ = rows_.isEmpty();
     if (current_ == 0) {
         bof_ = true;
         return;
@@ -170,16 +146,13 @@ int ResultSet::columnIndex(const QString& column) const
     return index_.value(column.toLower(), -1);
 }
 
-const QVariant& ResultSet::cell(int column) const
+QVariant ResultSet::cell(int column) const
 {
-    static const QVariant missing;
     if (column < 0)
-        return missing;
+        return {};
     if (state_ == State::Edit || state_ == State::Insert)
-        return column < buffer_.size() ? buffer_.at(column) : missing;
-    if (rows_.empty() || column >= rows_[current_].size())
-        return missing;
-    return rows_[current_].at(column);
+        return buffer_.value(column);
+    return rows_.value(static_cast<int>(current_), column);
 }
 
 QVariant ResultSet::value(const QString& column) const
@@ -189,19 +162,19 @@ QVariant ResultSet::value(const QString& column) const
 
 QString ResultSet::text(const QString& column) const
 {
-    const QVariant& v = cell(columnIndex(column));
+    const QVariant v = cell(columnIndex(column));
     return v.isNull() ? QString() : v.toString();
 }
 
 qint64 ResultSet::integer(const QString& column) const
 {
-    const QVariant& v = cell(columnIndex(column));
+    const QVariant v = cell(columnIndex(column));
     return v.isNull() ? 0 : v.toLongLong();
 }
 
 bool ResultSet::boolean(const QString& column) const
 {
-    const QVariant& v = cell(columnIndex(column));
+    const QVariant v = cell(columnIndex(column));
     if (v.isNull())
         return false;
     if (v.typeId() == QMetaType::QString)
@@ -211,7 +184,7 @@ bool ResultSet::boolean(const QString& column) const
 
 QDateTime ResultSet::dateTime(const QString& column) const
 {
-    const QVariant& v = cell(columnIndex(column));
+    const QVariant v = cell(columnIndex(column));
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QDateTime)
@@ -223,11 +196,9 @@ QDateTime ResultSet::dateTime(const QString& column) const
 
 QVariant ResultSet::valueAt(int row, int column) const
 {
-    if (row < 0 || row >= recordCount() || column < 0 || column >= rows_[row].size())
-        return {};
     if (row == current_ && (state_ == State::Edit || state_ == State::Insert))
         return cell(column);
-    return rows_[row].at(column);
+    return rows_.value(row, column);
 }
 
 QVariant ResultSet::toStorage(const QVariant& value)
@@ -247,8 +218,8 @@ void ResultSet::append()
     if (state_ == State::Edit || state_ == State::Insert)
         cancel();
     beforeInsert_ = current_;
-    buffer_ = QVariantList(columns_.size());
-    changed_.assign(static_cast<size_t>(columns_.size()), false);
+    buffer_ = QVariantList(rows_.columnCount());
+    changed_.assign(static_cast<size_t>(rows_.columnCount()), false);
     state_ = State::Insert;
     notifyRecordChange();
 }
@@ -257,13 +228,13 @@ Status ResultSet::edit()
 {
     if (state_ == State::Edit || state_ == State::Insert)
         return {};
-    if (!isOpen() || rows_.empty())
+    if (!isOpen() || rows_.isEmpty())
         return makeError(QStringLiteral("There is no current row to edit."));
     if (table_.name.isEmpty())
         return makeError(QStringLiteral("This list cannot be changed."));
-    buffer_ = rows_[current_];
+    buffer_ = rows_.row(static_cast<int>(current_));
     original_ = buffer_;
-    changed_.assign(static_cast<size_t>(columns_.size()), false);
+    changed_.assign(static_cast<size_t>(rows_.columnCount()), false);
     state_ = State::Edit;
     return {};
 }
@@ -294,10 +265,11 @@ Status ResultSet::post()
     }
 
     QStringList written;
-    for (int i = 0; i < columns_.size(); ++i) {
-        const bool generated = columns_.at(i).compare(table_.generatedKey, Qt::CaseInsensitive) == 0;
+    const QStringList& columns = rows_.columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        const bool generated = columns.at(i).compare(table_.generatedKey, Qt::CaseInsensitive) == 0;
         if (changed_[static_cast<size_t>(i)] && !generated && (state_ == State::Edit || !buffer_.at(i).isNull()))
-            written << columns_.at(i);
+            written << columns.at(i);
     }
     if (written.isEmpty()) {
         if (state_ == State::Edit) {
@@ -326,13 +298,13 @@ Status ResultSet::post()
         const int key = columnIndex(table_.generatedKey);
         if (key >= 0)
             buffer_[key] = q.lastInsertId();
-        rows_.push_back(buffer_);
+        rows_.appendRow(buffer_);
         state_ = State::Browse;
-        current_ = static_cast<qsizetype>(rows_.size()) - 1;
+        current_ = recordCount() - 1;
         eof_ = bof_ = false;
         emit rowAppended(static_cast<int>(current_));
     } else {
-        rows_[current_] = buffer_;
+        rows_.replaceRow(static_cast<int>(current_), buffer_);
         state_ = State::Browse;
         emit rowChanged(static_cast<int>(current_));
     }
@@ -364,10 +336,10 @@ bool ResultSet::locate(const QStringList& columns, const QVariantList& values)
             return false;
         at << i;
     }
-    for (qsizetype row = 0; row < static_cast<qsizetype>(rows_.size()); ++row) {
+    for (int row = 0; row < recordCount(); ++row) {
         bool match = true;
         for (qsizetype k = 0; k < at.size() && match; ++k) {
-            const QVariant& have = rows_[row].at(at[k]);
+            const QVariant have = rows_.value(row, at[k]);
             const QVariant want = toStorage(values.value(k));
             match = have.isNull() ? isEmptyValue(want) : have.toString() == want.toString();
         }

@@ -2,6 +2,7 @@
 // A result set with a current row, edit and insert states, post and cancel, locate,
 // remembered rows and suspendable bound controls: the data objects of the main window.
 #include "common/result.h"
+#include "store/rowtable.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -45,10 +46,10 @@ public:
     bool isOpen() const { return state_ != State::Closed; }
     State state() const { return state_; }
 
-    int recordCount() const { return static_cast<int>(rows_.size()); }
-    int recNo() const { return rows_.empty() ? 0 : static_cast<int>(current_) + 1; }  // 1-based
-    int currentRow() const { return rows_.empty() ? -1 : static_cast<int>(current_); }
-    bool isEmpty() const { return rows_.empty(); }
+    int recordCount() const { return rows_.rowCount(); }
+    int recNo() const { return rows_.isEmpty() ? 0 : static_cast<int>(current_) + 1; }  // 1-based
+    int currentRow() const { return rows_.isEmpty() ? -1 : static_cast<int>(current_); }
+    bool isEmpty() const { return rows_.isEmpty(); }
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     void first();
@@ -57,7 +58,7 @@ public:
     void prior();
     bool moveTo(int row);  // 0-based
 
-    QStringList columns() const { return columns_; }
+    QStringList columns() const { return rows_.columns(); }
     int columnIndex(const QString& column) const;
 
     // Values of the current row; a missing value reads as empty text, 0 or false.
@@ -86,6 +87,8 @@ public:
     void enableControls();
     bool controlsDisabled() const { return suspended_ > 0; }
 
+    qsizetype memoryUsed() const { return rows_.memoryUsed(); }
+
     // Values as the engine stores them: flags 0/1, times as sortable text.
     static QVariant toStorage(const QVariant& value);
 
@@ -99,15 +102,14 @@ signals:
 private:
     void setCurrent(qsizetype row);
     void notifyRecordChange();
-    const QVariant& cell(int column) const;
+    QVariant cell(int column) const;
 
     Connection& connection_;
     TableInfo table_;
     QString statement_;
     QVariantMap parameters_;
-    QStringList columns_;
     QHash<QString, int> index_;  // lower-case name to column
-    std::vector<QVariantList> rows_;
+    RowTable rows_;
     qsizetype current_ = 0;
     bool eof_ = true;
     bool bof_ = true;
