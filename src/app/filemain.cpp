@@ -1,6 +1,10 @@
 #include "app/filemain.h"
 
 #include "app/application.h"
+#include "app/bookmarkgrid.h"
+#include "app/categorytabs.h"
+#include "app/gridmenu.h"
+#include "app/subcategorybar.h"
 #include "app/imagelist.h"
 #include "app/installation.h"
 #include "editing/add.h"
@@ -20,15 +24,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMenu>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSystemTrayIcon>
-#include <QTabBar>
-#include <QTableView>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,8 +68,11 @@ Tjxqmr_main::Tjxqmr_main(const MainServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), services_(services)
 {
     setObjectName(QStringLiteral("jxqmr_main"));
+    CreateDataObjects();
     CreateControls();
     CreateToolMenu();
+    CreateGridMenu();
+    ApplyViewSettings();
     FormCreate();
     CreateStartWindows();
 }
@@ -81,6 +83,20 @@ Tjxqmr_main::~Tjxqmr_main()
 }
 
 // --- creation --------------------------------------------------------------------------------
+
+void Tjxqmr_main::CreateDataObjects()
+{
+    urlQuery = new ResultSet(A1, TableInfo::bookmarks(), this);
+    mainQuery = new ResultSet(A1, {}, this);
+    childquery = new ResultSet(A1, {}, this);
+    updateQuery = new ResultSet(A1, TableInfo::bookmarks(), this);
+    ADOTable1 = new ResultSet(A1, TableInfo::users(), this);
+    urlQuery->setObjectName(QStringLiteral("urlQuery"));
+    mainQuery->setStatement(CategoryListStatement());
+    childquery->setStatement(SubcategoryListStatement());
+    ADOTable1->setStatement(QStringLiteral("select qmruser, qmrpassword from dl_table"));
+    PrepareInitialUrlQuery(*urlQuery);
+}
 
 void Tjxqmr_main::CreateControls()
 {
@@ -117,31 +133,14 @@ void Tjxqmr_main::CreateControls()
     for (QToolButton* b : {jxadd, jxdel, jxedit, jxquery, jxtool, jxexit})
         panelLayout->addWidget(b);
 
-    Tab95 = new QTabBar(this);
+    Tab95 = new CategoryTabs(this);
     Tab95->setObjectName(QStringLiteral("Tab95"));
-    Tab95->setShape(QTabBar::RoundedNorth);
-    Tab95->setExpanding(false);
-    Tab95->setDrawBase(false);
-
-    PageScroller1 = new QScrollArea(this);
+    PageScroller1 = new SubcategoryBar(this);
     PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
-    PageScroller1->setFixedHeight(23);
-    PageScroller1->setFrameShape(QFrame::NoFrame);
-    PageScroller1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    PageScroller1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ToolBar1 = new QToolBar(PageScroller1);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    PageScroller1->setWidget(ToolBar1);
+    ToolBar1 = PageScroller1->toolBar();
     PageScroller1->hide();
-
-    myDBGrid = new QTableView(this);
+    myDBGrid = new BookmarkGrid(*urlQuery, this);
     myDBGrid->setObjectName(QStringLiteral("myDBGrid"));
-    myDBGrid->horizontalHeader()->hide();
-    myDBGrid->verticalHeader()->hide();
-    myDBGrid->setFrameShape(QFrame::NoFrame);
-    myDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    myDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     myDBGrid->hide();
 
     auto* layout = new QVBoxLayout(this);
@@ -154,6 +153,12 @@ void Tjxqmr_main::CreateControls()
     layout->addStretch(0);
 
     connect(ComboBox1, &QComboBox::activated, this, Guarded(this, &Tjxqmr_main::ComboBox1Change));
+    connect(Tab95, &CategoryTabs::currentChanged, this, Guarded(this, &Tjxqmr_main::ShowCategory));
+    connect(PageScroller1, &SubcategoryBar::buttonClicked, this, Guarded(this, &Tjxqmr_main::ShowSubcategory));
+    connect(PageScroller1, &SubcategoryBar::renameRequested, this,
+            [this](QToolButton* b) { Guarded([this, b] { RenameSubcategory(b); })(); });
+    connect(urlQuery, &ResultSet::recordChanged, this, Guarded(this, &Tjxqmr_main::urlDataSourceDataChange));
+    connect(myDBGrid, &BookmarkGrid::rowDoubleClicked, this, Guarded(this, &Tjxqmr_main::myDBGridDblClick));
     connect(jxexit, &QToolButton::clicked, this, Guarded(this, &Tjxqmr_main::jxexitClick));
 }
 
@@ -241,17 +246,6 @@ void Tjxqmr_main::FormCreate()
     programFolder = services_.programFolder;
     helpFolder = programFolder + QStringLiteral("help/");
 
-    urlQuery = new ResultSet(A1, TableInfo::bookmarks(), this);
-    mainQuery = new ResultSet(A1, {}, this);
-    childquery = new ResultSet(A1, {}, this);
-    updateQuery = new ResultSet(A1, TableInfo::bookmarks(), this);
-    ADOTable1 = new ResultSet(A1, TableInfo::users(), this);
-    urlQuery->setObjectName(QStringLiteral("urlQuery"));
-    mainQuery->setStatement(CategoryListStatement());
-    childquery->setStatement(SubcategoryListStatement());
-    ADOTable1->setStatement(QStringLiteral("select qmruser, qmrpassword from dl_table"));
-    PrepareInitialUrlQuery(*urlQuery);
-
     if (Status st = LayOutInstallation(programFolder); !st.ok())
         HandleError(st.message());
     else if (Status open = A1.open(programFolder + QStringLiteral("database.mdb")); !open.ok())
@@ -278,8 +272,7 @@ void Tjxqmr_main::LoadCommonSettings()
     }
     common = CommonSettings::read(ini.value());
     currentUser = common.lastUser;
-    SetMenuCheck(set_top, common.alwaysOnTop);
-    SetTopmost(common.alwaysOnTop);
+    SetAlwaysOnTop(common.alwaysOnTop);
     browserPath = common.browser;
     if (browserPath.isEmpty() || !QFileInfo(browserPath).isFile()) {
         if (!CheckBrowser())
@@ -380,6 +373,22 @@ int Tjxqmr_main::ResultTabIndex() const
         if (Tab95->tabData(i).toInt() == kResultTabMark)
             return i;
     return -1;
+}
+
+int Tjxqmr_main::AddResultTab()
+{
+    int index = ResultTabIndex();
+    if (index < 0) {
+        index = Tab95->addTab(QString::fromLatin1(kResultTabCaption));
+        Tab95->setTabData(index, kResultTabMark);
+    }
+    return index;
+}
+
+bool Tjxqmr_main::ResultTabSelected() const
+{
+    const int result = ResultTabIndex();
+    return result >= 0 && result == Tab95->currentIndex();
 }
 
 void Tjxqmr_main::SetCaption(const QString& text)
@@ -502,9 +511,14 @@ void Tjxqmr_main::setMenuPopup()
 
 void Tjxqmr_main::set_topClick()
 {
-    const bool on = !common.alwaysOnTop;
+    SetAlwaysOnTop(!common.alwaysOnTop);
+}
+
+void Tjxqmr_main::SetAlwaysOnTop(bool on)
+{
     common.alwaysOnTop = on;
     SetMenuCheck(set_top, on);
+    SetMenuCheck(gridMenu->grid_top, on);
     SetTopmost(on);
 }
 
@@ -569,5 +583,6 @@ void Tjxqmr_main::ShowToolbarBand() {}
 QString Tjxqmr_main::RunNewUserWizard() { return {}; }
 void Tjxqmr_main::SaveEngineSelection() {}
 void Tjxqmr_main::LeaveFillFormMode() {}
+void Tjxqmr_main::myDBGridDblClick() {}
 
 }  // namespace varnelo

@@ -3,6 +3,7 @@
 // windows, and wires the subsystems together. Their behaviour lives in their own folders.
 #include "app/interaction.h"
 #include "app/settings.h"
+#include "app/viewsettings.h"
 #include "store/connection.h"
 #include "store/listqueries.h"
 
@@ -12,16 +13,16 @@ class QAction;
 class QComboBox;
 class QFrame;
 class QMenu;
-class QScrollArea;
 class QSystemTrayIcon;
-class QTabBar;
-class QTableView;
-class QToolBar;
 class QToolButton;
 
 namespace varnelo {
 
+class BookmarkGrid;
+class CategoryTabs;
+class GridMenu;
 class Launcher;
+class SubcategoryBar;
 class Registry;
 class ResultSet;
 class Tmyaddedit;
@@ -29,6 +30,7 @@ class Tmydiag;
 class Tmyquery;
 
 inline constexpr auto kVersionLabel = "V2.06";
+inline constexpr auto kResultTabCaption = "Search Result";
 
 // What the window needs from the outside world; tests hand in their own.
 struct MainServices {
@@ -61,6 +63,26 @@ public:
     // The "Search Result" tab is recognised by a mark of its own, never by its caption.
     int ResultTabIndex() const;
     void SetCaption(const QString& text);
+    // Adds the "Search Result" tab after the category tabs unless it is there; gives its index.
+    int AddResultTab();
+    bool ResultTabSelected() const;
+    void SetAlwaysOnTop(bool on);
+
+    // --- category tabs, subcategory bar and grid ---------------------------------------------
+    void FillCategoryTabs();
+    void SelectRememberedCategory();
+    void ShowCategory();  // the tabs' change handler
+    void BuildSubcategoryButtons();
+    void ShowSubcategory();
+    void RenameSubcategory(QToolButton* button);
+    void CloseSearchResulr1Click();
+    // Builds and opens the result list for the search dialog's last kind and criteria.
+    void OpenResultView();
+    void urlDataSourceDataChange();  // the list's record change
+    void gridMenuPopup();
+    void ratingClick(QAction* item);
+    void ApplyViewSettings();
+    QString gridHint;  // the grid's hint as the program words it
 
     // Ends the run: the program's event loop stops once control returns to it.
     bool ended() const { return ended_; }
@@ -102,6 +124,9 @@ public:
     QString browserPath;
     QString helpFolder;
     CommonSettings common;
+    ViewSettings view;
+    bool fillFormMode = false;
+    QList<qint64> pasteBuffer;  // ids of cut or copied bookmarks
 
     // --- windows and controls -----------------------------------------------------------
     Tmyquery* myquery = nullptr;
@@ -112,10 +137,11 @@ public:
     QComboBox* ComboBox1 = nullptr;
     QToolButton *jxadd = nullptr, *jxdel = nullptr, *jxedit = nullptr, *jxquery = nullptr, *jxtool = nullptr,
                 *jxexit = nullptr;
-    QTabBar* Tab95 = nullptr;
-    QScrollArea* PageScroller1 = nullptr;
-    QToolBar* ToolBar1 = nullptr;
-    QTableView* myDBGrid = nullptr;
+    CategoryTabs* Tab95 = nullptr;
+    SubcategoryBar* PageScroller1 = nullptr;
+    QWidget* ToolBar1 = nullptr;
+    BookmarkGrid* myDBGrid = nullptr;
+    GridMenu* gridMenu = nullptr;
     QSystemTrayIcon* trayIcon = nullptr;
 
     QMenu* setMenu = nullptr;
@@ -138,7 +164,9 @@ protected:
 
 private:
     void FormCreate();
+    void CreateDataObjects();
     void CreateControls();
+    void CreateGridMenu();
     void CreateToolMenu();
     void CreateStartWindows();
     void LoadCommonSettings();
@@ -154,6 +182,7 @@ private:
     QString RunNewUserWizard();
     void SaveEngineSelection();
     void LeaveFillFormMode();
+    void myDBGridDblClick();
 
     MainServices services_;
     bool ended_ = false;

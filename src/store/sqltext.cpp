@@ -74,6 +74,14 @@ QString UpdateStatement(const QString& table, const QStringList& columns, const 
          + QStringLiteral(" where ") + keys.join(QStringLiteral(" and "));
 }
 
+QString RenameSubcategoryStatement(const QString& user, const QString& category, const QString& oldName,
+                                   const QString& newName)
+{
+    return QStringLiteral("update my_address  set child_name=") + QuoteText(newName) + QStringLiteral(" WHERE user=")
+         + QuoteText(user) + QStringLiteral(" and main_name=") + QuoteText(category)
+         + QStringLiteral(" and  child_name=") + QuoteText(oldName);
+}
+
 QStringList SchemaStatements()
 {
     // Lengths are checked by the engine as the declared sizes promise; booleans are 0/1,

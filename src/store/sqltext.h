@@ -23,6 +23,10 @@ QStringList ParameterNames(const QString& statement);
 QString InsertStatement(const QString& table, const QStringList& columns);
 QString UpdateStatement(const QString& table, const QStringList& columns, const QStringList& keyColumns);
 
+// Gives one subcategory of a user's category a new name; renaming onto an existing name merges them.
+QString RenameSubcategoryStatement(const QString& user, const QString& category, const QString& oldName,
+                                   const QString& newName);
+
 // The tables of the bookmark database, as first created.
 QStringList SchemaStatements();
 QString InsertUserStatement();  // parameters :qmruser, :qmrpassword

@@ -1,6 +1,7 @@
 #include "app/filemain.h"
 
 #include "app/application.h"
+#include "app/categorytabs.h"
 #include "editing/diag.h"
 #include "platform/inifile.h"
 #include "store/resultset.h"
@@ -157,8 +158,9 @@ TEST_F(MainWindow, ToolMenuRulesApplyEachTimeItOpens)
     EXPECT_TRUE(w.Browseie->isEnabled());
     EXPECT_FALSE(w.BackupRestore->isEnabled());
 
-    const int result = w.Tab95->addTab(QStringLiteral("Search Result"));
-    w.Tab95->setTabData(result, 1);
+    const int result = w.AddResultTab();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(w.AddResultTab(), result);  // never more than one
     EXPECT_EQ(w.ResultTabIndex(), result);
     emit w.setMenu->aboutToShow();
     EXPECT_TRUE(w.CloseSearchResulr1->isVisible());
