@@ -212,7 +212,7 @@ void BookmarkGrid::startDrag(const QString& address)
     drag->setMimeData(data);
     drag->setPixmap(PicturePixmap(Picture::AddBookmark, 32));
     drag->setHotSpot(QPoint(16, 16));
-    runDrag(drag);
+    runDrag(drag, Qt::CopyAction);  // a bookmark is only ever copied out
 }
 
 void BookmarkGrid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -49,7 +49,9 @@ public:
 
     static constexpr int kDragDistance = 10;
     // Runs a drag that has been set up; tests replace it to see the drag without running one.
-    std::function<Qt::DropAction(QDrag*)> runDrag = [](QDrag* drag) { return drag->exec(Qt::CopyAction); };
+    std::function<Qt::DropAction(QDrag*, Qt::DropActions)> runDrag = [](QDrag* drag, Qt::DropActions allowed) {
+        return drag->exec(allowed);
+    };
 
 signals:
     void rowDoubleClicked();
