@@ -476,3 +476,45 @@ TEST_F(Views, GridMenuHasEveryItemAndFollowsTheRowAndMode)
 }
 
 }  // namespace
+
+namespace {
+
+// The whole window as a person sees it: tabs on top, the bar below them, then the grid.
+// With VARNELO_SHOTS set to a folder, the picture is written there for a look.
+TEST_F(Views, TabsBarAndGridStandInOrderAndFillTheWindow)
+{
+    for (const char* c : {"News", "Shopping", "Tom & Jerry", "Travel", "Work", "Music", "Science"})
+        add(QString::fromLatin1(c), QStringLiteral("General"), QStringLiteral("Front page"));
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("The Morning Paper"), {}, QStringLiteral("AAA"));
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("City Gazette (marked)"), {},
+        QStringLiteral("AA"), {true, false});
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("World Report (subscribed)"), {},
+        QStringLiteral("AA"), {false, true});
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("Weather"), {}, QStringLiteral("A"));
+    add(QStringLiteral("News"), QStringLiteral("Sport"), QStringLiteral("Football"));
+    add(QStringLiteral("News"), QStringLiteral("Tech"), QStringLiteral("Kernel News"));
+    Tjxqmr_main& w = createWindow();
+    w.rememberedCategory = QStringLiteral("News");
+    w.rememberedSubcategory = QStringLiteral("Daily");
+    w.rememberedTitle = QStringLiteral("Weather");
+    w.rememberedAddress = QStringLiteral("http://Weather");
+    w.resize(318, 409);
+    w.show();
+    w.currentUser = QStringLiteral("ann");
+    w.SetCommandsEnabled(true);
+    w.FillCategoryTabs();
+    w.SelectRememberedCategory();
+    settle();
+
+    EXPECT_GT(w.Tab95->height(), w.Tab95->tabButton(0)->height() + 4);  // seven tabs wrap onto rows
+    EXPECT_LT(w.Tab95->geometry().bottom(), w.PageScroller1->geometry().top());
+    EXPECT_LT(w.PageScroller1->geometry().bottom(), w.myDBGrid->geometry().top());
+    EXPECT_EQ(w.myDBGrid->geometry().bottom(), w.height() - 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06  Current/Total: 4/4 in DAILY"));
+
+    const QString shots = qEnvironmentVariable("VARNELO_SHOTS");
+    if (!shots.isEmpty())
+        w.grab().save(shots + QStringLiteral("/session.png"));
+}
+
+}  // namespace
