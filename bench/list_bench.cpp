@@ -1,21 +1,17 @@
 // Opening the bookmark lists through the result set ("ours") against the same statement run
 // straight through SQLite ("floor"), which is the least any way of fetching the rows can cost.
+#include "floor.h"
 #include "generator.h"
 
 #include "store/connection.h"
 #include "store/listqueries.h"
 #include "store/resultset.h"
-#include "store/sqltext.h"
-#include "store/textfunctions.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <QByteArray>
 #include <QVariantMap>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace varnelo::bench {
@@ -81,79 +77,9 @@ void Ours(benchmark::State& state, const ListCase& c)
     state.counters["rows"] = rows;
 }
 
-bool Run(sqlite3* db, const char* statement)
-{
-    return sqlite3_exec(db, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-using Bindings = std::vector<std::pair<QByteArray, QByteArray>>;  // ":name", value
-
-// One opening on the bare engine: prepare, bind by name, step every row and read every
-// column the way a fetch must. Returns the row count, or -1 with the engine's error.
-sqlite3_int64 FetchAll(sqlite3* db, const QByteArray& text, const Bindings& bindings)
-{
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) != SQLITE_OK)
-        return -1;
-    for (const auto& [name, value] : bindings)
-        sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, name.constData()), value.constData(),
-                          static_cast<int>(value.size()), SQLITE_STATIC);
-    const int columns = sqlite3_column_count(stmt);
-    sqlite3_int64 rows = 0;
-    sqlite3_int64 touched = 0;  // keeps every read alive
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        ++rows;
-        for (int i = 0; i < columns; ++i) {
-            switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER: touched += sqlite3_column_int64(stmt, i); break;
-            case SQLITE_FLOAT: touched += static_cast<sqlite3_int64>(sqlite3_column_double(stmt, i)); break;
-            case SQLITE_TEXT: {
-                const unsigned char* s = sqlite3_column_text(stmt, i);
-                const int n = sqlite3_column_bytes(stmt, i);
-                touched += n + (n ? s[n - 1] : 0);
-                break;
-            }
-            case SQLITE_BLOB:
-                sqlite3_column_blob(stmt, i);
-                touched += sqlite3_column_bytes(stmt, i);
-                break;
-            default: break;
-            }
-        }
-    }
-    benchmark::DoNotOptimize(touched);
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE ? rows : -1;
-}
-
 void Floor(benchmark::State& state, const ListCase& c)
 {
-    sqlite3* db = nullptr;
-    const QByteArray file = GeneratedDatabase(kRows).toUtf8();
-    // The same engine settings and the same like as the connection, so only the fetching differs.
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
-        || !Run(db, "pragma journal_mode=wal") || !Run(db, "pragma synchronous=normal")
-        || RegisterFoldingLike(db) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return;
-    }
-    const QByteArray text = sql::ApplyDialect(c.statement).toUtf8();
-    Bindings bindings;
-    for (auto it = c.parameters.cbegin(); it != c.parameters.cend(); ++it)
-        bindings.emplace_back(':' + it.key().toUtf8(), it.value().toString().toUtf8());
-
-    sqlite3_int64 rows = 0;
-    for (auto _ : state) {
-        rows = FetchAll(db, text, bindings);
-        if (rows < 0) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            break;
-        }
-    }
-    state.counters["rows"] = static_cast<double>(rows);
-    sqlite3_close(db);
+    RunFloor(state, GeneratedDatabase(kRows), c.statement, c.parameters);
 }
 
 // Registered before main runs, as the library's own BENCHMARK macro does.

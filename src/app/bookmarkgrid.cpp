@@ -58,8 +58,8 @@ void UrlQueryModel::reset()
 void UrlQueryModel::setSettings(const ViewSettings& settings)
 {
     settings_ = settings;
-    ratingFont_ = settings.ratingFont.font();
-    titleFont_ = settings.titleFont.font();
+    ratingFont_ = FontOf(settings.ratingFont);
+    titleFont_ = FontOf(settings.titleFont);
     otherFont_ = titleFont_;
     emit dataChanged(index(0, 0), index(std::max(0, rowCount() - 1), ColumnCount - 1));
 }
@@ -104,13 +104,13 @@ QVariant UrlQueryModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         // Subscribed wins over marked; selection colours come from the view.
         if (rowSubscribed(index.row()))
-            return settings_.subscribeColour;
+            return ColorFromValue(settings_.subscribeColour);
         if (rowMarked(index.row()))
-            return settings_.markColour;
+            return ColorFromValue(settings_.markColour);
         if (column == Rating)
-            return settings_.ratingFont.colour;
+            return ColorFromValue(settings_.ratingFont.colour);
         if (column == Title)
-            return settings_.titleFont.colour;
+            return ColorFromValue(settings_.titleFont.colour);
         return QColor(Qt::black);
     default:
         return {};
@@ -158,12 +158,12 @@ void BookmarkGrid::followList()
 void BookmarkGrid::applySettings(const ViewSettings& settings)
 {
     model_->setSettings(settings);
-    QFont f = settings.titleFont.font();
+    QFont f = FontOf(settings.titleFont);
     f.setPixelSize(settings.gridFontPixels());
     setFont(f);
     verticalHeader()->setDefaultSectionSize(settings.gridFontPixels() + 4);
     QPalette p = palette();
-    p.setColor(QPalette::Base, settings.gridColour);
+    p.setColor(QPalette::Base, ColorFromValue(settings.gridColour));
     setPalette(p);
     setColumnHidden(UrlQueryModel::Rating, !settings.ratingVisible);
     setColumnHidden(UrlQueryModel::Content, !settings.contentVisible);

@@ -21,7 +21,7 @@ CategoryTabs::CategoryTabs(QWidget* parent) : QWidget(parent)
     ViewSettings defaults;
     active_ = defaults.activeTabFont;
     inactive_ = defaults.inactiveTabFont;
-    inactiveBackground_ = ColorFromValue(0x8000000Au);  // the active window border
+    inactiveBackground_ = ColorFromValue(colour::ActiveBorder);
 }
 
 int CategoryTabs::addTab(const QString& text)
@@ -130,10 +130,10 @@ void CategoryTabs::styleTab(int index)
     const bool selected = index == current_;
     const FontSetting& f = selected ? active_ : inactive_;
     b->setChecked(selected);
-    b->setFont(f.font());
+    b->setFont(FontOf(f));
     QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, f.colour);
-    p.setColor(QPalette::WindowText, f.colour);
+    p.setColor(QPalette::ButtonText, ColorFromValue(f.colour));
+    p.setColor(QPalette::WindowText, ColorFromValue(f.colour));
     p.setColor(QPalette::Button, selected ? palette().color(QPalette::Dark) : inactiveBackground_);
     p.setColor(QPalette::Window, selected ? palette().color(QPalette::Dark) : inactiveBackground_);
     b->setPalette(p);

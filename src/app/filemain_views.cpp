@@ -46,10 +46,10 @@ void Tjxqmr_main::CreateGridMenu()
 void Tjxqmr_main::ApplyViewSettings()
 {
     myDBGrid->applySettings(view);
-    Tab95->applyFonts(view.activeTabFont, view.inactiveTabFont, ColorFromValue(0x8000000Au));
-    PageScroller1->applyLook(view.barColour, view.barFont, view.barItalic);
+    Tab95->applyFonts(view.activeTabFont, view.inactiveTabFont, ColorFromValue(colour::ActiveBorder));
+    PageScroller1->applyLook(ColorFromValue(view.barColour), view.barFont, view.barItalic);
     QPalette p = Panel1->palette();
-    p.setColor(QPalette::Window, view.panelColour);
+    p.setColor(QPalette::Window, ColorFromValue(view.panelColour));
     Panel1->setPalette(p);
 }
 

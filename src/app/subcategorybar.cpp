@@ -57,7 +57,7 @@ SubcategoryBar::SubcategoryBar(QWidget* parent) : QWidget(parent)
     group_ = new QButtonGroup(this);
     group_->setExclusive(true);
     ViewSettings defaults;
-    applyLook(defaults.barColour, defaults.barFont, defaults.barItalic);
+    applyLook(ColorFromValue(defaults.barColour), defaults.barFont, defaults.barItalic);
     updateArrows();
 }
 
@@ -134,7 +134,7 @@ void SubcategoryBar::applyLook(const QColor& background, const FontSetting& font
     p.setColor(QPalette::Window, background);
     p.setColor(QPalette::Button, background);
     setPalette(p);
-    font_ = font.font();
+    font_ = FontOf(font);
     font_.setItalic(italic);
     for (int i = 0; i < count(); ++i) {
         button(i)->setFont(font_);

@@ -50,20 +50,17 @@ QColor ColorFromValue(quint32 value)
                   static_cast<int>((value >> 16) & 0xFF));
 }
 
-QFont FontSetting::font() const
+quint32 ValueFromColor(const QColor& colour)
 {
-    QFont f(name);
-    f.setPointSize(pointSize);
-    return f;
+    return static_cast<quint32>(colour.red()) | (static_cast<quint32>(colour.green()) << 8)
+         | (static_cast<quint32>(colour.blue()) << 16);
 }
 
-int ViewSettings::gridFontPixels() const
+QFont FontOf(const FontSetting& setting)
 {
-    switch (rowSpacing) {
-    case 0: return 19;
-    case 2: return 14;
-    default: return 16;
-    }
+    QFont f(setting.name);
+    f.setPointSize(setting.pointSize > 0 ? setting.pointSize : 10);
+    return f;
 }
 
 }  // namespace varnelo

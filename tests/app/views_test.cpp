@@ -3,6 +3,7 @@
 #include "app/filemain.h"
 #include "app/gridmenu.h"
 #include "app/subcategorybar.h"
+#include "app/viewsettings.h"
 #include "editing/diag.h"
 #include "search/fiel_query.h"
 #include "store/resultset.h"
@@ -322,12 +323,12 @@ TEST_F(Views, MarkedAndSubscribedRowsTakeTheirColours)
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("2 marked"), {}, QStringLiteral("AA"), {true, false});
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("3 both"), {}, QStringLiteral("A"), {true, true});
     Tjxqmr_main& w = enter();
-    w.view.markColour = QColor(Qt::red);
-    w.view.subscribeColour = QColor(0, 128, 0);
+    w.view.markColour = 0x000000FFu;
+    w.view.subscribeColour = 0x00008000u;
     w.ApplyViewSettings();
     const QAbstractItemModel* m = w.myDBGrid->model();
     EXPECT_EQ(m->index(0, UrlQueryModel::Title).data().toString(), QStringLiteral("1 plain"));
-    EXPECT_EQ(m->index(0, UrlQueryModel::Rating).data(Qt::ForegroundRole).value<QColor>(), w.view.ratingFont.colour);
+    EXPECT_EQ(m->index(0, UrlQueryModel::Rating).data(Qt::ForegroundRole).value<QColor>(), ColorFromValue(w.view.ratingFont.colour));
     EXPECT_EQ(m->index(1, UrlQueryModel::Title).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_EQ(m->index(2, UrlQueryModel::Rating).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
 }

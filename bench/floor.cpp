@@ -1,0 +1,92 @@
+#include "floor.h"
+
+#include "store/sqltext.h"
+#include "store/textfunctions.h"
+
+#include <sqlite3.h>
+
+#include <QByteArray>
+
+#include <utility>
+#include <vector>
+
+namespace varnelo::bench {
+namespace {
+
+bool Run(sqlite3* db, const char* statement)
+{
+    return sqlite3_exec(db, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+using Bindings = std::vector<std::pair<QByteArray, QByteArray>>;  // ":name", value
+
+// One opening on the bare engine, reading every column the way a fetch must.
+// Returns the row count, or -1 with the engine's error.
+sqlite3_int64 FetchAll(sqlite3* db, const QByteArray& text, const Bindings& bindings)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) != SQLITE_OK)
+        return -1;
+    for (const auto& [name, value] : bindings)
+        sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, name.constData()), value.constData(),
+                          static_cast<int>(value.size()), SQLITE_STATIC);
+    const int columns = sqlite3_column_count(stmt);
+    sqlite3_int64 rows = 0;
+    sqlite3_int64 touched = 0;  // keeps every read alive
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        ++rows;
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER: touched += sqlite3_column_int64(stmt, i); break;
+            case SQLITE_FLOAT: touched += static_cast<sqlite3_int64>(sqlite3_column_double(stmt, i)); break;
+            case SQLITE_TEXT: {
+                const unsigned char* s = sqlite3_column_text(stmt, i);
+                const int n = sqlite3_column_bytes(stmt, i);
+                touched += n + (n ? s[n - 1] : 0);
+                break;
+            }
+            case SQLITE_BLOB:
+                sqlite3_column_blob(stmt, i);
+                touched += sqlite3_column_bytes(stmt, i);
+                break;
+            default: break;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(touched);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? rows : -1;
+}
+
+}  // namespace
+
+void RunFloor(benchmark::State& state, const QString& file, const QString& statement, const QVariantMap& parameters)
+{
+    sqlite3* db = nullptr;
+    // The same engine settings and the same like as the connection, so only the fetching differs.
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || !Run(db, "pragma journal_mode=wal") || !Run(db, "pragma synchronous=normal")
+        || RegisterFoldingLike(db) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
+    const QByteArray text = sql::ApplyDialect(statement).toUtf8();
+    Bindings bindings;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+        bindings.emplace_back(':' + it.key().toUtf8(), it.value().toString().toUtf8());
+
+    sqlite3_int64 rows = 0;
+    for (auto _ : state) {
+        rows = FetchAll(db, text, bindings);
+        if (rows < 0) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    sqlite3_close(db);
+}
+
+}  // namespace varnelo::bench

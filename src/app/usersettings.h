@@ -1,0 +1,56 @@
+#pragma once
+// One user's section of the settings file: the session, the window and how the views look.
+// Colours are kept as the file stores them (0x00BBGGRR, or 0x80000000 plus the index of a
+// desktop colour) so that a desktop colour stays one when written back.
+#include "common/result.h"
+#include "platform/inifile.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace varnelo {
+
+namespace colour {
+inline constexpr quint32 ScrollBar = 0x80000000u;
+inline constexpr quint32 Window = 0x80000005u;
+inline constexpr quint32 WindowText = 0x80000008u;
+inline constexpr quint32 ActiveBorder = 0x8000000Au;
+}  // namespace colour
+
+struct FontSetting {
+    QString name;
+    quint32 colour = colour::WindowText;
+    int pointSize = 10;
+};
+
+struct ViewSettings {
+    int rowSpacing = 1;  // "grid": 0 wide, 1 normal, 2 narrow
+    quint32 panelColour = colour::ScrollBar;  // "tool.c"
+    quint32 barColour = 0x00C0DCC0u;           // "label.c"
+    quint32 gridColour = colour::Window;       // "grid.c"
+    FontSetting ratingFont{QStringLiteral("MS Sans Serif"), 0x000000FFu, 10};  // "level.*"
+    FontSetting titleFont{QStringLiteral("Arial"), colour::WindowText, 11};    // "site.*"
+    quint32 markColour = 0x000000FFu;          // "mark.c"
+    quint32 subscribeColour = 0x0080FFFFu;     // "subscribe.c"
+    bool ratingVisible = true;
+    int ratingWidth = 40;
+    int titleWidth = 250;
+    bool contentVisible = false;
+    int contentWidth = 200;
+    bool descriptionVisible = false;
+    int descriptionWidth = 200;
+    FontSetting barFont{QStringLiteral("Arial"), colour::WindowText, 10};  // "subcategory.n", ".s"
+    bool barItalic = true;                                                // "subcategory.l" = 1
+    FontSetting activeTabFont{QStringLiteral("Arial"), 0x0000FFFFu, 11};    // "active.*"
+    FontSetting inactiveTabFont{QStringLiteral("Arial"), 0x00800000u, 11};  // "noactive.*"
+    bool showNoteHint = false;  // "note"
+    int trayTitleWidth = 40;    // "b_width"
+    int trayEntries = 20;       // "b_number"
+
+    // The grid's font height in pixels for the row spacing.
+    int gridFontPixels() const;
+    // Column lines are drawn exactly when the content or the description column is shown.
+    bool columnLines() const { return contentVisible || descriptionVisible; }
+};
+
+}  // namespace varnelo
