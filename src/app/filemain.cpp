@@ -331,6 +331,10 @@ void Tjxqmr_main::SetCommandsEnabled(bool on)
     for (QToolButton* b : {jxdel, jxedit, jxquery})
         b->setEnabled(false);
     fl_menu->setEnabled(false);
+    gridMenu->grid_add->setEnabled(jxadd->isEnabled());
+    gridMenu->grid_del->setEnabled(jxdel->isEnabled());
+    gridMenu->grid_edit->setEnabled(jxedit->isEnabled());
+    gridMenu->grid_dz->setEnabled(jxedit->isEnabled());
 }
 
 void Tjxqmr_main::SetMenuCheck(QAction* action, bool checked)
@@ -484,20 +488,6 @@ bool Tjxqmr_main::CheckBrowser()
     return false;
 }
 
-// The user switch. Saving the outgoing user and logging the chosen one in belong to the
-// session; until a user is logged in the session commands stay off.
-void Tjxqmr_main::ComboBox1Change()
-{
-    if (LoggedIn()) {
-        if (skipSaveOnce)
-            skipSaveOnce = false;
-        else
-            Check(SaveSettings());
-    }
-    SetCommandsEnabled(false);
-    currentUser = ComboBox1->currentText().trimmed();
-}
-
 // --- tool menu ---------------------------------------------------------------------------------
 
 void Tjxqmr_main::setMenuPopup()
@@ -535,19 +525,6 @@ void Tjxqmr_main::menu_isnewwindowClick()
 
 // --- settings, exit and the end ----------------------------------------------------------------
 
-Status Tjxqmr_main::SaveSettings()
-{
-    Result<IniFile> loaded = IniFile::load(settingsPath(programFolder));
-    if (!loaded.ok())
-        return loaded.error();
-    IniFile ini = std::move(loaded).value();
-    common.lastUser = currentUser;
-    common.lastDirectory = programFolder;
-    common.browser = browserPath;
-    common.write(ini);
-    return ini.save();
-}
-
 void Tjxqmr_main::jxexitClick()
 {
     if (LoggedIn()) {
@@ -584,5 +561,10 @@ QString Tjxqmr_main::RunNewUserWizard() { return {}; }
 void Tjxqmr_main::SaveEngineSelection() {}
 void Tjxqmr_main::LeaveFillFormMode() {}
 void Tjxqmr_main::myDBGridDblClick() {}
+void Tjxqmr_main::jxaddClick() {}
+void Tjxqmr_main::BuildTrayMenu() {}
+void Tjxqmr_main::ClearTrayMenu() {}
+void Tjxqmr_main::FillTraySearchResult() {}
+void Tjxqmr_main::dz_menuClick() {}
 
 }  // namespace varnelo

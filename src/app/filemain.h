@@ -94,6 +94,15 @@ public:
     void FirstStartActions();
     bool CheckBrowser();
     void ComboBox1Change();    // the user switch
+    void ShowLoginDialog();
+    void EnterUserSession();
+    // Nobody logged in: caption, user box, tabs, bar, grid and list cleared.
+    void EnterLoggedOffState(bool emptyTrayMenu);
+    void ReloadSession(bool skipSave);
+    void LoadUserSettings();
+    UserSettings CollectUserSettings() const;
+    void ApplyUserSettings(const UserSettings& settings);
+    bool PasswordMatches(const QString& user, const QString& password);
     void setMenuPopup();       // the tool menu's rules each time it opens
     void jxexitClick();
     void set_topClick();
@@ -114,6 +123,7 @@ public:
     QString currentUser;
     QString userPassword;
     bool autoLogin = false;
+    bool autoOpenSubscribed = false;
     SortSetting sort;
     QString rememberedCategory, rememberedSubcategory, rememberedTitle, rememberedAddress;
     QString pendingTitle, pendingAddress;
@@ -183,6 +193,11 @@ private:
     void SaveEngineSelection();
     void LeaveFillFormMode();
     void myDBGridDblClick();
+    void jxaddClick();
+    void BuildTrayMenu();
+    void ClearTrayMenu();
+    void FillTraySearchResult();
+    void dz_menuClick();
 
     MainServices services_;
     bool ended_ = false;

@@ -30,6 +30,10 @@ void CommonSettings::write(IniFile& ini) const
     ini.writeString(common, QStringLiteral("mybackuprestorepath"), backupRestorePath);
     ini.writeInteger(common, QStringLiteral("form window width"), formWindowWidth);
     ini.writeString(common, QStringLiteral("browser"), browser);
+}
+
+void CommonSettings::writeAlwaysOnTop(IniFile& ini) const
+{
     ini.writeBool(common, QStringLiteral("AlwaysOnTop"), alwaysOnTop);
 }
 

@@ -23,8 +23,9 @@ struct CommonSettings {
 
     // In the order the program reads them; a missing key gives its default.
     static CommonSettings read(const IniFile& ini);
-    // "AlwaysOnTop" is written last.
+    // Every key but "AlwaysOnTop", which a save writes last of all.
     void write(IniFile& ini) const;
+    void writeAlwaysOnTop(IniFile& ini) const;
 };
 
 }  // namespace varnelo

@@ -21,6 +21,8 @@ struct FontSetting {
     QString name;
     quint32 colour = colour::WindowText;
     int pointSize = 10;
+
+    bool operator==(const FontSetting&) const = default;
 };
 
 struct ViewSettings {
@@ -51,6 +53,33 @@ struct ViewSettings {
     int gridFontPixels() const;
     // Column lines are drawn exactly when the content or the description column is shown.
     bool columnLines() const { return contentVisible || descriptionVisible; }
+
+    bool operator==(const ViewSettings&) const = default;
 };
+
+// Everything kept in the user's own section; the section is named after the user.
+struct UserSettings {
+    bool autoLogin = false;  // "auto"
+    QString password;        // plain text; "password" holds it scrambled with the section name as key
+    bool newBrowser = true;  // "newbrowser"
+    QString field = QStringLiteral("mylevel");  // "field"; empty reads as "mylevel"
+    QString order = QStringLiteral("desc");     // "order"; empty reads as "desc"
+    bool lastRecord = false;                    // "last record"
+    int latest = 5;                             // "latest"
+    int left = 280, top = 120, height = 390, width = 300;  // "main.l", "main.t", "main.h", "main.w"
+    bool autoOpenSite = false;                  // "auto open site"
+    ViewSettings view;
+    QStringList recent;  // "recent1".."recent5", most recent first
+
+    bool operator==(const UserSettings&) const = default;
+};
+
+// Reads the keys in a fixed order; a missing or non-numeric number keeps what the field holds.
+// The first malformed colour (or stored password) is returned at once and the keys after it
+// are left unread.
+Status ReadUserSettings(const IniFile& ini, const QString& section, UserSettings& into);
+// Writes every key into the section without saving the file. The password is written only
+// while auto-login is on, and the width of a hidden column is left as the file has it.
+Status WriteUserSettings(IniFile& ini, const QString& section, const UserSettings& from);
 
 }  // namespace varnelo

@@ -15,6 +15,7 @@ public:
     SearchKind searchKind = SearchKind::Duplicates;  // kind of the last local search
     SearchInputs inputs;                              // criteria of the last search
     bool displayAfterLogin = false;                   // "Display these bookmarks after login"
+    QStringList keywordHistory;                       // most recent first
 };
 
 }  // namespace varnelo

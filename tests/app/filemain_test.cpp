@@ -38,14 +38,15 @@ void describe(const QMenu* menu, QStringList& out, const QString& indent = QStri
 
 using MainWindow = WindowFixture;
 
-TEST_F(MainWindow, FirstStartLaysOutTheInstallationAndShowsTheLoggedOffFrame)
+TEST_F(MainWindow, FirstStartLaysOutTheInstallationAndLogsTheAdministratorIn)
 {
+    answerLogin(QString());
     Tjxqmr_main& w = showWindow();
     EXPECT_TRUE(QFile::exists(env.databaseFile()));
     EXPECT_TRUE(w.A1.isOpen());
     EXPECT_TRUE(w.initialised);
     EXPECT_TRUE(w.mainWindowShown);
-    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("V2.06")));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06    No bookmark"));
     EXPECT_EQ(w.ComboBox1->count(), 1);
     EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("ADMINISTER"));
     EXPECT_EQ(w.currentUser, QStringLiteral("ADMINISTER"));
@@ -53,8 +54,9 @@ TEST_F(MainWindow, FirstStartLaysOutTheInstallationAndShowsTheLoggedOffFrame)
               std::optional<QString>(QStringLiteral("1")));
     EXPECT_EQ(w.browserPath, launcher.browser);
     EXPECT_EQ(launcher.lastLookup, env.programFolder() + QStringLiteral("readme_update.htm"));
-    EXPECT_FALSE(w.jxadd->isEnabled());
-    EXPECT_FALSE(w.sj_menu->isEnabled());
+    EXPECT_TRUE(w.jxadd->isEnabled());
+    EXPECT_TRUE(w.sj_menu->isEnabled());
+    EXPECT_FALSE(w.jxedit->isEnabled());  // no rows yet
     EXPECT_FALSE(QFile::exists(env.settingsFile()));  // written at the first save, not before
     EXPECT_TRUE(launcher.launches.empty());
     // The three other start windows exist from the beginning.
@@ -71,6 +73,7 @@ TEST_F(MainWindow, TopPanelHoldsTheUserBoxAndTheButtonsWithTheirHints)
                                                           {w.jxedit, "Edit Bookmark"},  {w.jxquery, "Search Bookmarks"},
                                                           {w.jxtool, "Menu"},           {w.jxexit, "Exit"}};
     int left = w.ComboBox1->geometry().right();
+    w.initialised = true;  // no session needed to look at the panel
     w.show();
     QCoreApplication::processEvents();
     for (const auto& [button, hint] : buttons) {
@@ -139,24 +142,25 @@ TEST_F(MainWindow, ToolMenuHasEveryItemInOrderWithItsCaption)
 
 TEST_F(MainWindow, ToolMenuRulesApplyEachTimeItOpens)
 {
+    cancelLogin();
     Tjxqmr_main& w = showWindow();
     emit w.setMenu->aboutToShow();
     EXPECT_FALSE(w.CloseSearchResulr1->isVisible());
     EXPECT_FALSE(w.menu_auto->isVisible());
     EXPECT_FALSE(w.EditIEShortcutMenu1->isVisible());
     EXPECT_FALSE(w.Browseie->isEnabled());
-    EXPECT_TRUE(w.BackupRestore->isEnabled());
+    EXPECT_FALSE(w.BackupRestore->isEnabled());  // logged off: nobody selected
 
     // A category that happens to be called "Search Result" is an ordinary tab.
     w.Tab95->addTab(QStringLiteral("Search Result"));
     w.SetCommandsEnabled(true);
-    w.ComboBox1->setCurrentIndex(-1);
+    w.ComboBox1->setCurrentIndex(0);
     emit w.setMenu->aboutToShow();
     EXPECT_FALSE(w.CloseSearchResulr1->isVisible());
     EXPECT_TRUE(w.menu_auto->isVisible());
     EXPECT_TRUE(w.EditIEShortcutMenu1->isVisible());
     EXPECT_TRUE(w.Browseie->isEnabled());
-    EXPECT_FALSE(w.BackupRestore->isEnabled());
+    EXPECT_TRUE(w.BackupRestore->isEnabled());
 
     const int result = w.AddResultTab();
     EXPECT_EQ(result, 1);
@@ -186,6 +190,7 @@ TEST_F(MainWindow, SessionCommandsFollowTheLoginState)
 
 TEST_F(MainWindow, UnhandledErrorShowsAtFiveFiftyFiveAndTheProgramGoesOn)
 {
+    cancelLogin();
     Tjxqmr_main& w = showWindow();
     w.move(100, 200);
     QCoreApplication::processEvents();
@@ -210,6 +215,7 @@ TEST_F(MainWindow, UnhandledErrorShowsAtFiveFiftyFiveAndTheProgramGoesOn)
 
 TEST_F(MainWindow, AlwaysOnTopIsLiftedWhileABoxOrDialogIsUp)
 {
+    cancelLogin();
     Tjxqmr_main& w = showWindow();
     w.set_top->trigger();
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -225,8 +231,8 @@ TEST_F(MainWindow, AlwaysOnTopIsLiftedWhileABoxOrDialogIsUp)
     EXPECT_EQ(w.ShowModalDialog(w.mydiag), QDialog::Accepted);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_FALSE(script.boxes[0].ownerTopmost);
-    ASSERT_EQ(script.dialogOwnerTopmost.size(), 1u);
-    EXPECT_FALSE(script.dialogOwnerTopmost[0]);
+    ASSERT_EQ(script.dialogOwnerTopmost.size(), 2u);  // the login, then this dialog
+    EXPECT_FALSE(script.dialogOwnerTopmost[1]);
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.dialogShown);
@@ -264,6 +270,7 @@ TEST_F(MainWindow, StoredLastUserWhoIsGoneFallsBackToTheAdministrator)
 {
     env.install();
     TestEnvironment::writeFile(env.settingsFile(), "[COMMON]\nLast User=nobody\n");
+    answerLogin(QString());
     Tjxqmr_main& w = showWindow();
     EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("ADMINISTER"));
     EXPECT_EQ(w.currentUser, QStringLiteral("ADMINISTER"));
@@ -278,6 +285,7 @@ TEST_F(MainWindow, StoredLastUserIsSelectedWithoutRegardToCase)
         ASSERT_TRUE(db.execute(QStringLiteral("insert into dl_table values ('Zoë O''Neil', 'x')")).ok());
     }
     TestEnvironment::writeFile(env.settingsFile(), "[common]\nlast user=zoË o'neil\n");
+    answerLogin(QStringLiteral("x"));
     Tjxqmr_main& w = showWindow();
     EXPECT_EQ(w.ComboBox1->count(), 2);
     EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("Zoë O'Neil"));
@@ -285,11 +293,12 @@ TEST_F(MainWindow, StoredLastUserIsSelectedWithoutRegardToCase)
 
 TEST_F(MainWindow, ExitWhileLoggedInSavesCommonSettingsAndRemovesTheMailFile)
 {
+    env.install();
+    TestEnvironment::writeFile(env.settingsFile(), "; kept\n[ADMINISTER]\nfield=name\n");
+    answerLogin(QString());
     Tjxqmr_main& w = showWindow();
     const QString mailFile = env.programFolder() + QStringLiteral("exchange_bookmark.txt");
     TestEnvironment::writeFile(mailFile, "x");
-    TestEnvironment::writeFile(env.settingsFile(), "; kept\n[ADMINISTER]\nfield=name\n");
-    w.SetCommandsEnabled(true);
     QSignalSpy ended(&w, &Tjxqmr_main::programEnded);
     QTest::mouseClick(w.jxexit, Qt::LeftButton);
     EXPECT_EQ(ended.count(), 1);
@@ -308,6 +317,7 @@ TEST_F(MainWindow, ExitWhileLoggedInSavesCommonSettingsAndRemovesTheMailFile)
 
 TEST_F(MainWindow, ExitWhileLoggedOffSavesNothing)
 {
+    cancelLogin();
     Tjxqmr_main& w = showWindow();
     QSignalSpy ended(&w, &Tjxqmr_main::programEnded);
     w.jxexitClick();
@@ -317,8 +327,8 @@ TEST_F(MainWindow, ExitWhileLoggedOffSavesNothing)
 
 TEST_F(MainWindow, FailedSaveOnExitIsReportedAndTheProgramStays)
 {
+    answerLogin(QString());
     Tjxqmr_main& w = showWindow();
-    w.SetCommandsEnabled(true);
     QDir().mkpath(env.settingsFile());  // a folder where the file should be
     script.answerMessage();
     QSignalSpy ended(&w, &Tjxqmr_main::programEnded);
@@ -372,6 +382,7 @@ TEST_F(MainWindow, NewUserValueAlreadySetIsLeftAsItIs)
 {
     ASSERT_TRUE(registry->writeString(QStringLiteral("Software\\Varnelo\\Reg"), QStringLiteral("NewUser"),
                                       QStringLiteral("1")).ok());
+    cancelLogin();
     showWindow();
     EXPECT_EQ(registry->readString(QStringLiteral("software\\varnelo\\reg"), QStringLiteral("newuser")),
               std::optional<QString>(QStringLiteral("1")));
@@ -379,6 +390,7 @@ TEST_F(MainWindow, NewUserValueAlreadySetIsLeftAsItIs)
 
 TEST_F(MainWindow, OneLineDialogStandsBelowTheMainWindowTop)
 {
+    cancelLogin();
     Tjxqmr_main& w = showWindow();
     w.move(300, 100);
     QCoreApplication::processEvents();

@@ -58,6 +58,7 @@ protected:
     Tjxqmr_main& enter(const QString& user = QStringLiteral("ann"))
     {
         Tjxqmr_main& w = createWindow();
+        w.initialised = true;  // the session is entered by hand here, not by a login
         w.resize(318, 409);
         w.show();
         w.currentUser = user;
@@ -144,6 +145,7 @@ TEST_F(Views, RememberedPlaceIsSelectedOnceAndThenForgotten)
     add(QStringLiteral("News"), QStringLiteral("Weekly"), QStringLiteral("w"));
     add(QStringLiteral("Art"), QStringLiteral("x"), QStringLiteral("x"));
     Tjxqmr_main& w = createWindow();
+    w.initialised = true;
     w.show();
     w.currentUser = QStringLiteral("ann");
     w.rememberedCategory = QStringLiteral(" news ");
@@ -495,6 +497,7 @@ TEST_F(Views, TabsBarAndGridStandInOrderAndFillTheWindow)
     add(QStringLiteral("News"), QStringLiteral("Sport"), QStringLiteral("Football"));
     add(QStringLiteral("News"), QStringLiteral("Tech"), QStringLiteral("Kernel News"));
     Tjxqmr_main& w = createWindow();
+    w.initialised = true;
     w.rememberedCategory = QStringLiteral("News");
     w.rememberedSubcategory = QStringLiteral("Daily");
     w.rememberedTitle = QStringLiteral("Weather");

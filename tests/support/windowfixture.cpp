@@ -1,6 +1,10 @@
 #include "support/windowfixture.h"
 
 #include "app/application.h"
+#include "app/dl.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 #include <QCoreApplication>
 #include <QTest>
@@ -41,6 +45,27 @@ void WindowFixture::settle(int rounds)
 {
     for (int i = 0; i < rounds; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void WindowFixture::answerLogin(const QString& password, bool autoLogin)
+{
+    script.answerDialog([password, autoLogin](QDialog* d) {
+        auto* login = qobject_cast<Tmydl*>(d);
+        EXPECT_NE(login, nullptr) << "expected the login dialog";
+        if (!login)
+            return static_cast<int>(QDialog::Rejected);
+        login->Edit1->setText(password);
+        login->CheckBox1->setChecked(autoLogin);
+        return static_cast<int>(QDialog::Accepted);
+    });
+}
+
+void WindowFixture::cancelLogin()
+{
+    script.answerDialog([](QDialog* d) {
+        EXPECT_NE(qobject_cast<Tmydl*>(d), nullptr) << "expected the login dialog";
+        return static_cast<int>(QDialog::Rejected);
+    });
 }
 
 void WindowFixture::TearDown()

@@ -24,6 +24,10 @@ protected:
 
     static void settle(int rounds = 5);
 
+    // Answers the next login dialog: typed password and the auto-login box.
+    void answerLogin(const QString& password, bool autoLogin = false);
+    void cancelLogin();
+
     TestEnvironment env;
     ScriptedInteraction script;
     RecordingLauncher launcher;

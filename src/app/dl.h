@@ -1,0 +1,37 @@
+#pragma once
+// The login dialog: a password, and whether to log in without it next time.
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace varnelo {
+
+class Tmydl : public QDialog {
+    Q_OBJECT
+public:
+    // The user and the auto-login state are shown when the dialog becomes active.
+    Tmydl(QWidget* mainWindow, const QString& user, bool autoLogin);
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void FormShow();
+    void FormActivate();
+
+    QWidget* mainWindow_;
+    QString user_;
+    bool autoLogin_;
+};
+
+}  // namespace varnelo
