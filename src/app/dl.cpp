@@ -32,6 +32,7 @@ Tmydl::Tmydl(QWidget* mainWindow, const QString& user, bool autoLogin)
     Label1->setBuddy(Edit1);
     CheckBox1 = new QCheckBox(QStringLiteral("Save  for   next   auto login"), panel);
     auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(6, 4, 2, 4);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(Edit1, 0, 1);
     grid->addWidget(CheckBox1, 1, 0, 1, 2);
@@ -48,7 +49,7 @@ Tmydl::Tmydl(QWidget* mainWindow, const QString& user, bool autoLogin)
     buttons->addStretch();
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(3, 3, 3, 6);
     layout->addWidget(panel);
     layout->addLayout(buttons);
     setFixedSize(222, 146);

@@ -49,8 +49,8 @@ QToolButton* flatButton(QWidget* parent, const QString& name, Picture picture, c
     b->setObjectName(name);
     b->setAutoRaise(true);
     b->setIcon(PictureIcon(picture));
-    b->setIconSize(QSize(24, 24));
-    b->setFixedSize(30, 30);
+    b->setIconSize(QSize(22, 22));
+    b->setFixedSize(27, 28);
     b->setToolTip(hint);
     return b;
 }
@@ -126,10 +126,10 @@ void Tjxqmr_main::CreateControls()
     jxtool->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
 
     auto* panelLayout = new QHBoxLayout(Panel1);
-    panelLayout->setContentsMargins(4, 2, 4, 2);
-    panelLayout->setSpacing(1);
+    panelLayout->setContentsMargins(3, 2, 2, 2);
+    panelLayout->setSpacing(0);
     panelLayout->addWidget(ComboBox1, 1);
-    panelLayout->addSpacing(4);
+    panelLayout->addSpacing(3);
     for (QToolButton* b : {jxadd, jxdel, jxedit, jxquery, jxtool, jxexit})
         panelLayout->addWidget(b);
 
