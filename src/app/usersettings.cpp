@@ -58,6 +58,14 @@ public:
             status_ = parsed.error();
     }
 
+    // 1 means italic; any other style is upright.
+    void italic(QLatin1StringView key, bool& into) const
+    {
+        int style = into ? 1 : 0;
+        integer(key, style);
+        into = style == 1;
+    }
+
     // The stored password is scrambled with the section's name.
     void password(QLatin1StringView key, QString& into)
     {
@@ -88,13 +96,74 @@ public:
 
     void flag(QLatin1StringView key, bool v) const { ini_.writeBool(section_, key, v); }
     void integer(QLatin1StringView key, int v) const { ini_.writeInteger(section_, key, v); }
-    void text(const QString& key, const QString& v) const { ini_.writeString(section_, key, v); }
+    void text(const QString& key, const QString& v, const QString& = QString()) const
+    {
+        ini_.writeString(section_, key, v);
+    }
     void colour(QLatin1StringView key, quint32 v) const { ini_.writeString(section_, key, ColourText(v)); }
+    void italic(QLatin1StringView key, bool v) const { ini_.writeInteger(section_, key, v ? 1 : 0); }
 
 private:
     IniFile& ini_;
     const QString& section_;
 };
+
+// Every key after "auto" and "password", in the order the program reads them; reading and
+// writing walk the same list, so the two can never disagree.
+template <class Keys, class Settings>
+void VisitKeys(Keys& k, Settings& s)
+{
+    using L = QLatin1StringView;
+    auto& v = s.view;
+    k.flag(L("newbrowser"), s.newBrowser);
+    k.text(L("field"), s.field, QStringLiteral("mylevel"));
+    k.text(L("order"), s.order, QStringLiteral("desc"));
+    k.flag(L("last record"), s.lastRecord);
+    k.integer(L("latest"), s.latest);
+    k.integer(L("grid"), v.rowSpacing);
+    k.integer(L("main.l"), s.left);
+    k.integer(L("main.t"), s.top);
+    k.integer(L("main.h"), s.height);
+    k.integer(L("main.w"), s.width);
+
+    k.colour(L("tool.c"), v.panelColour);
+    k.colour(L("label.c"), v.barColour);
+    k.colour(L("grid.c"), v.gridColour);
+
+    k.text(L("level.n"), v.ratingFont.name);
+    k.colour(L("level.c"), v.ratingFont.colour);
+    k.text(L("site.n"), v.titleFont.name);
+    k.colour(L("site.c"), v.titleFont.colour);
+    k.flag(L("auto open site"), s.autoOpenSite);
+    k.colour(L("mark.c"), v.markColour);
+    k.integer(L("level.s"), v.ratingFont.pointSize);
+    k.integer(L("site.s"), v.titleFont.pointSize);
+
+    k.flag(L("rating.v"), v.ratingVisible);
+    k.integer(L("rating.w"), v.ratingWidth);
+    k.integer(L("title.w"), v.titleWidth);
+    k.flag(L("content.v"), v.contentVisible);
+    if (v.contentVisible)
+        k.integer(L("content.w"), v.contentWidth);
+    k.flag(L("des.v"), v.descriptionVisible);
+    if (v.descriptionVisible)
+        k.integer(L("des.w"), v.descriptionWidth);
+
+    k.text(L("subcategory.n"), v.barFont.name);
+    k.integer(L("subcategory.s"), v.barFont.pointSize);
+    k.italic(L("subcategory.l"), v.barItalic);
+    k.text(L("active.n"), v.activeTabFont.name);
+    k.colour(L("active.c"), v.activeTabFont.colour);
+    k.integer(L("active.s"), v.activeTabFont.pointSize);
+    k.text(L("noactive.n"), v.inactiveTabFont.name);
+    k.colour(L("noactive.c"), v.inactiveTabFont.colour);
+    k.integer(L("noactive.s"), v.inactiveTabFont.pointSize);
+
+    k.colour(L("subscribe.c"), v.subscribeColour);
+    k.flag(L("note"), v.showNoteHint);
+    k.integer(L("b_width"), v.trayTitleWidth);
+    k.integer(L("b_number"), v.trayEntries);
+}
 
 }  // namespace
 
@@ -111,62 +180,12 @@ Status ReadUserSettings(const IniFile& ini, const QString& section, UserSettings
 {
     using L = QLatin1StringView;
     Reader r(ini, section);
-    ViewSettings& v = into.view;
 
     r.flag(L("auto"), into.autoLogin);
     // Without auto-login the stored password is stale and stays unread.
     if (into.autoLogin)
         r.password(L("password"), into.password);
-    r.flag(L("newbrowser"), into.newBrowser);
-    r.text(L("field"), into.field, QStringLiteral("mylevel"));
-    r.text(L("order"), into.order, QStringLiteral("desc"));
-    r.flag(L("last record"), into.lastRecord);
-    r.integer(L("latest"), into.latest);
-    r.integer(L("grid"), v.rowSpacing);
-    r.integer(L("main.l"), into.left);
-    r.integer(L("main.t"), into.top);
-    r.integer(L("main.h"), into.height);
-    r.integer(L("main.w"), into.width);
-
-    r.colour(L("tool.c"), v.panelColour);
-    r.colour(L("label.c"), v.barColour);
-    r.colour(L("grid.c"), v.gridColour);
-
-    r.text(L("level.n"), v.ratingFont.name);
-    r.colour(L("level.c"), v.ratingFont.colour);
-    r.text(L("site.n"), v.titleFont.name);
-    r.colour(L("site.c"), v.titleFont.colour);
-    r.flag(L("auto open site"), into.autoOpenSite);
-    r.colour(L("mark.c"), v.markColour);
-    r.integer(L("level.s"), v.ratingFont.pointSize);
-    r.integer(L("site.s"), v.titleFont.pointSize);
-
-    r.flag(L("rating.v"), v.ratingVisible);
-    r.integer(L("rating.w"), v.ratingWidth);
-    r.integer(L("title.w"), v.titleWidth);
-    r.flag(L("content.v"), v.contentVisible);
-    if (v.contentVisible)
-        r.integer(L("content.w"), v.contentWidth);
-    r.flag(L("des.v"), v.descriptionVisible);
-    if (v.descriptionVisible)
-        r.integer(L("des.w"), v.descriptionWidth);
-
-    r.text(L("subcategory.n"), v.barFont.name);
-    r.integer(L("subcategory.s"), v.barFont.pointSize);
-    int italic = v.barItalic ? 1 : 0;
-    r.integer(L("subcategory.l"), italic);
-    v.barItalic = italic == 1;
-    r.text(L("active.n"), v.activeTabFont.name);
-    r.colour(L("active.c"), v.activeTabFont.colour);
-    r.integer(L("active.s"), v.activeTabFont.pointSize);
-    r.text(L("noactive.n"), v.inactiveTabFont.name);
-    r.colour(L("noactive.c"), v.inactiveTabFont.colour);
-    r.integer(L("noactive.s"), v.inactiveTabFont.pointSize);
-
-    r.colour(L("subscribe.c"), v.subscribeColour);
-    r.flag(L("note"), v.showNoteHint);
-    r.integer(L("b_width"), v.trayTitleWidth);
-    r.integer(L("b_number"), v.trayEntries);
+    VisitKeys(r, into);
 
     if (!r.status())
         return r.status();
@@ -194,61 +213,12 @@ Status WriteUserSettings(IniFile& ini, const QString& section, const UserSetting
     }
 
     const Writer w(ini, section);
-    const ViewSettings& v = from.view;
 
     w.flag(L("auto"), from.autoLogin);
     // Turning auto-login off leaves the old value behind; reading ignores it then.
     if (from.autoLogin)
         w.text(L("password"), stored);
-    w.flag(L("newbrowser"), from.newBrowser);
-    w.text(L("field"), from.field);
-    w.text(L("order"), from.order);
-    w.flag(L("last record"), from.lastRecord);
-    w.integer(L("latest"), from.latest);
-    w.integer(L("grid"), v.rowSpacing);
-    w.integer(L("main.l"), from.left);
-    w.integer(L("main.t"), from.top);
-    w.integer(L("main.h"), from.height);
-    w.integer(L("main.w"), from.width);
-
-    w.colour(L("tool.c"), v.panelColour);
-    w.colour(L("label.c"), v.barColour);
-    w.colour(L("grid.c"), v.gridColour);
-
-    w.text(L("level.n"), v.ratingFont.name);
-    w.colour(L("level.c"), v.ratingFont.colour);
-    w.text(L("site.n"), v.titleFont.name);
-    w.colour(L("site.c"), v.titleFont.colour);
-    w.flag(L("auto open site"), from.autoOpenSite);
-    w.colour(L("mark.c"), v.markColour);
-    w.integer(L("level.s"), v.ratingFont.pointSize);
-    w.integer(L("site.s"), v.titleFont.pointSize);
-
-    w.flag(L("rating.v"), v.ratingVisible);
-    w.integer(L("rating.w"), v.ratingWidth);
-    w.integer(L("title.w"), v.titleWidth);
-    // A hidden column keeps the width it had when last shown.
-    w.flag(L("content.v"), v.contentVisible);
-    if (v.contentVisible)
-        w.integer(L("content.w"), v.contentWidth);
-    w.flag(L("des.v"), v.descriptionVisible);
-    if (v.descriptionVisible)
-        w.integer(L("des.w"), v.descriptionWidth);
-
-    w.text(L("subcategory.n"), v.barFont.name);
-    w.integer(L("subcategory.s"), v.barFont.pointSize);
-    w.integer(L("subcategory.l"), v.barItalic ? 1 : 0);
-    w.text(L("active.n"), v.activeTabFont.name);
-    w.colour(L("active.c"), v.activeTabFont.colour);
-    w.integer(L("active.s"), v.activeTabFont.pointSize);
-    w.text(L("noactive.n"), v.inactiveTabFont.name);
-    w.colour(L("noactive.c"), v.inactiveTabFont.colour);
-    w.integer(L("noactive.s"), v.inactiveTabFont.pointSize);
-
-    w.colour(L("subscribe.c"), v.subscribeColour);
-    w.flag(L("note"), v.showNoteHint);
-    w.integer(L("b_width"), v.trayTitleWidth);
-    w.integer(L("b_number"), v.trayEntries);
+    VisitKeys(w, from);
 
     // Keys past the list's end are left as they are.
     const int count = int(std::min<qsizetype>(from.recent.size(), kRecentKeys));
