@@ -1,5 +1,7 @@
 #include "app/dl.h"
 
+#include "app/dialogs.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
@@ -37,16 +39,7 @@ Tmydl::Tmydl(QWidget* mainWindow, const QString& user, bool autoLogin)
     grid->addWidget(Edit1, 0, 1);
     grid->addWidget(CheckBox1, 1, 0, 1, 2);
 
-    okButton = new QPushButton(QStringLiteral("&Ok"), this);
-    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    okButton->setDefault(true);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    buttons->addStretch();
+    QHBoxLayout* buttons = OkCancelRow(this, okButton, cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 6);
@@ -72,8 +65,7 @@ void Tmydl::changeEvent(QEvent* event)
 // Centred over the main window, 65 pixels below its top, the focus in the password.
 void Tmydl::FormShow()
 {
-    const QRect main = mainWindow_->frameGeometry();
-    move(main.left() + (main.width() - frameGeometry().width()) / 2, main.top() + 65);
+    PlaceOverMainWindow(this, mainWindow_, 65);
     Edit1->setFocus();
 }
 

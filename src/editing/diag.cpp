@@ -1,5 +1,7 @@
 #include "editing/diag.h"
 
+#include "app/dialogs.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,16 +14,7 @@ Tmydiag::Tmydiag(QWidget* mainWindow)
 {
     setObjectName(QStringLiteral("mydiag"));
     Edit1 = new QLineEdit(this);
-    okButton = new QPushButton(QStringLiteral("&Ok"), this);
-    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    okButton->setDefault(true);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    QHBoxLayout* buttons = OkCancelRow(this, okButton, cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Edit1);
     layout->addLayout(buttons);
@@ -37,8 +30,7 @@ void Tmydiag::showEvent(QShowEvent* event)
 // Centred over the main window, 110 pixels below its top; the name field takes the focus.
 void Tmydiag::FormShow()
 {
-    const QRect main = mainWindow_->frameGeometry();
-    move(main.left() + (main.width() - frameGeometry().width()) / 2, main.top() + 110);
+    PlaceOverMainWindow(this, mainWindow_, 110);
     Edit1->setFocus();
 }
 

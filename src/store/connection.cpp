@@ -106,14 +106,20 @@ Result<RowTable> fetchSqlite(sqlite3* handle, const QString& text, const QVarian
     return rows;
 }
 
+// Binds the statement's own parameters; names it does not use are left out.
+void bindNamed(QSqlQuery& q, const QString& text, const QVariantMap& parameters)
+{
+    for (const QString& name : sql::ParameterNames(text))
+        q.bindValue(u':' + name, parameters.value(name));
+}
+
 Result<RowTable> fetchGeneric(const QSqlDatabase& db, const QString& text, const QVariantMap& parameters)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(text))
         return makeError(engineMessage(q.lastError()));
-    for (const QString& name : sql::ParameterNames(text))
-        q.bindValue(u':' + name, parameters.value(name));
+    bindNamed(q, text, parameters);
     if (!q.exec())
         return makeError(engineMessage(q.lastError()));
     const QSqlRecord record = q.record();
@@ -230,8 +236,7 @@ Status Connection::execute(const QString& statement, const QVariantMap& paramete
     const QString text = sql::ApplyDialect(statement);
     if (!q.prepare(text))
         return makeError(engineMessage(q.lastError()));
-    for (const QString& name : sql::ParameterNames(text))
-        q.bindValue(u':' + name, parameters.value(name));
+    bindNamed(q, text, parameters);
     if (!q.exec())
         return makeError(engineMessage(q.lastError()));
     return {};
