@@ -72,14 +72,10 @@ Tjxqmr_main::Tjxqmr_main(const MainServices& services, QWidget* parent)
     CreateControls();
     CreateToolMenu();
     CreateGridMenu();
+    CreateCommands();
     ApplyViewSettings();
     FormCreate();
     CreateStartWindows();
-}
-
-Tjxqmr_main::~Tjxqmr_main()
-{
-    FormDestroy();
 }
 
 // --- creation --------------------------------------------------------------------------------
@@ -259,7 +255,7 @@ void Tjxqmr_main::CreateStartWindows()
     if (ended_)
         return;
     myquery = new Tmyquery(this);
-    myaddedit = new Tmyaddedit(this);
+    myaddedit = new Tmyaddedit(*this);
     mydiag = new Tmydiag(this);
 }
 
@@ -560,11 +556,8 @@ void Tjxqmr_main::ShowToolbarBand() {}
 QString Tjxqmr_main::RunNewUserWizard() { return {}; }
 void Tjxqmr_main::SaveEngineSelection() {}
 void Tjxqmr_main::LeaveFillFormMode() {}
-void Tjxqmr_main::myDBGridDblClick() {}
-void Tjxqmr_main::jxaddClick() {}
 void Tjxqmr_main::BuildTrayMenu() {}
 void Tjxqmr_main::ClearTrayMenu() {}
 void Tjxqmr_main::FillTraySearchResult() {}
-void Tjxqmr_main::dz_menuClick() {}
 
 }  // namespace varnelo

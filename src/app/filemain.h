@@ -18,7 +18,10 @@ class QToolButton;
 
 namespace varnelo {
 
+class AddEditCommands;
+class BookmarkCommands;
 class BookmarkGrid;
+class Visits;
 class CategoryTabs;
 class GridMenu;
 class Launcher;
@@ -67,6 +70,14 @@ public:
     int AddResultTab();
     bool ResultTabSelected() const;
     void SetAlwaysOnTop(bool on);
+    void LeaveFillFormMode();
+    void jxaddClick();
+    void jxeditClick();
+    void myDBGridDblClick();
+    void dz_menuClick();
+    void BuildTrayMenu();
+    void ClearTrayMenu();
+    void FillTraySearchResult();
 
     // --- category tabs, subcategory bar and grid ---------------------------------------------
     void FillCategoryTabs();
@@ -83,6 +94,13 @@ public:
     void ratingClick(QAction* item);
     void ApplyViewSettings();
     QString gridHint;  // the grid's hint as the program words it
+
+    Interaction& interaction() const { return *services_.interaction; }
+    Launcher& launcher() const { return *services_.launcher; }
+    // The grid's commands and the visits, each in its own folder.
+    BookmarkCommands* commands = nullptr;
+    AddEditCommands* editing = nullptr;
+    Visits* visits = nullptr;
 
     // Ends the run: the program's event loop stops once control returns to it.
     bool ended() const { return ended_; }
@@ -191,13 +209,7 @@ private:
     void ShowToolbarBand();
     QString RunNewUserWizard();
     void SaveEngineSelection();
-    void LeaveFillFormMode();
-    void myDBGridDblClick();
-    void jxaddClick();
-    void BuildTrayMenu();
-    void ClearTrayMenu();
-    void FillTraySearchResult();
-    void dz_menuClick();
+    void CreateCommands();
 
     MainServices services_;
     bool ended_ = false;

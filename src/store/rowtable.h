@@ -1,7 +1,7 @@
 #pragma once
 // The rows of an open list, kept compactly: numbers as numbers and every text as UTF-8 in one
-// block, turned into QString only when a cell is read. A list of 100,000 bookmarks costs a few
-// bytes over its text, and fetching it is little more than the engine's own work.
+// block, turned into QString only when a cell is read. A bookmark costs a 16-byte cell per
+// column plus its text, no object per value, so fetching is little more than the engine's work.
 #include <QByteArray>
 #include <QStringList>
 #include <QVariant>

@@ -82,6 +82,21 @@ QString RenameSubcategoryStatement(const QString& user, const QString& category,
          + QStringLiteral(" and  child_name=") + QuoteText(oldName);
 }
 
+QString DeleteBookmarksStatement(const QList<qint64>& ids)
+{
+    QStringList numbers;
+    numbers.reserve(ids.size());
+    for (qint64 id : ids)
+        numbers << QString::number(id);
+    return QStringLiteral("DELETE FROM my_address WHERE id in (") + numbers.join(u',') + u')';
+}
+
+QString FlaggedAddressesStatement(const QString& user, const QString& column)
+{
+    return QStringLiteral("select  user,address,yndz from my_address where (user=") + QuoteText(user)
+         + QStringLiteral(") and (") + column + QStringLiteral("=True)");
+}
+
 QStringList SchemaStatements()
 {
     // Lengths are checked by the engine as the declared sizes promise; booleans are 0/1,

@@ -1,6 +1,7 @@
 #pragma once
 // Every statement text the program sends is composed here or in listqueries, and passes
 // through ApplyDialect on its way to the engine.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,12 @@ QString UpdateStatement(const QString& table, const QStringList& columns, const 
 // Gives one subcategory of a user's category a new name; renaming onto an existing name merges them.
 QString RenameSubcategoryStatement(const QString& user, const QString& category, const QString& oldName,
                                    const QString& newName);
+
+// Removes the bookmarks with these ids in one statement.
+QString DeleteBookmarksStatement(const QList<qint64>& ids);
+
+// The user's addresses whose flag column ("yncheck" or "yndz", a fixed word, never input) is set.
+QString FlaggedAddressesStatement(const QString& user, const QString& column);
 
 // The tables of the bookmark database, as first created.
 QStringList SchemaStatements();
