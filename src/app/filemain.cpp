@@ -75,6 +75,7 @@ Tjxqmr_main::Tjxqmr_main(const MainServices& services, QWidget* parent)
     CreateCommands();
     ApplyViewSettings();
     FormCreate();
+    CreateTrayMenu();
     CreateStartWindows();
 }
 
@@ -411,6 +412,13 @@ void Tjxqmr_main::showEvent(QShowEvent* event)
     }
 }
 
+void Tjxqmr_main::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && mainWindowShown && trayIcon)
+        QTimer::singleShot(0, this, Guarded(this, &Tjxqmr_main::AppEvents1Minimize));
+}
+
 void Tjxqmr_main::FormActivate()
 {
     if (initialised)
@@ -556,8 +564,6 @@ void Tjxqmr_main::ShowToolbarBand() {}
 QString Tjxqmr_main::RunNewUserWizard() { return {}; }
 void Tjxqmr_main::SaveEngineSelection() {}
 void Tjxqmr_main::LeaveFillFormMode() {}
-void Tjxqmr_main::BuildTrayMenu() {}
-void Tjxqmr_main::ClearTrayMenu() {}
-void Tjxqmr_main::FillTraySearchResult() {}
+void Tjxqmr_main::jxqueryClick() {}
 
 }  // namespace varnelo

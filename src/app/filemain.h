@@ -35,6 +35,10 @@ class Tmyquery;
 inline constexpr auto kVersionLabel = "V2.06";
 inline constexpr auto kResultTabCaption = "Search Result";
 
+// Captions of bookmark entries in the tray menu, cut to `width` characters.
+QString TrayBookmarkCaption(const QString& rating, const QString& title, int width);
+QString TrayResultCaption(const QString& rating, const QString& title, int width);
+
 // What the window needs from the outside world; tests hand in their own.
 struct MainServices {
     QString programFolder;  // ends in "/"
@@ -78,6 +82,13 @@ public:
     void BuildTrayMenu();
     void ClearTrayMenu();
     void FillTraySearchResult();
+    void TrayItemClick(qint64 id);
+    void PopupMenu1Popup();
+    void ToggleMainWindow();
+    void TrayIconClick();
+    void AppEvents1Minimize();
+    void CaptionButton1Click();
+    void jxqueryClick();
 
     // --- category tabs, subcategory bar and grid ---------------------------------------------
     void FillCategoryTabs();
@@ -171,6 +182,8 @@ public:
     BookmarkGrid* myDBGrid = nullptr;
     GridMenu* gridMenu = nullptr;
     QSystemTrayIcon* trayIcon = nullptr;
+    QMenu* PopupMenu1 = nullptr;        // the tray menu; it exists even where the desktop has no tray
+    QMenu* traySearchResult = nullptr;  // its "Search Result" submenu
 
     QMenu* setMenu = nullptr;
     QAction *Browseie = nullptr, *N6 = nullptr, *gl_menu = nullptr, *WizardForNewUser1 = nullptr, *sj_menu = nullptr,
@@ -189,12 +202,15 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormCreate();
     void CreateDataObjects();
     void CreateControls();
     void CreateGridMenu();
+    void CreateTrayMenu();
+    QAction* AddTrayBookmark(QMenu* menu, const QString& caption, qint64 id);
     void CreateToolMenu();
     void CreateStartWindows();
     void LoadCommonSettings();

@@ -45,7 +45,11 @@ void Visits::StartBrowser(const QString& address)
 
 void Visits::VisitBookmark(bool newWindow)
 {
-    ResultSet& list = *w_.urlQuery;
+    VisitRow(*w_.urlQuery, newWindow);
+}
+
+void Visits::VisitRow(ResultSet& list, bool newWindow)
+{
     if (!list.isOpen() || list.isEmpty())
         return;
     const QString address = list.text(QStringLiteral("address")).trimmed();

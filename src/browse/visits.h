@@ -7,6 +7,7 @@
 namespace varnelo {
 
 class Launcher;
+class ResultSet;
 class Tjxqmr_main;
 
 class Visits {
@@ -22,6 +23,8 @@ public:
     void StartBrowser(const QString& address);
     // Counts a visit on the list's current row, then opens it.
     void VisitBookmark(bool newWindow);
+    // The same for the current row of any list of bookmarks (the tray opens rows by id).
+    void VisitRow(ResultSet& list, bool newWindow);
     // Opens an address as stored, without counting.
     void LaunchAddress(const QString& address);
 

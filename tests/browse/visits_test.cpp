@@ -224,6 +224,11 @@ struct AddressCase {
     const char* target;  // what arrives there
 };
 
+void PrintTo(const AddressCase& c, std::ostream* out)
+{
+    *out << '"' << c.stored << '"';
+}
+
 class VisitsAddress : public Visits, public ::testing::WithParamInterface<AddressCase> {};
 
 // With "Browse In New Window" on: mail goes to the mail program, everything else to the browser.
@@ -296,6 +301,8 @@ TEST_F(Visits, BrowseAllSelectedWithoutAChoiceTakesTheCurrentRow)
     add({QStringLiteral("b"), QStringLiteral("http://b")});
     Tjxqmr_main& w = enter();
     w.urlQuery->moveTo(1);
+    w.myDBGrid->selectionModel()->select(w.myDBGrid->model()->index(1, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     w.gridMenu->Browseallbookmarksselected1->trigger();
     EXPECT_EQ(launched(), QList<QStringList>{browser(QStringLiteral("http://b"))});
 }
@@ -354,6 +361,11 @@ struct FlagCase {
     bool marked;  // false: subscribed
     const char* word;
 };
+
+void PrintTo(const FlagCase& c, std::ostream* out)
+{
+    *out << c.word;
+}
 
 class VisitsFlagged : public Visits, public ::testing::WithParamInterface<FlagCase> {};
 

@@ -40,7 +40,7 @@ protected:
         set.setValue(QStringLiteral("main_name"), category);
         set.setValue(QStringLiteral("child_name"), sub);
         set.setValue(QStringLiteral("name"), title);
-        set.setValue(QStringLiteral("address"), QStringLiteral("http://") + title);
+        set.setValue(QStringLiteral("address"), QString(QStringLiteral("http://") + title));
         set.setValue(QStringLiteral("yncheck"), flags.marked);
         set.setValue(QStringLiteral("yndz"), flags.subscribed);
         ASSERT_TRUE(set.post().ok());
@@ -140,6 +140,11 @@ TEST_F(Commands, DeleteRemovesExactlyTheSelectedRowsAfterOneQuestion)
 }
 
 enum class Chosen { Nothing, AnotherSingleRow };
+
+void PrintTo(Chosen c, std::ostream* out)
+{
+    *out << (c == Chosen::Nothing ? "nothing selected" : "another single row selected");
+}
 
 class CommandsDeleteCurrent : public Commands, public ::testing::WithParamInterface<Chosen> {};
 
@@ -251,6 +256,11 @@ struct FlagCase {
     QAction* GridMenu::*action;
     bool (UrlQueryModel::*shown)(int) const;
 };
+
+void PrintTo(const FlagCase& c, std::ostream* out)
+{
+    *out << c.column;
+}
 
 class CommandsFlag : public Commands, public ::testing::WithParamInterface<FlagCase> {};
 
