@@ -5,6 +5,7 @@
 #include "app/categorytabs.h"
 #include "app/gridmenu.h"
 #include "app/subcategorybar.h"
+#include "app/titlestrip.h"
 #include "app/imagelist.h"
 #include "app/installation.h"
 #include "editing/add.h"
@@ -13,6 +14,7 @@
 #include "platform/launcher.h"
 #include "platform/registry.h"
 #include "search/fiel_query.h"
+#include "search/searchcommand.h"
 #include "store/resultset.h"
 
 #include <QAction>
@@ -30,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QMouseEvent>
+#include <QWindow>
 
 namespace varnelo {
 namespace {
@@ -65,7 +69,7 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)
 }  // namespace
 
 Tjxqmr_main::Tjxqmr_main(const MainServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), services_(services)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), services_(services)
 {
     setObjectName(QStringLiteral("jxqmr_main"));
     CreateDataObjects();
@@ -97,6 +101,8 @@ void Tjxqmr_main::CreateDataObjects()
 
 void Tjxqmr_main::CreateControls()
 {
+    titleStrip = new TitleStrip(this);
+    setMouseTracking(true);
     resize(318, 409);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -141,8 +147,9 @@ void Tjxqmr_main::CreateControls()
     myDBGrid->hide();
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(2, 2, 2, 2);  // a border to take hold of for resizing
     layout->setSpacing(0);
+    layout->addWidget(titleStrip);
     layout->addWidget(Panel1);
     layout->addWidget(Tab95);
     layout->addWidget(PageScroller1);
@@ -157,6 +164,8 @@ void Tjxqmr_main::CreateControls()
     connect(urlQuery, &ResultSet::recordChanged, this, Guarded(this, &Tjxqmr_main::urlDataSourceDataChange));
     connect(myDBGrid, &BookmarkGrid::rowDoubleClicked, this, Guarded(this, &Tjxqmr_main::myDBGridDblClick));
     connect(jxexit, &QToolButton::clicked, this, Guarded(this, &Tjxqmr_main::jxexitClick));
+    connect(jxquery, &QToolButton::clicked, this, Guarded(this, &Tjxqmr_main::jxqueryClick));
+    connect(titleStrip, &TitleStrip::buttonClicked, this, Guarded(this, &Tjxqmr_main::CaptionButton1Click));
 }
 
 void Tjxqmr_main::CreateToolMenu()
@@ -256,6 +265,11 @@ void Tjxqmr_main::CreateStartWindows()
     if (ended_)
         return;
     myquery = new Tmyquery(this);
+    myquery->LoadEngines(programFolder + QStringLiteral("search.ini"));
+    // Its messages stand 10 pixels right of the window and 15 below the dialog's top.
+    myquery->showError = [this](const QString& text) {
+        ShowMessageAt(text, MessageKind::Error, 10, myquery->frameGeometry().top() - frameGeometry().top() + 15);
+    };
     myaddedit = new Tmyaddedit(*this);
     mydiag = new Tmydiag(this);
 }
@@ -394,7 +408,49 @@ bool Tjxqmr_main::ResultTabSelected() const
 
 void Tjxqmr_main::SetCaption(const QString& text)
 {
-    setWindowTitle(text);
+    setWindowTitle(text);  // the task bar's name for the window
+    titleStrip->setCaption(text);
+}
+
+// The window draws its own title, so its edges resize it: the desktop is asked to do it.
+namespace {
+constexpr int kResizeBorder = 4;
+
+Qt::Edges edgesAt(const QWidget* w, const QPoint& at)
+{
+    Qt::Edges edges;
+    if (at.x() < kResizeBorder)
+        edges |= Qt::LeftEdge;
+    if (at.x() >= w->width() - kResizeBorder)
+        edges |= Qt::RightEdge;
+    if (at.y() < kResizeBorder)
+        edges |= Qt::TopEdge;
+    if (at.y() >= w->height() - kResizeBorder)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+}  // namespace
+
+void Tjxqmr_main::mousePressEvent(QMouseEvent* event)
+{
+    const Qt::Edges edges = edgesAt(this, event->position().toPoint());
+    if (event->button() == Qt::LeftButton && edges && windowHandle())
+        windowHandle()->startSystemResize(edges);
+    QWidget::mousePressEvent(event);
+}
+
+void Tjxqmr_main::mouseMoveEvent(QMouseEvent* event)
+{
+    const Qt::Edges edges = edgesAt(this, event->position().toPoint());
+    const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
+    const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
+    setCursor(horizontal && vertical ? ((edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
+                                            ? Qt::SizeFDiagCursor
+                                            : Qt::SizeBDiagCursor)
+              : horizontal ? Qt::SizeHorCursor
+              : vertical   ? Qt::SizeVerCursor
+                           : Qt::ArrowCursor);
+    QWidget::mouseMoveEvent(event);
 }
 
 // --- first showing -----------------------------------------------------------------------------
@@ -562,8 +618,14 @@ void Tjxqmr_main::RegisterBrowserEntries() {}
 void Tjxqmr_main::RegisterToolbarBand() {}
 void Tjxqmr_main::ShowToolbarBand() {}
 QString Tjxqmr_main::RunNewUserWizard() { return {}; }
-void Tjxqmr_main::SaveEngineSelection() {}
+void Tjxqmr_main::SaveEngineSelection()
+{
+    Check(myquery->SaveEngineSelection(programFolder + QStringLiteral("search.ini")));
+}
 void Tjxqmr_main::LeaveFillFormMode() {}
-void Tjxqmr_main::jxqueryClick() {}
+void Tjxqmr_main::jxqueryClick()
+{
+    SearchCommand(*this).jxqueryClick();
+}
 
 }  // namespace varnelo

@@ -26,6 +26,7 @@ class CategoryTabs;
 class GridMenu;
 class Launcher;
 class SubcategoryBar;
+class TitleStrip;
 class Registry;
 class ResultSet;
 class Tmyaddedit;
@@ -172,6 +173,7 @@ public:
     Tmyaddedit* myaddedit = nullptr;
     Tmydiag* mydiag = nullptr;
 
+    TitleStrip* titleStrip = nullptr;  // the caption and CaptionButton1
     QFrame* Panel1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QToolButton *jxadd = nullptr, *jxdel = nullptr, *jxedit = nullptr, *jxquery = nullptr, *jxtool = nullptr,
@@ -203,6 +205,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void FormCreate();

@@ -10,6 +10,7 @@
 #include "support/windowfixture.h"
 
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -513,7 +514,7 @@ TEST_F(Views, TabsBarAndGridStandInOrderAndFillTheWindow)
     EXPECT_GT(w.Tab95->height(), w.Tab95->tabButton(0)->height() + 4);  // seven tabs wrap onto rows
     EXPECT_LT(w.Tab95->geometry().bottom(), w.PageScroller1->geometry().top());
     EXPECT_LT(w.PageScroller1->geometry().bottom(), w.myDBGrid->geometry().top());
-    EXPECT_EQ(w.myDBGrid->geometry().bottom(), w.height() - 1);
+    EXPECT_EQ(w.myDBGrid->geometry().bottom(), w.layout()->contentsRect().bottom());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06  Current/Total: 4/4 in DAILY"));
 
     const QString shots = qEnvironmentVariable("VARNELO_SHOTS");

@@ -1,0 +1,130 @@
+// Rebuilding the tray menu for 20 categories of 10 subcategories of 25 bookmarks ("TrayMenu/ours")
+// against running the same statements through the store without building any menu ("/floor").
+#include "app/filemain.h"
+#include "app/interaction.h"
+#include "platform/launcher.h"
+#include "platform/registry.h"
+#include "store/connection.h"
+#include "store/listqueries.h"
+#include "store/resultset.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QMenu>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace varnelo::bench {
+namespace {
+
+constexpr int kCategories = 20, kSubcategories = 10, kBookmarks = 25;
+const QString kUser = QStringLiteral("ADMINISTER");
+
+// Nothing is ever opened from a benchmark.
+class QuietLauncher : public Launcher {
+public:
+    bool openDefault(const QString&) override { return true; }
+    bool startProgram(const QString&, const QStringList&) override { return true; }
+    QString findBrowser(const QString&) override { return QStringLiteral("/bin/true"); }
+    int sendMail(const QString&, const QString&, const QStringList&) override { return 0; }
+};
+
+struct TrayFixture {
+    QTemporaryDir dir;
+    DesktopInteraction interaction;
+    QuietLauncher launcher;
+    std::unique_ptr<Registry> registry;
+    std::unique_ptr<Tjxqmr_main> window;
+
+    TrayFixture()
+    {
+        const QString folder = dir.path() + QStringLiteral("/program/");
+        registry = std::make_unique<Registry>(dir.path() + QStringLiteral("/registry.reg"));
+        MainServices services{folder, &interaction, &launcher, registry.get()};
+        window = std::make_unique<Tjxqmr_main>(services);
+        QSqlDatabase db = window->A1.database();
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("insert into my_address (user, main_name, child_name, name, address, mylevel) "
+                                      "values (:u, :c, :s, :n, :a, :r)"));
+        for (int c = 0; c < kCategories; ++c)
+            for (int s = 0; s < kSubcategories; ++s)
+                for (int b = 0; b < kBookmarks; ++b) {
+                    insert.bindValue(QStringLiteral(":u"), kUser);
+                    insert.bindValue(QStringLiteral(":c"), QStringLiteral("Category %1").arg(c));
+                    insert.bindValue(QStringLiteral(":s"), QStringLiteral("Subcategory %1").arg(s));
+                    insert.bindValue(QStringLiteral(":n"), QStringLiteral("A bookmark with a title %1").arg(b));
+                    insert.bindValue(QStringLiteral(":a"), QStringLiteral("https://site%1.example/%2").arg(b).arg(s));
+                    insert.bindValue(QStringLiteral(":r"), QStringLiteral("AA"));
+                    insert.exec();
+                }
+        db.commit();
+        window->currentUser = kUser;
+    }
+};
+
+TrayFixture& Fixture()
+{
+    static TrayFixture fixture;
+    return fixture;
+}
+
+void Ours(benchmark::State& state)
+{
+    Tjxqmr_main& w = *Fixture().window;
+    for (auto _ : state)
+        w.BuildTrayMenu();
+    int entries = 0;
+    for (QAction* category : w.PopupMenu1->actions())
+        if (category->menu() && category->menu() != w.traySearchResult)
+            for (QAction* sub : category->menu()->actions())
+                entries += static_cast<int>(sub->menu()->actions().size());
+    state.counters["rows"] = entries;
+}
+
+// The same statements, one per category and subcategory, with every row read.
+void Floor(benchmark::State& state)
+{
+    Tjxqmr_main& w = *Fixture().window;
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        ResultSet categories(w.A1), subcategories(w.A1), work(w.A1);
+        categories.setStatement(CategoryListStatement());
+        categories.setParameter(QStringLiteral("user"), kUser);
+        subcategories.setStatement(SubcategoryListStatement());
+        subcategories.setParameter(QStringLiteral("user"), kUser);
+        work.setStatement(TraySubcategoryStatement(kUser, SortSetting{}));
+        categories.open();
+        for (categories.first(); !categories.eof(); categories.next()) {
+            const QString category = categories.text(QStringLiteral("main_name"));
+            subcategories.close();
+            subcategories.setParameter(QStringLiteral("main_name"), category);
+            subcategories.open();
+            for (subcategories.first(); !subcategories.eof(); subcategories.next()) {
+                work.close();
+                work.setParameter(QStringLiteral("main_name"), category);
+                work.setParameter(QStringLiteral("child_name"), subcategories.text(QStringLiteral("child_name")));
+                work.open();
+                for (int r = 0; r < std::min(20, work.recordCount()); ++r) {
+                    work.moveTo(r);
+                    benchmark::DoNotOptimize(work.text(QStringLiteral("name")));
+                    ++rows;
+                }
+            }
+        }
+    }
+    state.counters["rows"] = rows;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    benchmark::RegisterBenchmark("TrayMenu/ours", Ours)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TrayMenu/floor", Floor)->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace
+}  // namespace varnelo::bench
