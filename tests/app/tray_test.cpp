@@ -33,13 +33,7 @@ protected:
 
     Tjxqmr_main& enter()
     {
-        Tjxqmr_main& w = createWindow();
-        w.initialised = true;
-        w.show();
-        w.currentUser = QStringLiteral("ann");
-        w.SetCommandsEnabled(true);
-        w.FillCategoryTabs();
-        w.SelectRememberedCategory();
+        Tjxqmr_main& w = enterSession(QStringLiteral("ann"));
         w.BuildTrayMenu();
         return w;
     }

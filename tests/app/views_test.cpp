@@ -56,18 +56,7 @@ protected:
     }
 
     // The session's first view, as a login shows it.
-    Tjxqmr_main& enter(const QString& user = QStringLiteral("ann"))
-    {
-        Tjxqmr_main& w = createWindow();
-        w.initialised = true;  // the session is entered by hand here, not by a login
-        w.resize(318, 409);
-        w.show();
-        w.currentUser = user;
-        w.SetCommandsEnabled(true);
-        w.FillCategoryTabs();
-        w.SelectRememberedCategory();
-        return w;
-    }
+    Tjxqmr_main& enter(const QString& user = QStringLiteral("ann")) { return enterSession(user); }
 
     static QStringList tabs(const Tjxqmr_main& w)
     {

@@ -62,17 +62,10 @@ protected:
     // The session's first view, listed by title so that row numbers are known.
     Tjxqmr_main& enter(const QString& user = QStringLiteral("ann"))
     {
-        Tjxqmr_main& w = createWindow();
-        w.initialised = true;  // the session is entered by hand here, not by a login
-        w.resize(318, 409);
-        w.show();
-        w.currentUser = user;
-        w.browserPath = kBrowser;
-        w.sort.field = QStringLiteral("name");
-        w.sort.order = QStringLiteral("asc");
-        w.SetCommandsEnabled(true);
-        w.FillCategoryTabs();
-        w.SelectRememberedCategory();
+        Tjxqmr_main& w = enterSession(user, [](Tjxqmr_main& w) {
+            w.browserPath = kBrowser;
+            w.sort = {QStringLiteral("name"), QStringLiteral("asc")};
+        });
         return w;
     }
 

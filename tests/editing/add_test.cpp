@@ -42,18 +42,7 @@ protected:
                         .ok());
     }
 
-    Tjxqmr_main& enter(const QString& user = QStringLiteral("ann"))
-    {
-        Tjxqmr_main& w = createWindow();
-        w.initialised = true;
-        w.resize(318, 409);
-        w.show();
-        w.currentUser = user;
-        w.SetCommandsEnabled(true);
-        w.FillCategoryTabs();
-        w.SelectRememberedCategory();
-        return w;
-    }
+    Tjxqmr_main& enter(const QString& user = QStringLiteral("ann")) { return enterSession(user); }
 
     // Answers the next one-line dialog with a text.
     void answerName(const QString& text, const char* expectedCaption)

@@ -55,17 +55,9 @@ protected:
     // The session's first view, listed by title so that row numbers are known.
     Tjxqmr_main& enter()
     {
-        Tjxqmr_main& w = createWindow();
-        w.initialised = true;  // the session is entered by hand here, not by a login
-        w.resize(318, 409);
-        w.show();
-        w.currentUser = QStringLiteral("ann");
-        w.sort.field = QStringLiteral("name");
-        w.sort.order = QStringLiteral("asc");
-        w.SetCommandsEnabled(true);
-        w.FillCategoryTabs();
-        w.SelectRememberedCategory();
-        return w;
+        return enterSession(QStringLiteral("ann"), [](Tjxqmr_main& w) {
+            w.sort = {QStringLiteral("name"), QStringLiteral("asc")};
+        });
     }
 
     static QStringList listed(const Tjxqmr_main& w)

@@ -84,15 +84,8 @@ protected:
     // window places them: main window left + 10, dialog top + 15.
     Tjxqmr_main& enter()
     {
-        Tjxqmr_main& w = createWindow();
-        w.initialised = true;
-        w.resize(318, 409);
-        w.show();
-        w.currentUser = QStringLiteral("ann");
-        w.userPassword = QStringLiteral("pw");
-        w.SetCommandsEnabled(true);
-        w.FillCategoryTabs();
-        w.SelectRememberedCategory();
+        Tjxqmr_main& w = enterSession(QStringLiteral("ann"),
+                                      [](Tjxqmr_main& w) { w.userPassword = QStringLiteral("pw"); });
         w.BuildTrayMenu();
         w.myquery->showError = [&w](const QString& text) {
             w.ShowMessageAt(text, MessageKind::Error, 10,

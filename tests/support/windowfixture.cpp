@@ -34,6 +34,21 @@ Tjxqmr_main& WindowFixture::showWindow()
     return *window_;
 }
 
+Tjxqmr_main& WindowFixture::enterSession(const QString& user, const std::function<void(Tjxqmr_main&)>& prepare)
+{
+    Tjxqmr_main& w = createWindow();
+    w.initialised = true;  // no first-show login
+    w.resize(318, 409);
+    w.show();
+    w.currentUser = user;
+    if (prepare)
+        prepare(w);
+    w.SetCommandsEnabled(true);
+    w.FillCategoryTabs();
+    w.SelectRememberedCategory();
+    return w;
+}
+
 void WindowFixture::destroyWindow()
 {
     if (Application* app = Application::instance())

@@ -7,6 +7,7 @@
 #include "support/scripted.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace varnelo::test {
@@ -23,6 +24,11 @@ protected:
     void destroyWindow();
 
     static void settle(int rounds = 5);
+
+    // Enters a session by hand, as a login would, without the login: the window is shown at
+    // its design size, `prepare` may set state first, then the tabs are filled and the
+    // remembered (or first) category is shown.
+    Tjxqmr_main& enterSession(const QString& user, const std::function<void(Tjxqmr_main&)>& prepare = {});
 
     // Answers the next login dialog: typed password and the auto-login box.
     void answerLogin(const QString& password, bool autoLogin = false);
