@@ -85,9 +85,7 @@ void AddEditCommands::jxaddClick()
     }
     RememberSaved();
     if (dialog.newCategory) {
-        w_.FillCategoryTabs();
-        w_.SelectRememberedCategory();
-        w_.BuildTrayMenu();
+        ShowNewCategory();
     } else if (dialog.moved) {
         w_.SelectRememberedCategory();
         w_.BuildTrayMenu();
@@ -114,9 +112,7 @@ void AddEditCommands::jxeditClick()
         return;
     RememberSaved();
     if (dialog.newCategory) {
-        w_.FillCategoryTabs();
-        w_.SelectRememberedCategory();
-        w_.BuildTrayMenu();
+        ShowNewCategory();
     } else if (dialog.moved) {
         list.close();
         Check(list.open());
@@ -137,6 +133,14 @@ void AddEditCommands::RememberSaved()
     w_.rememberedSubcategory = dialog.c2->currentText();
     w_.rememberedTitle = dialog.d1->text();
     w_.rememberedAddress = dialog.DBRichEdit1->toPlainText();
+}
+
+// A category made in the dialog needs its tab before it can be shown.
+void AddEditCommands::ShowNewCategory()
+{
+    w_.FillCategoryTabs();
+    w_.SelectRememberedCategory();
+    w_.BuildTrayMenu();
 }
 
 void AddEditCommands::ReopenAtSaved()

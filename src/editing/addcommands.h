@@ -14,6 +14,7 @@ public:
 
 private:
     void RememberSaved();
+    void ShowNewCategory();
     void ReopenAtSaved();
 
     Tjxqmr_main& w_;
