@@ -612,17 +612,21 @@ void Tjxqmr_main::FormDestroy()
         QFile::remove(programFolder + QStringLiteral("result.ini"));
 }
 
-// --- steps filled in by later parts ------------------------------------------------------------
+// --- steps of features still to come -------------------------------------------------------------
 
 void Tjxqmr_main::RegisterBrowserEntries() {}
 void Tjxqmr_main::RegisterToolbarBand() {}
 void Tjxqmr_main::ShowToolbarBand() {}
 QString Tjxqmr_main::RunNewUserWizard() { return {}; }
+void Tjxqmr_main::LeaveFillFormMode() {}
+
+// --- search ------------------------------------------------------------------------------------
+
 void Tjxqmr_main::SaveEngineSelection()
 {
     Check(myquery->SaveEngineSelection(programFolder + QStringLiteral("search.ini")));
 }
-void Tjxqmr_main::LeaveFillFormMode() {}
+
 void Tjxqmr_main::jxqueryClick()
 {
     SearchCommand(*this).jxqueryClick();

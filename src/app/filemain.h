@@ -223,7 +223,7 @@ private:
     void EndProgram(int exitCode);
     void FormDestroy();
 
-    // Steps that later parts of the program fill in.
+    // Steps of features still to come (wizard, browser entries, toolbar band, fill-form mode).
     void RegisterBrowserEntries();
     void RegisterToolbarBand();
     void ShowToolbarBand();
