@@ -298,34 +298,54 @@ void Tjxqmr_main::LoadCommonSettings()
 
 // --- shared helpers ----------------------------------------------------------------------------
 
+// While "Always On Top" is on, boxes and dialogs lift it for as long as they are up.
+Tjxqmr_main::TopmostLifted::TopmostLifted(Tjxqmr_main& window)
+    : window_(window), lifted_(window.set_top && window.set_top->isChecked())
+{
+    if (lifted_)
+        window_.SetTopmost(false);
+}
+
+Tjxqmr_main::TopmostLifted::~TopmostLifted()
+{
+    if (lifted_)
+        window_.SetTopmost(true);
+}
+
 QMessageBox::StandardButton Tjxqmr_main::ShowMessageAt(const QString& text, MessageKind kind, int dx, int dy,
                                                        QMessageBox::StandardButtons buttons)
 {
-    const bool topmost = set_top && set_top->isChecked();
-    if (topmost)
-        SetTopmost(false);
+    const TopmostLifted lifted(*this);
     MessageRequest request;
     request.text = text;
     request.kind = kind;
     request.buttons = buttons;
     request.position = frameGeometry().topLeft() + QPoint(dx, dy);
-    const QMessageBox::StandardButton answer = services_.interaction->showMessage(this, request);
-    if (topmost)
-        SetTopmost(true);
-    return answer;
+    return services_.interaction->showMessage(this, request);
 }
 
 int Tjxqmr_main::ShowModalDialog(QDialog* dialog)
 {
     dialogShown = true;
-    const bool topmost = set_top->isChecked();
-    if (topmost)
-        SetTopmost(false);
-    const int result = services_.interaction->runDialog(dialog);
-    if (topmost)
-        SetTopmost(true);
+    int result;
+    {
+        const TopmostLifted lifted(*this);
+        result = services_.interaction->runDialog(dialog);
+    }
     dialogShown = false;
     return result;
+}
+
+QString Tjxqmr_main::ChooseOpenFile(const FileRequest& request)
+{
+    const TopmostLifted lifted(*this);
+    return services_.interaction->chooseOpenFile(this, request);
+}
+
+QString Tjxqmr_main::ChooseSaveFile(const FileRequest& request)
+{
+    const TopmostLifted lifted(*this);
+    return services_.interaction->chooseSaveFile(this, request);
 }
 
 void Tjxqmr_main::HandleError(const QString& message)

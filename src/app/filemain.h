@@ -26,6 +26,7 @@ class CategoryTabs;
 class GridMenu;
 class Launcher;
 class SubcategoryBar;
+class TextExchangeCommands;
 class TitleStrip;
 class Registry;
 class ResultSet;
@@ -60,12 +61,26 @@ public:
                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok);
     // Shows a dialog modally above the window, even while the window stays on top.
     int ShowModalDialog(QDialog* dialog);
+    // The file dialogs, with the window's topmost state lifted like for every dialog.
+    QString ChooseOpenFile(const FileRequest& request);
+    QString ChooseSaveFile(const FileRequest& request);
     // The application's error handler: an error box at (5, 55), and the program goes on.
     void HandleError(const QString& message);
     void SetCommandsEnabled(bool on);
     // A menu check shown as the check and as picture 3.
     static void SetMenuCheck(QAction* action, bool checked);
     void SetTopmost(bool topmost);
+    class TopmostLifted {
+    public:
+        explicit TopmostLifted(Tjxqmr_main& window);
+        ~TopmostLifted();
+        TopmostLifted(const TopmostLifted&) = delete;
+        TopmostLifted& operator=(const TopmostLifted&) = delete;
+
+    private:
+        Tjxqmr_main& window_;
+        bool lifted_;
+    };
     void BringForward();
     bool LoggedIn() const;
     // The "Search Result" tab is recognised by a mark of its own, never by its caption.
@@ -112,6 +127,7 @@ public:
     // The grid's commands and the visits, each in its own folder.
     BookmarkCommands* commands = nullptr;
     AddEditCommands* editing = nullptr;
+    TextExchangeCommands* exchange = nullptr;
     Visits* visits = nullptr;
 
     // Ends the run: the program's event loop stops once control returns to it.

@@ -7,6 +7,7 @@
 #include "browse/visits.h"
 #include "editing/addcommands.h"
 #include "editing/bookmarkcommands.h"
+#include "exchange/textcommands.h"
 
 #include <QToolButton>
 
@@ -16,12 +17,18 @@ void Tjxqmr_main::CreateCommands()
 {
     commands = new BookmarkCommands(*this);
     editing = new AddEditCommands(*this);
+    exchange = new TextExchangeCommands(*this);
     visits = new Visits(*this, launcher());
     auto on = [this](QAction* action, auto handler) {
         connect(action, &QAction::triggered, this, Guarded(handler));
     };
     BookmarkCommands* c = commands;
     Visits* v = visits;
+
+    TextExchangeCommands* x = exchange;
+    on(ImportfromASCIITextFile1, [x] { x->ImportfromASCIITextFile1Click(); });
+    on(gridMenu->menu_import, [x] { x->menu_importClick(); });
+    on(gridMenu->Exportbookmarksselectedtotextfile1, [x] { x->Exportbookmarksselectedtotextfile1Click(); });
 
     AddEditCommands* e = editing;
     connect(jxadd, &QToolButton::clicked, this, Guarded([e] { e->jxaddClick(); }));
@@ -53,6 +60,7 @@ Tjxqmr_main::~Tjxqmr_main()
     FormDestroy();
     delete commands;
     delete editing;
+    delete exchange;
     delete visits;
 }
 
