@@ -87,14 +87,9 @@ void Visits::BrowseFlagged(Flag kind)
     const QString word = marked ? QStringLiteral(" marked") : QStringLiteral(" subscribed");
     const QString column = marked ? QStringLiteral("yncheck") : QStringLiteral("yndz");
 
-    const bool onTop = w_.set_top->isChecked();
-    if (onTop)
-        w_.SetTopmost(false);
     const QMessageBox::StandardButton answer =
         w_.ShowMessageAt(QStringLiteral("Do you want browse all sites") + word + u'?', MessageKind::Warning, -2, 70,
                          QMessageBox::Yes | QMessageBox::No);
-    if (onTop)
-        w_.SetTopmost(true);
     if (answer != QMessageBox::Yes)
         return;
 
@@ -157,9 +152,7 @@ void Visits::Browseallbookmarksinthesubcategory2Click()
                  + w_.PageScroller1->caption(pressed).trimmed().toUpper() + QStringLiteral(" subcategory?");
     }
 
-    const bool onTop = w_.set_top->isChecked();
-    if (onTop)
-        w_.SetTopmost(false);
+    const Tjxqmr_main::TopmostLifted lifted(w_);
     w_.interaction().beep();
     const QMessageBox::StandardButton answer =
         w_.ShowMessageAt(question, MessageKind::Warning, -2, 70, QMessageBox::Yes | QMessageBox::No);
@@ -168,8 +161,6 @@ void Visits::Browseallbookmarksinthesubcategory2Click()
         for (list.first(); !list.eof(); list.next())
             VisitBookmark(true);
     }
-    if (onTop)
-        w_.SetTopmost(true);
 }
 
 void Visits::BrowseBookmarksMarked1Click()

@@ -70,15 +70,14 @@ void BookmarkCommands::jxdelClick()
     if (!HasRows(list))
         return;  // nothing to ask about; the buttons are off then anyway
     const qsizetype count = std::max<qsizetype>(1, w_.myDBGrid->selectedRowNumbers().size());
-    const bool onTop = w_.set_top->isChecked();
-    if (onTop)
-        w_.SetTopmost(false);
-    w_.interaction().beep();
-    const QMessageBox::StandardButton answer =
-        w_.ShowMessageAt(QStringLiteral("Do you want delete the ") + QString::number(count) + QStringLiteral(" bookmarks?"),
-                         MessageKind::Warning, -2, 70, QMessageBox::Yes | QMessageBox::No);
-    if (onTop)
-        w_.SetTopmost(true);
+    QMessageBox::StandardButton answer;
+    {
+        const Tjxqmr_main::TopmostLifted lifted(w_);
+        w_.interaction().beep();
+        answer = w_.ShowMessageAt(QStringLiteral("Do you want delete the ") + QString::number(count)
+                                      + QStringLiteral(" bookmarks?"),
+                                  MessageKind::Warning, -2, 70, QMessageBox::Yes | QMessageBox::No);
+    }
     if (answer != QMessageBox::Yes)
         return;
 
