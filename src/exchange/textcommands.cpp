@@ -62,7 +62,7 @@ void TextExchangeCommands::ImportTextFile(bool toCurrentSubcategory)
 
     const Result<QStringList> lines = ReadTextLines(file);
     const ImportOutcome outcome = lines.ok() ? ImportBookmarkLines(w_.A1, lines.value(), target)
-                                             : ImportOutcome{0, Status(lines.error())};
+                                             : ImportOutcome{0, false, true, Status(lines.error())};
     if (outcome.status.ok())
         w_.ShowMessageAt(QStringLiteral("Import bookmarks succeeds"), MessageKind::Information, 10, 20);
     else

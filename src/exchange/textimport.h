@@ -1,6 +1,7 @@
 #pragma once
 // Bookmark text files: reading their lines, storing them as bookmarks and writing them.
 #include "common/result.h"
+#include "exchange/bookmarkwriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,16 +18,12 @@ struct ImportTarget {
     std::optional<QString> category, subcategory;
 };
 
-struct ImportOutcome {
-    int stored = 0;
-    Status status;
-};
 
 // Stores each non-blank line as a new bookmark of target.user, in one transaction. The rows
 // before a failing line are kept and the status carries its error; a progress answer of false
 // keeps what was stored and stops without error.
 ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, const ImportTarget& target,
-                                  const std::function<bool(int stored)>& progress = {});
+                                  const ImportProgress& progress = {});
 
 // The lines of a text file, UTF-8 when valid and Latin-1 otherwise; CR, LF and CR LF each end a line.
 Result<QStringList> ReadTextLines(const QString& path);

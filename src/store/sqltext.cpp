@@ -97,6 +97,17 @@ QString FlaggedAddressesStatement(const QString& user, const QString& column)
          + QStringLiteral(") and (") + column + QStringLiteral("=True)");
 }
 
+QString BookmarkInsertStatement(bool everyColumn)
+{
+    if (everyColumn)
+        return QStringLiteral(
+            "insert into my_address (user, main_name, child_name, mylevel, name, address, number, mytime, bz, "
+            "yndz, yncheck, ynright, other) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return QStringLiteral(
+        "insert into my_address (user, main_name, child_name, name, address, mylevel, mytime) "
+        "values (?, ?, ?, ?, ?, ?, ?)");
+}
+
 QStringList SchemaStatements()
 {
     // Lengths are checked by the engine as the declared sizes promise; booleans are 0/1,

@@ -34,6 +34,11 @@ QString DeleteBookmarksStatement(const QList<qint64>& ids);
 // The user's addresses whose flag column ("yncheck" or "yndz", a fixed word, never input) is set.
 QString FlaggedAddressesStatement(const QString& user, const QString& column);
 
+// A new bookmark with positional parameters. With every column: user, main_name, child_name,
+// mylevel, name, address, number, mytime, bz, yndz, yncheck, ynright, other. As a link: user,
+// main_name, child_name, name, address, mylevel, mytime; the rest takes the defaults.
+QString BookmarkInsertStatement(bool everyColumn);
+
 // The tables of the bookmark database, as first created.
 QStringList SchemaStatements();
 QString InsertUserStatement();  // parameters :qmruser, :qmrpassword
