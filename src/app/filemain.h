@@ -27,6 +27,9 @@ class GridMenu;
 class Launcher;
 class SubcategoryBar;
 class TextExchangeCommands;
+class ImportCommands;
+class ExportCommands;
+class BackupCommands;
 class TitleStrip;
 class Registry;
 class ResultSet;
@@ -128,6 +131,9 @@ public:
     BookmarkCommands* commands = nullptr;
     AddEditCommands* editing = nullptr;
     TextExchangeCommands* exchange = nullptr;
+    ImportCommands* imports = nullptr;
+    ExportCommands* exports = nullptr;
+    BackupCommands* backups = nullptr;
     Visits* visits = nullptr;
 
     // Ends the run: the program's event loop stops once control returns to it.

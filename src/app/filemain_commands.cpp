@@ -7,6 +7,9 @@
 #include "browse/visits.h"
 #include "editing/addcommands.h"
 #include "editing/bookmarkcommands.h"
+#include "exchange/backupcommands.h"
+#include "exchange/exportdialog.h"
+#include "exchange/importcommands.h"
 #include "exchange/textcommands.h"
 
 #include <QToolButton>
@@ -18,6 +21,9 @@ void Tjxqmr_main::CreateCommands()
     commands = new BookmarkCommands(*this);
     editing = new AddEditCommands(*this);
     exchange = new TextExchangeCommands(*this);
+    imports = new ImportCommands(*this);
+    exports = new ExportCommands(*this);
+    backups = new BackupCommands(*this);
     visits = new Visits(*this, launcher());
     auto on = [this](QAction* action, auto handler) {
         connect(action, &QAction::triggered, this, Guarded(handler));
@@ -29,6 +35,14 @@ void Tjxqmr_main::CreateCommands()
     on(ImportfromASCIITextFile1, [x] { x->ImportfromASCIITextFile1Click(); });
     on(gridMenu->menu_import, [x] { x->menu_importClick(); });
     on(gridMenu->Exportbookmarksselectedtotextfile1, [x] { x->Exportbookmarksselectedtotextfile1Click(); });
+    ImportCommands* i = imports;
+    on(ImportBookmarksfromIEFavorites1, [i] { i->ImportBookmarksfromIEFavorites1Click(); });
+    on(ImportBookmarksfromIEB1, [i] { i->ImportBookmarksfromIEB1Click(); });
+    ExportCommands* out = exports;
+    on(ExporttoIEBookmarks1, [out] { out->ExporttoIEBookmarks1Click(); });
+    BackupCommands* b = backups;
+    on(BackupAllUsersBookmarksandSettingtoFile1, [b] { b->BackupAllUsersBookmarksandSettingtoFile1Click(); });
+    on(menu_restore, [b] { b->menu_restoreClick(); });
 
     AddEditCommands* e = editing;
     connect(jxadd, &QToolButton::clicked, this, Guarded([e] { e->jxaddClick(); }));
@@ -61,6 +75,9 @@ Tjxqmr_main::~Tjxqmr_main()
     delete commands;
     delete editing;
     delete exchange;
+    delete imports;
+    delete exports;
+    delete backups;
     delete visits;
 }
 
