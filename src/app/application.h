@@ -53,6 +53,15 @@ auto Guarded(Object* object, void (Base::*member)())
     return Guarded([object, member] { (object->*member)(); });
 }
 
+// The hourglass for as long as it lives, also when an error ends the command early.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 class Application : public QApplication {
     Q_OBJECT
 public:

@@ -348,6 +348,17 @@ QString Tjxqmr_main::ChooseSaveFile(const FileRequest& request)
     return services_.interaction->chooseSaveFile(this, request);
 }
 
+QString Tjxqmr_main::ChooseFolder(const FileRequest& request)
+{
+    const TopmostLifted lifted(*this);
+    return services_.interaction->chooseFolder(this, request);
+}
+
+std::unique_ptr<ProgressReport> Tjxqmr_main::StartProgress(const QString& title, const QString& label)
+{
+    return services_.interaction->startProgress(this, title, label);
+}
+
 void Tjxqmr_main::HandleError(const QString& message)
 {
     ShowMessageAt(message, MessageKind::Error, 5, 55);

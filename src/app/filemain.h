@@ -67,6 +67,9 @@ public:
     // The file dialogs, with the window's topmost state lifted like for every dialog.
     QString ChooseOpenFile(const FileRequest& request);
     QString ChooseSaveFile(const FileRequest& request);
+    QString ChooseFolder(const FileRequest& request);
+    // A progress dialog over the window, for as long as the report lives.
+    std::unique_ptr<ProgressReport> StartProgress(const QString& title, const QString& label);
     // The application's error handler: an error box at (5, 55), and the program goes on.
     void HandleError(const QString& message);
     void SetCommandsEnabled(bool on);
@@ -127,6 +130,7 @@ public:
 
     Interaction& interaction() const { return *services_.interaction; }
     Launcher& launcher() const { return *services_.launcher; }
+    Registry& registry() const { return *services_.registry; }
     // The grid's commands and the visits, each in its own folder.
     BookmarkCommands* commands = nullptr;
     AddEditCommands* editing = nullptr;

@@ -1,6 +1,9 @@
 #include "app/interaction.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -55,6 +58,50 @@ QString DesktopInteraction::chooseSaveFile(QWidget* owner, const FileRequest& r)
 QString DesktopInteraction::chooseFolder(QWidget* owner, const FileRequest& r)
 {
     return QFileDialog::getExistingDirectory(owner, r.title, r.folder);
+}
+
+namespace {
+
+// A modal progress dialog that appears only after half a second and lets events through at
+// most every 50 ms, so that the count costs next to nothing against the work it counts.
+class DesktopProgress : public ProgressReport {
+public:
+    DesktopProgress(QWidget* owner, const QString& title, const QString& label)
+        : dialog_(QString(), QStringLiteral("Cancel"), 0, 0, owner), label_(label)
+    {
+        dialog_.setWindowTitle(title);
+        dialog_.setWindowModality(Qt::ApplicationModal);
+        dialog_.setMinimumDuration(500);
+        dialog_.setAutoReset(false);
+        dialog_.setAutoClose(false);
+        dialog_.setLabelText(label_.arg(0));
+        clock_.start();
+    }
+
+    bool update(int count) override
+    {
+        if (clock_.elapsed() < 50)
+            return !dialog_.wasCanceled();
+        clock_.restart();
+        dialog_.setLabelText(label_.arg(count));
+        // A busy indicator: the total is often unknown until the end.
+        dialog_.setValue(0);
+        QCoreApplication::processEvents();
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialog_;
+    QString label_;
+    QElapsedTimer clock_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressReport> DesktopInteraction::startProgress(QWidget* owner, const QString& title,
+                                                                  const QString& label)
+{
+    return std::make_unique<DesktopProgress>(owner, title, label);
 }
 
 std::optional<QFont> DesktopInteraction::chooseFont(QWidget* owner, const QFont& initial)

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -31,6 +32,14 @@ struct FileRequest {
     QString defaultSuffix;
 };
 
+// The count of a long task with a Cancel button.
+class ProgressReport {
+public:
+    virtual ~ProgressReport() = default;
+    // Shows the count; false once the person has cancelled.
+    virtual bool update(int count) = 0;
+};
+
 class Interaction {
 public:
     virtual ~Interaction() = default;
@@ -40,6 +49,9 @@ public:
     virtual QString chooseOpenFile(QWidget* owner, const FileRequest& request) = 0;
     virtual QString chooseSaveFile(QWidget* owner, const FileRequest& request) = 0;
     virtual QString chooseFolder(QWidget* owner, const FileRequest& request) = 0;
+    // `label` holds "%1" for the count. Nothing shows for tasks that end quickly.
+    virtual std::unique_ptr<ProgressReport> startProgress(QWidget* owner, const QString& title,
+                                                          const QString& label) = 0;
     virtual std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) = 0;
     virtual std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial) = 0;
     virtual void beep() = 0;
@@ -53,6 +65,8 @@ public:
     QString chooseOpenFile(QWidget* owner, const FileRequest& request) override;
     QString chooseSaveFile(QWidget* owner, const FileRequest& request) override;
     QString chooseFolder(QWidget* owner, const FileRequest& request) override;
+    std::unique_ptr<ProgressReport> startProgress(QWidget* owner, const QString& title,
+                                                  const QString& label) override;
     std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override;
     std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial) override;
     void beep() override;

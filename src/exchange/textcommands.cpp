@@ -5,6 +5,7 @@
 #include "app/filemain.h"
 #include "app/subcategorybar.h"
 #include "editing/bookmarkcommands.h"
+#include "exchange/importcommands.h"
 #include "exchange/textformat.h"
 #include "exchange/textimport.h"
 #include "store/resultset.h"
@@ -60,10 +61,15 @@ void TextExchangeCommands::ImportTextFile(bool toCurrentSubcategory)
     if (file.isEmpty())
         return;
 
-    const Result<QStringList> lines = ReadTextLines(file);
-    const ImportOutcome outcome = lines.ok() ? ImportBookmarkLines(w_.A1, lines.value(), target)
-                                             : ImportOutcome{0, false, true, Status(lines.error())};
-    if (outcome.status.ok())
+    const ImportOutcome outcome = RunImport(w_, request.title, 10, 20, [&](const ImportProgress& progress) {
+        const Result<QStringList> lines = ReadTextLines(file);
+        if (!lines)
+            return ImportOutcome{0, false, true, Status(lines.error())};
+        return ImportBookmarkLines(w_.A1, lines.value(), target, progress);
+    });
+    if (outcome.cancelled) {
+        // The cancel has been told already.
+    } else if (outcome.status.ok())
         w_.ShowMessageAt(QStringLiteral("Import bookmarks succeeds"), MessageKind::Information, 10, 20);
     else
         w_.ShowMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);

@@ -1,0 +1,197 @@
+#include "exchange/importcommands.h"
+
+#include "app/categorytabs.h"
+#include "app/filemain.h"
+#include "store/resultset.h"
+#include "support/windowfixture.h"
+
+#include <QDir>
+
+using namespace varnelo;
+using namespace varnelo::test;
+
+namespace {
+
+class ImportCommandsTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        env.install();
+        ASSERT_TRUE(db.open(env.databaseFile()).ok());
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into dl_table values ('ann', '')")).ok());
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into my_address (user, main_name, child_name, name, address, "
+                                              "mylevel) values ('ann', 'News', 'Daily', 'one', 'http://1', 'A')"))
+                        .ok());
+    }
+
+    QString favourites(int files)
+    {
+        const QString root = env.root() + QStringLiteral("Favorites/");
+        QDir().mkpath(root + QStringLiteral("Links"));
+        for (int i = 0; i < files; ++i)
+            TestEnvironment::writeFile(root + QStringLiteral("Links/page%1.url").arg(i),
+                                       QStringLiteral("[InternetShortcut]\r\nURL=http://p%1/\r\n").arg(i).toUtf8());
+        return root;
+    }
+
+    QString htmlFile(const QByteArray& body)
+    {
+        const QString path = env.root() + QStringLiteral("bookmarks.htm");
+        TestEnvironment::writeFile(path, QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n") + body +
+                                             QByteArray("</DL><p>\n"));
+        return path;
+    }
+
+    QStringList rows(const QString& condition = QStringLiteral("1=1"))
+    {
+        ResultSet set(db);
+        set.setStatement(QString(QStringLiteral("select main_name || '/' || child_name || '/' || name || '/' || "
+                                                "address from my_address where ") +
+                                 condition + QStringLiteral(" order by id")));
+        EXPECT_TRUE(set.open().ok());
+        QStringList out;
+        for (set.first(); !set.eof(); set.next())
+            out << set.text(set.columns().first());
+        return out;
+    }
+
+    static QStringList tabs(Tjxqmr_main& w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.Tab95->count(); ++i)
+            out << w.Tab95->tabText(i).trimmed();
+        return out;
+    }
+
+    Connection db;
+};
+
+TEST_F(ImportCommandsTest, FavoritesAskFirstAndNoEndsTheCommand)
+{
+    Tjxqmr_main& w = enterSession(QStringLiteral("ann"));
+    script.answerMessage(QMessageBox::No);
+    w.imports->ImportBookmarksfromIEFavorites1Click();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want import bookmarks from IE Favorites?"));
+    EXPECT_EQ(script.boxes[0].kind, MessageKind::Information);
+    EXPECT_EQ(script.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(-2, 70));
+    EXPECT_TRUE(script.fileRequests.empty());
+    EXPECT_EQ(rows().size(), 1);
+}
+
+TEST_F(ImportCommandsTest, WithoutAStoredFolderTheChosenOneIsImportedAndRemembered)
+{
+    const QString folder = favourites(2);
+    Tjxqmr_main& w = enterSession(QStringLiteral("ann"));
+    script.answerMessage(QMessageBox::Yes);
+    script.answerFile(folder);
+    script.answerMessage();         // succeeds
+    answerLogin(QString());         // the session is entered again
+    w.imports->ImportBookmarksfromIEFavorites1Click();
+    ASSERT_EQ(script.fileRequests.size(), 1u);
+    EXPECT_EQ(script.boxes.at(1).text, QStringLiteral("Import Bookmarks succeeds"));
+    EXPECT_EQ(script.boxes.at(1).position, w.frameGeometry().topLeft() + QPoint(10, 30));
+    EXPECT_EQ(registry->readString(ImportCommands::kShellFoldersKey, ImportCommands::kFavoritesValue), folder);
+    EXPECT_EQ(rows(QStringLiteral("main_name='Links'")).size(), 2);
+    EXPECT_TRUE(tabs(w).contains(QStringLiteral("Links")));  // tabs rebuilt by the new login
+
+    // The remembered folder is used without asking; a second run doubles the rows.
+    script.answerMessage(QMessageBox::Yes);
+    script.answerMessage();
+    answerLogin(QString());
+    w.imports->ImportBookmarksfromIEFavorites1Click();
+    EXPECT_EQ(script.fileRequests.size(), 1u);
+    EXPECT_EQ(rows(QStringLiteral("main_name='Links'")).size(), 4);
+}
+
+TEST_F(ImportCommandsTest, CancellingTheFolderDialogImportsNothingAndSaysNothing)
+{
+    Tjxqmr_main& w = enterSession(QStringLiteral("ann"));
+    script.answerMessage(QMessageBox::Yes);
+    script.answerFile(QString());
+    answerLogin(QString());
+    w.imports->ImportBookmarksfromIEFavorites1Click();
+    EXPECT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(rows().size(), 1);
+}
+
+TEST_F(ImportCommandsTest, CancellingTheProgressKeepsTheRowsStoredSoFarAndSaysHowMany)
+{
+    ASSERT_TRUE(registry->writeString(ImportCommands::kShellFoldersKey, ImportCommands::kFavoritesValue,
+                                      favourites(10)).ok());
+    Tjxqmr_main& w = enterSession(QStringLiteral("ann"));
+    script.cancelProgressAt = 4;
+    script.answerMessage();
+    EXPECT_TRUE(w.imports->ImportFavorites(QStringLiteral("ann"), true));
+    ASSERT_EQ(script.progressTitles.size(), 1u);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import cancelled: 4 bookmarks were stored"));
+    EXPECT_EQ(rows(QStringLiteral("main_name='Links'")).size(), 4);
+}
+
+TEST_F(ImportCommandsTest, AFavoritesRowTheDatabaseRefusesFailsEvenWithoutTheSuccessBox)
+{
+    const QString folder = favourites(1);
+    TestEnvironment::writeFile(folder + QStringLiteral("Links/") + QString(QChar(u'x')).repeated(120) +
+                                   QStringLiteral(".url"),
+                               "[InternetShortcut]\nURL=http://long/\n");
+    ASSERT_TRUE(registry->writeString(ImportCommands::kShellFoldersKey, ImportCommands::kFavoritesValue, folder).ok());
+    Tjxqmr_main& w = enterSession(QStringLiteral("ann"));
+    script.answerMessage();
+    EXPECT_FALSE(w.imports->ImportFavorites(QStringLiteral("newbie"), false));
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import Bookmarks fails"));
+    EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
+}
+
+TEST_F(ImportCommandsTest, HtmlFileIsChosenImportedAndTheSessionEnteredAgain)
+{
+    const QString file = htmlFile("    <DT><H3 ADD_DATE=\"1\">Links</H3>\n    <DL><p>\n"
+                                  "        <DT><A HREF=\"http://a/\" ADD_DATE=\"1\">Tom &amp; Jerry's</A>\n"
+                                  "    </DL><p>\n");
+    Tjxqmr_main& w = enterSession(QStringLiteral("ann"));
+    script.answerFile(QString(QStringLiteral("  ") + file + QStringLiteral(" ")));
+    script.answerMessage();
+    answerLogin(QString());
+    w.imports->ImportBookmarksfromIEB1Click();
+    ASSERT_EQ(script.fileRequests.size(), 1u);
+    EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Import bookmark from IE bookmark HTML file"));
+    EXPECT_EQ(script.fileRequests[0].defaultSuffix, QStringLiteral("htm"));
+    ASSERT_GE(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import Bookmarks succeeds "));
+    EXPECT_EQ(rows(QStringLiteral("main_name='Links'")),
+              QStringList{QStringLiteral("Links/Often/Tom &amp; Jerry's/http://a/")});
+    EXPECT_TRUE(tabs(w).contains(QStringLiteral("Links")));
+}
+
+TEST_F(ImportCommandsTest, UnreadableHtmlFileSaysSoAndStoresNothing)
+{
+    Tjxqmr_main& w = enterSession(QStringLiteral("ann"));
+    script.answerMessage();
+    EXPECT_TRUE(w.imports->ImportBookmarkHtml(env.root() + QStringLiteral("missing.htm"), QStringLiteral("ann"), true));
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import bookmarks fails"));
+    EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(10, 20));
+    EXPECT_EQ(rows().size(), 1);
+}
+
+TEST_F(ImportCommandsTest, ARefusedHtmlRowShowsTheDatabaseMessageKeepsTheRowsBeforeAndSkipsTheReload)
+{
+    const QString longTitle = QString(QChar(u'y')).repeated(101);
+    const QString file = htmlFile(QString(QStringLiteral("    <DT><A HREF=\"http://a/\" ADD_DATE=\"1\">first</A>\n"
+                                                         "    <DT><A HREF=\"http://b/\" ADD_DATE=\"1\">") +
+                                          longTitle +
+                                          QStringLiteral("</A>\n    <DT><A HREF=\"http://c/\" ADD_DATE=\"1\">third</A>\n"))
+                                      .toUtf8());
+    Tjxqmr_main& w = enterSession(QStringLiteral("ann"));
+    script.answerFile(file);
+    script.answerMessage();  // the error handler's box; no login follows
+    w.imports->ImportBookmarksfromIEB1Click();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
+    EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(5, 55));
+    EXPECT_EQ(rows(QStringLiteral("main_name='Ordinary'")), QStringList{QStringLiteral("Ordinary/Often/first/http://a/")});
+}
+
+}  // namespace

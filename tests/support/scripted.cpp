@@ -85,6 +85,30 @@ QString ScriptedInteraction::chooseOpenFile(QWidget*, const FileRequest& request
 QString ScriptedInteraction::chooseSaveFile(QWidget*, const FileRequest& request) { return nextFile(request); }
 QString ScriptedInteraction::chooseFolder(QWidget*, const FileRequest& request) { return nextFile(request); }
 
+namespace {
+
+class ScriptedProgress : public ProgressReport {
+public:
+    explicit ScriptedProgress(ScriptedInteraction& script) : script_(script) {}
+    bool update(int count) override
+    {
+        script_.progressCount = count;
+        return script_.cancelProgressAt < 0 || count < script_.cancelProgressAt;
+    }
+
+private:
+    ScriptedInteraction& script_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressReport> ScriptedInteraction::startProgress(QWidget*, const QString& title, const QString&)
+{
+    progressTitles.push_back(title);
+    progressCount = 0;
+    return std::make_unique<ScriptedProgress>(*this);
+}
+
 std::optional<QFont> ScriptedInteraction::chooseFont(QWidget*, const QFont&)
 {
     if (fonts_.empty()) {

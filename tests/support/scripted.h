@@ -38,12 +38,19 @@ public:
     std::vector<bool> dialogOwnerTopmost;
     std::vector<FileRequest> fileRequests;
     int beeps = 0;
+    // Progress dialogs: their titles, the last count shown, and the count at which the
+    // person presses Cancel (never when negative).
+    std::vector<QString> progressTitles;
+    int progressCount = 0;
+    int cancelProgressAt = -1;
 
     QMessageBox::StandardButton showMessage(QWidget* owner, const MessageRequest& request) override;
     int runDialog(QDialog* dialog) override;
     QString chooseOpenFile(QWidget* owner, const FileRequest& request) override;
     QString chooseSaveFile(QWidget* owner, const FileRequest& request) override;
     QString chooseFolder(QWidget* owner, const FileRequest& request) override;
+    std::unique_ptr<ProgressReport> startProgress(QWidget* owner, const QString& title,
+                                                  const QString& label) override;
     std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override;
     std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial) override;
     void beep() override;
