@@ -1,0 +1,544 @@
+#include "cli/cli.h"
+
+#include "app/accounts.h"
+#include "app/installation.h"
+#include "app/settings.h"
+#include "app/usersettings.h"
+#include "exchange/favorites.h"
+#include "exchange/htmlimport.h"
+#include "exchange/textimport.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+#include "store/connection.h"
+#include "store/listqueries.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+
+namespace varnelo::cli {
+namespace {
+
+constexpr int kProgressStep = 2000;  // rows between two progress lines
+
+const char* const kProgramName = "varnelo-cli";
+
+QString administrator() { return QStringLiteral("ADMINISTER"); }
+
+// ---------------------------------------------------------------------------------------------
+// The command table. A command is one entry: its operands, its own options, who must log in,
+// an optional check of its command line (a usage error, before anything is opened) and what it
+// does once the user is logged in.
+
+struct CliOption {
+    QString name;       // without the leading "--"
+    QString valueName;  // empty for a switch that takes no value
+    bool repeatable = false;
+    QString help;
+
+    bool takesValue() const { return !valueName.isEmpty(); }
+};
+
+// Whose password a command needs.
+enum class Login {
+    User,           // the --user named, with that user's password
+    Administrator,  // only the administrator
+};
+
+struct Invocation {
+    QStringList operands;
+    QHash<QString, QStringList> options;  // every value given, in order; a switch has one empty value
+
+    bool has(const QString& name) const { return options.contains(name); }
+    QString value(const QString& name) const { return options.value(name).value(0); }
+    QStringList values(const QString& name) const { return options.value(name); }
+};
+
+class Session;
+
+struct Command {
+    QString name;
+    QString operands;  // as shown in the usage, e.g. "FILE"; a trailing "..." means one or more
+    int minOperands = 0;
+    int maxOperands = 0;  // -1: no limit
+    QList<CliOption> options;
+    Login login = Login::User;
+    QString summary;
+    // The reason the command line is wrong, or empty.
+    QString (*checkUsage)(const Invocation&) = nullptr;
+    int (*run)(Session&, const Invocation&) = nullptr;
+};
+
+// Everything a command works with once the user has logged in.
+class Session {
+public:
+    Session(CliIo& io, QString programFolder, QString user)
+        : io(io), programFolder(std::move(programFolder)), user(std::move(user))
+    {
+    }
+
+    void fail(const QString& message) const
+    {
+        io.err << kProgramName << ": " << message << '\n' << Qt::flush;
+    }
+
+    // A rewritten line on the terminal every few thousand rows; nothing elsewhere.
+    ImportProgress progress()
+    {
+        if (!io.showProgress)
+            return {};
+        return [this](int stored) {
+            if (stored % kProgressStep == 0) {
+                const QString line = QString(QStringLiteral("\r") + QStringLiteral("Stored %1 rows").arg(stored));
+                progressWidth_ = static_cast<int>(line.size());
+                io.err << line << Qt::flush;
+            }
+            return true;
+        };
+    }
+
+    // Clears the progress line so that the messages after it start on a clean line.
+    void endProgress()
+    {
+        if (progressWidth_ > 0)
+            io.err << '\r' << QString(progressWidth_, u' ') << '\r' << Qt::flush;
+        progressWidth_ = 0;
+    }
+
+    CliIo& io;
+    Connection db;
+    const QString programFolder;
+    const QString user;
+
+private:
+    int progressWidth_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Imports
+
+// The number of rows stored goes to the output in every case, so that a script knows how far
+// a failed import got.
+int ReportImport(Session& s, const ImportOutcome& outcome, const QString& source)
+{
+    s.endProgress();
+    s.io.out << outcome.stored << '\n' << Qt::flush;
+    if (outcome.status.ok() && !outcome.unreadable && !outcome.cancelled)
+        return Done;
+    QString reason = outcome.status.message();
+    if (reason.isEmpty())
+        reason = outcome.unreadable ? QString(QStringLiteral("Unable to read ") + source)
+                                    : QStringLiteral("The import was stopped.");
+    if (outcome.stored > 0)
+        s.fail(QString(reason + QStringLiteral(" (the %1 rows before it are stored)").arg(outcome.stored)));
+    else
+        s.fail(reason);
+    return Failed;
+}
+
+int RunImportText(Session& s, const Invocation& in)
+{
+    const QString file = in.operands.at(0);
+    const Result<QStringList> lines = ReadTextLines(file);
+    if (!lines)
+        return ReportImport(s, ImportOutcome{0, false, true, Status(lines.error())}, file);
+    const ImportTarget target{s.user, std::nullopt, std::nullopt};
+    return ReportImport(s, ImportBookmarkLines(s.db, lines.value(), target, s.progress()), file);
+}
+
+int RunImportHtml(Session& s, const Invocation& in)
+{
+    const QString file = in.operands.at(0);
+    return ReportImport(s, ImportBookmarkHtml(s.db, file, s.user, s.progress()), file);
+}
+
+int RunImportFavorites(Session& s, const Invocation& in)
+{
+    const QString folder = in.operands.at(0);
+    return ReportImport(s, ImportFavorites(s.db, folder, s.user, s.progress()), folder);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Search
+
+struct SearchFields {
+    bool title = false, content = false, description = false;
+};
+
+// "title,content,description" in any order and number; an unknown word is an error.
+std::optional<SearchFields> ParseFields(const QString& text)
+{
+    SearchFields f;
+    bool any = false;
+    for (const QString& part : text.split(u',')) {
+        const QString word = part.trimmed();
+        if (word == u"title")
+            f.title = true;
+        else if (word == u"content")
+            f.content = true;
+        else if (word == u"description")
+            f.description = true;
+        else
+            return std::nullopt;
+        any = true;
+    }
+    return any ? std::optional(f) : std::nullopt;
+}
+
+QString SearchKeywords(const Invocation& in) { return in.operands.join(u' ').trimmed(); }
+
+QString CheckSearchUsage(const Invocation& in)
+{
+    if (in.has(QStringLiteral("fields")) && !ParseFields(in.value(QStringLiteral("fields"))))
+        return QStringLiteral("--fields takes a list of title, content and description, separated by commas");
+    if (SearchKeywords(in).isEmpty())
+        return QStringLiteral("search needs at least one word");
+    return {};
+}
+
+// The user's list order, as the program's views use it. A malformed value further on in the
+// user's section does not matter here: the order keys come before any colour.
+Result<SortSetting> UserSort(const Session& s)
+{
+    Result<IniFile> ini = IniFile::load(s.programFolder + QLatin1StringView(kSettingsFile));
+    if (!ini)
+        return ini.error();
+    UserSettings settings;
+    (void)ReadUserSettings(ini.value(), s.user, settings);
+    return SortSetting{settings.field, settings.order};
+}
+
+// Tabs and line ends inside a value would break the one-bookmark-per-line form.
+QString OnOneLine(QString text)
+{
+    for (QChar& c : text) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    }
+    return text;
+}
+
+QJsonValue JsonCell(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QJsonValue(QJsonValue::Null);
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return QJsonValue(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return value.toDouble();
+    default: return value.toString();
+    }
+}
+
+int RunSearch(Session& s, const Invocation& in)
+{
+    SearchInputs inputs;
+    inputs.keywords = SearchKeywords(in);
+    if (in.has(QStringLiteral("fields"))) {
+        const SearchFields f = *ParseFields(in.value(QStringLiteral("fields")));
+        inputs.inTitle = f.title;
+        inputs.inContent = f.content;
+        inputs.inDescription = f.description;
+    }
+    const Result<SortSetting> sort = UserSort(s);
+    if (!sort) {
+        s.fail(sort.message());
+        return Failed;
+    }
+    const Result<RowTable> rows = s.db.fetch(ListStatement(ViewMode::Keyword, s.user, *sort, inputs), {});
+    if (!rows) {
+        s.fail(QString(QStringLiteral("The search failed: ") + rows.message()));
+        return Failed;
+    }
+
+    const RowTable& table = rows.value();
+    if (in.has(QStringLiteral("json"))) {
+        QJsonArray list;
+        for (int r = 0; r < table.rowCount(); ++r) {
+            QJsonObject bookmark;
+            for (int c = 0; c < table.columnCount(); ++c)
+                bookmark.insert(table.columns().at(c), JsonCell(table.value(r, c)));
+            list.append(bookmark);
+        }
+        s.io.out << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented)) << Qt::flush;
+        return Done;
+    }
+    const int title = static_cast<int>(table.columns().indexOf(QStringLiteral("name")));
+    const int address = static_cast<int>(table.columns().indexOf(QStringLiteral("address")));
+    for (int r = 0; r < table.rowCount(); ++r)
+        s.io.out << OnOneLine(table.value(r, title).toString()) << '\t' << OnOneLine(table.value(r, address).toString())
+                 << '\n';
+    s.io.out << Qt::flush;
+    return Done;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+const QList<Command>& Commands()
+{
+    static const QList<Command> commands = {
+        {QStringLiteral("import-html"), QStringLiteral("FILE"), 1, 1, {}, Login::User,
+         QStringLiteral("Store the links of a bookmark HTML file; prints the number of rows stored."), nullptr,
+         &RunImportHtml},
+        {QStringLiteral("import-text"), QStringLiteral("FILE"), 1, 1, {}, Login::User,
+         QStringLiteral("Store the lines of a bookmark text file; prints the number of rows stored."), nullptr,
+         &RunImportText},
+        {QStringLiteral("import-favorites"), QStringLiteral("DIR"), 1, 1, {}, Login::User,
+         QStringLiteral("Store the Internet shortcuts below a Favorites folder; prints the number of rows stored."),
+         nullptr, &RunImportFavorites},
+        {QStringLiteral("search"), QStringLiteral("WORD..."), 1, -1,
+         {{QStringLiteral("fields"), QStringLiteral("title,content,description"), false,
+           QStringLiteral("where the words are looked for (default: all three)")},
+          {QStringLiteral("json"), QString(), false, QStringLiteral("an array of objects with every column")}},
+         Login::User,
+         QStringLiteral("The bookmarks that hold every word, one per line: title, a tab, address."),
+         &CheckSearchUsage, &RunSearch},
+    };
+    return commands;
+}
+
+const QList<CliOption>& CommonOptions()
+{
+    static const QList<CliOption> options = {
+        {QStringLiteral("folder"), QStringLiteral("DIR"), false,
+         QStringLiteral("the program folder; without it $VARNELO_HOME, the program's own folder when it holds "
+                        "database.mdb, else $XDG_DATA_HOME/varnelo")},
+        {QStringLiteral("user"), QStringLiteral("NAME"), false, QStringLiteral("whose bookmarks (required)")},
+        {QStringLiteral("help"), QString(), false, QStringLiteral("show this text")},
+    };
+    return options;
+}
+
+const Command* FindCommand(const QString& name)
+{
+    for (const Command& c : Commands()) {
+        if (c.name == name)
+            return &c;
+    }
+    return nullptr;
+}
+
+const CliOption* FindOption(const QString& name, const Command* command)
+{
+    for (const CliOption& o : CommonOptions()) {
+        if (o.name == name)
+            return &o;
+    }
+    if (command) {
+        for (const CliOption& o : command->options) {
+            if (o.name == name)
+                return &o;
+        }
+    }
+    return nullptr;
+}
+
+QString OptionUsage(const CliOption& o)
+{
+    return o.takesValue() ? QString(QStringLiteral("--") + o.name + u' ' + o.valueName) : QString(QStringLiteral("--") + o.name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The command line
+
+struct Parsed {
+    const Command* command = nullptr;
+    Invocation invocation;
+    bool help = false;
+    QString error;  // a usage error when not empty
+};
+
+// Common options go anywhere; a command's own options after its name; "--" ends the options,
+// so that a word may begin with a dash.
+Parsed ParseArguments(const QStringList& arguments)
+{
+    Parsed p;
+    // Asking for help wins over whatever else is wrong with the line.
+    for (const QString& a : arguments) {
+        if (a == u"--")
+            break;
+        if (a == u"-h" || a == u"--help") {
+            p.help = true;
+            return p;
+        }
+    }
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (!optionsEnded && a == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && a.startsWith(u'-') && a.size() > 1) {
+            if (!a.startsWith(QStringLiteral("--"))) {
+                p.error = QString(QStringLiteral("unknown option ") + a);
+                return p;
+            }
+            const qsizetype equals = a.indexOf(u'=');
+            const QString name = a.mid(2, equals < 0 ? -1 : equals - 2);
+            const CliOption* option = FindOption(name, p.command);
+            if (!option) {
+                p.error = QString(QStringLiteral("unknown option --") + name);
+                return p;
+            }
+            QString value;
+            if (option->takesValue()) {
+                if (equals >= 0) {
+                    value = a.mid(equals + 1);
+                } else if (i + 1 < arguments.size()) {
+                    value = arguments.at(++i);
+                } else {
+                    p.error = QString(OptionUsage(*option) + QStringLiteral(": the value is missing"));
+                    return p;
+                }
+                if (value.isEmpty()) {
+                    p.error = QString(OptionUsage(*option) + QStringLiteral(": the value is empty"));
+                    return p;
+                }
+            } else if (equals >= 0) {
+                p.error = QString(QStringLiteral("--") + name + QStringLiteral(" takes no value"));
+                return p;
+            }
+            QStringList& values = p.invocation.options[name];
+            if (!values.isEmpty() && !option->repeatable) {
+                p.error = QString(QStringLiteral("--") + name + QStringLiteral(" is given more than once"));
+                return p;
+            }
+            values << value;
+            continue;
+        }
+        if (!p.command) {
+            p.command = FindCommand(a);
+            if (!p.command) {
+                p.error = QString(QStringLiteral("unknown command ") + a);
+                return p;
+            }
+            continue;
+        }
+        p.invocation.operands << a;
+    }
+    if (!p.command) {
+        p.error = QStringLiteral("no command given");
+        return p;
+    }
+    const Command& c = *p.command;
+    const qsizetype n = p.invocation.operands.size();
+    if (n < c.minOperands)
+        p.error = QString(c.name + QStringLiteral(": ") + c.operands + QStringLiteral(" is missing"));
+    else if (c.maxOperands >= 0 && n > c.maxOperands)
+        p.error = QString(c.name + QStringLiteral(": too many arguments"));
+    else if (p.invocation.value(QStringLiteral("user")).trimmed().isEmpty())
+        p.error = QString(c.name + QStringLiteral(": --user NAME is required"));
+    else if (c.checkUsage)
+        p.error = c.checkUsage(p.invocation);
+    return p;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Logging in
+
+std::optional<QString> PasswordFromEnvironment()
+{
+    // Set but empty is a password too: the administrator's is empty on a fresh installation.
+    if (qEnvironmentVariableIsSet("VARNELO_PASSWORD"))
+        return qEnvironmentVariable("VARNELO_PASSWORD");
+    return std::nullopt;
+}
+
+// Checks the password as the login dialog does: trimmed, against the user table.
+int LogIn(Session& s, const Command& command)
+{
+    if (command.login == Login::Administrator && s.user != administrator()) {
+        s.fail(QString(command.name + QStringLiteral(" is for the administrator ") + administrator() + u'.'));
+        return LoginRefused;
+    }
+    const Result<QStringList> users = UserNames(s.db);
+    if (!users) {
+        s.fail(QString(QStringLiteral("The user table cannot be read: ") + users.message()));
+        return Failed;
+    }
+    if (!users->contains(s.user)) {
+        s.fail(QString(QStringLiteral("There is no user \"") + s.user + QStringLiteral("\" in ") + s.programFolder));
+        return LoginRefused;
+    }
+    std::optional<QString> password = PasswordFromEnvironment();
+    if (!password && s.io.askPassword)
+        password = s.io.askPassword();
+    if (!password) {
+        s.fail(QStringLiteral("No password was given: set VARNELO_PASSWORD or type it when asked."));
+        return LoginRefused;
+    }
+    const Result<bool> matches = PasswordMatches(s.db, s.user, password->trimmed());
+    if (!matches) {
+        s.fail(QString(QStringLiteral("The password cannot be checked: ") + matches.message()));
+        return Failed;
+    }
+    if (!*matches) {
+        s.fail(QString(QStringLiteral("Invalid password for user \"") + s.user + u'"'));
+        return LoginRefused;
+    }
+    return Done;
+}
+
+}  // namespace
+
+QString UsageText()
+{
+    QString text = QStringLiteral("Usage: %1 COMMAND --user NAME [--folder DIR] [OPTIONS] [ARGUMENTS]\n\nCommands:\n")
+                       .arg(QLatin1StringView(kProgramName));
+    for (const Command& c : Commands()) {
+        QString line = QString(QStringLiteral("  ") + c.name);
+        for (const CliOption& o : c.options)
+            line += QString(QStringLiteral(" [") + OptionUsage(o) + (o.repeatable ? QStringLiteral("]...") : QStringLiteral("]")));
+        line += QString(u' ' + c.operands);
+        text += QString(line + QStringLiteral("\n      ") + c.summary + u'\n');
+        for (const CliOption& o : c.options)
+            text += QString(QStringLiteral("      ") + OptionUsage(o) + QStringLiteral(": ") + o.help + u'\n');
+    }
+    text += QStringLiteral("\nOptions of every command:\n");
+    for (const CliOption& o : CommonOptions())
+        text += QString(QStringLiteral("  ") + OptionUsage(o) + QStringLiteral(": ") + o.help + u'\n');
+    text += QStringLiteral(
+        "\nThe password comes from the environment variable VARNELO_PASSWORD when it is set, even when it is\n"
+        "empty; otherwise it is asked on the terminal, or read as one line from standard input.\n"
+        "\nExit codes: 0 done, 1 failed, 2 usage, 3 wrong user or password.\n");
+    return text;
+}
+
+int RunCli(const QStringList& arguments, CliIo& io, const QString& executableFolder)
+{
+    const Parsed parsed = ParseArguments(arguments);
+    if (parsed.help) {
+        io.out << UsageText() << Qt::flush;
+        return Done;
+    }
+    if (!parsed.error.isEmpty()) {
+        io.err << kProgramName << ": " << parsed.error << "\n\n" << UsageText() << Qt::flush;
+        return Usage;
+    }
+    const Command& command = *parsed.command;
+    const Invocation& in = parsed.invocation;
+
+    Session session(io, ResolveProgramFolder(in.value(QStringLiteral("folder")), executableFolder),
+                    in.value(QStringLiteral("user")).trimmed());
+    // The same first start as the program's: a fresh folder gets the database and its files.
+    if (Status st = LayOutInstallation(session.programFolder); !st.ok()) {
+        session.fail(st.message());
+        return Failed;
+    }
+    if (Status st = session.db.open(session.programFolder + QStringLiteral("database.mdb")); !st.ok()) {
+        session.fail(st.message());
+        return Failed;
+    }
+    if (const int login = LogIn(session, command); login != Done)
+        return login;
+    return command.run(session, in);
+}
+
+}  // namespace varnelo::cli
