@@ -145,4 +145,35 @@ QString InsertUserStatement()
     return InsertStatement(QStringLiteral("dl_table"), {QStringLiteral("qmruser"), QStringLiteral("qmrpassword")});
 }
 
+QString ExportChoicesStatement()
+{
+    return QStringLiteral(
+        "select distinct main_name, child_name from my_address where user=:user order by main_name, child_name");
+}
+
+namespace {
+
+// The pairs first..last joined by "or" as a balanced tree: a flat chain nests one level per
+// term, and the engine refuses expressions nested about a thousand levels deep.
+QString AnyChoice(int first, int last)
+{
+    if (first == last)
+        return QString(QStringLiteral("(main_name=:p") + QString::number(2 * first)
+                       + QStringLiteral(" and child_name=:p") + QString::number(2 * first + 1) + u')');
+    const int middle = first + (last - first) / 2;
+    return QString(u'(' + AnyChoice(first, middle) + QStringLiteral(" or ") + AnyChoice(middle + 1, last) + u')');
+}
+
+}  // namespace
+
+QString ExportRowsStatement(int choiceCount)
+{
+    QString text = QStringLiteral("select * from my_address where user=:user");
+    if (choiceCount > 0)
+        text += QString(QStringLiteral(" and ") + AnyChoice(0, choiceCount - 1));
+    // The id keeps the rows of one subcategory in the order they were stored.
+    text += QStringLiteral(" order by main_name, child_name, id");
+    return text;
+}
+
 }  // namespace varnelo::sql

@@ -43,4 +43,11 @@ QString BookmarkInsertStatement(bool everyColumn);
 QStringList SchemaStatements();
 QString InsertUserStatement();  // parameters :qmruser, :qmrpassword
 
+// The distinct categories and subcategories of the user (:user), in order.
+QString ExportChoicesStatement();
+
+// The user's (:user) bookmarks ordered by category and subcategory. With `choiceCount` pairs,
+// only those whose main_name equals :p<2i> and child_name :p<2i+1> for one of them; with none, all.
+QString ExportRowsStatement(int choiceCount);
+
 }  // namespace varnelo::sql
