@@ -4,6 +4,7 @@
 #include "app/installation.h"
 #include "app/settings.h"
 #include "app/usersettings.h"
+#include "exchange/exportfile.h"
 #include "exchange/favorites.h"
 #include "exchange/htmlimport.h"
 #include "exchange/textimport.h"
@@ -161,6 +162,39 @@ int RunImportFavorites(Session& s, const Invocation& in)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Exports
+
+QString CheckExportUsage(const Invocation& in)
+{
+    for (const QString& entry : in.values(QStringLiteral("select"))) {
+        if (!ParseExportEntry(entry))
+            return QString(QStringLiteral("--select takes \"CATEGORY|SUBCATEGORY\", not \"") + entry + u'"');
+    }
+    return {};
+}
+
+int RunExport(Session& s, const Invocation& in, Status (*write)(const RowTable&, const QString&))
+{
+    QList<ExportChoice> choices;
+    for (const QString& entry : in.values(QStringLiteral("select")))
+        choices << *ParseExportEntry(entry);
+    const Result<RowTable> rows = ExportRows(s.db, s.user, choices);
+    if (!rows) {
+        s.fail(QString(QStringLiteral("The bookmarks cannot be read: ") + rows.message()));
+        return Failed;
+    }
+    if (const Status st = write(rows.value(), in.operands.at(0)); !st.ok()) {
+        s.fail(st.message());
+        return Failed;
+    }
+    s.io.out << rows->rowCount() << '\n' << Qt::flush;
+    return Done;
+}
+
+int RunExportText(Session& s, const Invocation& in) { return RunExport(s, in, &ExportText); }
+int RunExportHtml(Session& s, const Invocation& in) { return RunExport(s, in, &ExportHtml); }
+
+// ---------------------------------------------------------------------------------------------
 // Search
 
 struct SearchFields {
@@ -280,6 +314,12 @@ int RunSearch(Session& s, const Invocation& in)
 
 // ---------------------------------------------------------------------------------------------
 
+QList<CliOption> ExportOptions()
+{
+    return {{QStringLiteral("select"), QStringLiteral("\"CATEGORY|SUBCATEGORY\""), true,
+             QStringLiteral("one subcategory to write, repeatable (default: every bookmark of the user)")}};
+}
+
 const QList<Command>& Commands()
 {
     static const QList<Command> commands = {
@@ -292,6 +332,12 @@ const QList<Command>& Commands()
         {QStringLiteral("import-favorites"), QStringLiteral("DIR"), 1, 1, {}, Login::User,
          QStringLiteral("Store the Internet shortcuts below a Favorites folder; prints the number of rows stored."),
          nullptr, &RunImportFavorites},
+        {QStringLiteral("export-text"), QStringLiteral("FILE"), 1, 1, ExportOptions(), Login::User,
+         QStringLiteral("Write the bookmarks as a text file, one line each; prints the number written."),
+         &CheckExportUsage, &RunExportText},
+        {QStringLiteral("export-html"), QStringLiteral("FILE"), 1, 1, ExportOptions(), Login::User,
+         QStringLiteral("Write the bookmarks as a bookmark HTML file; prints the number written."),
+         &CheckExportUsage, &RunExportHtml},
         {QStringLiteral("search"), QStringLiteral("WORD..."), 1, -1,
          {{QStringLiteral("fields"), QStringLiteral("title,content,description"), false,
            QStringLiteral("where the words are looked for (default: all three)")},

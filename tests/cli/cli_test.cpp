@@ -415,7 +415,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"CommandOptionBeforeTheCommand", {QStringLiteral("--json"), kSearch, QStringLiteral("x"), kUserOption, kAdmin},
                   "unknown option --json"},
         UsageCase{"UnknownOption", {kSearch, QStringLiteral("--bogus"), QStringLiteral("x"), kUserOption, kAdmin}, "unknown option --bogus"},
-        UsageCase{"ShortOption", {kSearch, QStringLiteral("-x"), kUserOption, kAdmin}, "unknown option -x"}),
+        UsageCase{"ShortOption", {kSearch, QStringLiteral("-x"), kUserOption, kAdmin}, "unknown option -x"},
+        UsageCase{"SelectWithoutBar", {QStringLiteral("export-html"), QStringLiteral("--select"), QStringLiteral("News"),
+                                       QStringLiteral("f"), kUserOption, kAdmin}, "--select takes"},
+        UsageCase{"ExportWithoutFile", {QStringLiteral("export-text"), kUserOption, kAdmin}, "FILE is missing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, HelpGoesToTheOutputAndNamesEveryCommand)
@@ -513,6 +516,37 @@ TEST_F(CliTest, ImportHtmlStoresTheLinksUnderTheirFolders)
     EXPECT_EQ(missing.code, cli::Failed);
     EXPECT_EQ(missing.out, QStringLiteral("0\n"));
     EXPECT_FALSE(missing.err.isEmpty());
+}
+
+TEST_F(CliTest, ExportsWriteTheChosenOrEveryBookmarkAndReadBack)
+{
+    import(kAdmin, QString(), {Line(QStringLiteral("one"), QStringLiteral("http://1/")),
+                               QStringLiteral("Work <|> Tom's <|> A <|> two <|> http://2/ <|>")});
+    const QString html = env.root() + QStringLiteral("out.htm");
+    Outcome o = as(kAdmin, QString(), {QStringLiteral("export-html"), QStringLiteral("--select"),
+                                       QStringLiteral("Work | Tom's"), html});
+    ASSERT_EQ(o.code, cli::Done) << o.err.toStdString();
+    EXPECT_EQ(o.out, QStringLiteral("1\n"));
+    const QByteArray written = TestEnvironment::readFile(html);
+    EXPECT_TRUE(written.startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"));
+    EXPECT_TRUE(written.contains("       <DT><A HREF=\"http://2/\" ADD_DATE=\"958094422\""));
+    EXPECT_FALSE(written.contains("http://1/"));
+
+    const QString text = env.root() + QStringLiteral("out.txt");
+    o = as(kAdmin, QString(), {QStringLiteral("export-text"), text});
+    ASSERT_EQ(o.code, cli::Done) << o.err.toStdString();
+    EXPECT_EQ(o.out, QStringLiteral("2\n"));
+    // Read back into the same folder: every bookmark twice.
+    o = as(kAdmin, QString(), {QStringLiteral("import-text"), text});
+    EXPECT_EQ(o.out, QStringLiteral("2\n"));
+    o = as(kAdmin, QString(), {QStringLiteral("import-html"), html});
+    EXPECT_EQ(o.out, QStringLiteral("1\n"));
+    const Outcome found = as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("two")});
+    EXPECT_EQ(found.out.count(QStringLiteral("two\thttp://2/")), 3) << found.out.toStdString();
+
+    const Outcome unwritable = as(kAdmin, QString(), {QStringLiteral("export-text"), env.root() + QStringLiteral("none/x.txt")});
+    EXPECT_EQ(unwritable.code, cli::Failed);
+    EXPECT_TRUE(unwritable.out.isEmpty());
 }
 
 TEST_F(CliTest, ImportFavoritesStoresOneRowPerShortcut)
