@@ -85,7 +85,7 @@ const std::vector<Link>& Links()
                 for (int i = 0; i < perSub; ++i) {
                     const int n = static_cast<int>(out.size());
                     out.push_back({CategoryName(c), SubcategoryName(s),
-                                   QString(VocabularyWord(n % 97) + u' ' + VocabularyWord((n / 7) % 131) + u' ' +
+                                   QString(VocabularyWord(n % 97) + u' ' + VocabularyWord((n / 7) % 113) + u' ' +
                                            QString::number(n)),
                                    QStringLiteral("https://%1.example.org/%2/page%3.html")
                                        .arg(VocabularyWord(n % 53))
