@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "app/filemain.h"
 #include "app/interaction.h"
+#include "platform/folderlock.h"
 #include "platform/instancechannel.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
@@ -55,6 +56,10 @@ int main(int argc, char** argv)
     services.registry = &registry;
 
     Tjxqmr_main window(services);
+    // Held until the program ends; a restore from the command line waits for it to go.
+    FolderLock folderLock(services.programFolder);
+    if (!folderLock.acquire())
+        std::fprintf(stderr, "varnelo: another program works on %s\n", qPrintable(services.programFolder));
     app.setErrorHandler([&window](const QString& message) { window.HandleError(message); });
     if (window.ended())
         return window.exitCode();
