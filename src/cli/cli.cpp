@@ -4,10 +4,12 @@
 #include "app/installation.h"
 #include "app/settings.h"
 #include "app/usersettings.h"
+#include "exchange/backup.h"
 #include "exchange/exportfile.h"
 #include "exchange/favorites.h"
 #include "exchange/htmlimport.h"
 #include "exchange/textimport.h"
+#include "platform/folderlock.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "store/connection.h"
@@ -195,6 +197,51 @@ int RunExportText(Session& s, const Invocation& in) { return RunExport(s, in, &E
 int RunExportHtml(Session& s, const Invocation& in) { return RunExport(s, in, &ExportHtml); }
 
 // ---------------------------------------------------------------------------------------------
+// Backup and restore
+
+// Prints the bare names packed or restored, one per line.
+void PrintNames(Session& s, const QStringList& names)
+{
+    for (const QString& name : names)
+        s.io.out << name << '\n';
+    s.io.out << Qt::flush;
+}
+
+int RunBackup(Session& s, const Invocation& in)
+{
+    // The database file is read whole; no connection of ours may hold it meanwhile.
+    s.db.close();
+    if (const Status st = CreateBackup(s.programFolder, in.operands.at(0)); !st.ok()) {
+        s.fail(QString(QStringLiteral("Backup Bookmarks fails: ") + st.message()));
+        return Failed;
+    }
+    PrintNames(s, BackupFileNames(s.programFolder));
+    return Done;
+}
+
+int RunRestore(Session& s, const Invocation& in)
+{
+    s.db.close();
+    // Files replaced under a running program would be overwritten by it again, or worse.
+    FolderLock lock(s.programFolder);
+    if (!lock.acquire()) {
+        s.fail(QString(QStringLiteral("Varnelo is running on ") + s.programFolder +
+                       QStringLiteral("; close it before restoring.")));
+        return Failed;
+    }
+    const RestoreOutcome outcome = RestoreBackup(s.programFolder, in.operands.at(0));
+    switch (outcome.result) {
+    case RestoreResult::Restored: PrintNames(s, outcome.restored); return Done;
+    case RestoreResult::InvalidArchive:
+        s.fail(QString(QStringLiteral("Invalid backup file: ") + outcome.message));
+        return Failed;
+    case RestoreResult::Failed: break;
+    }
+    s.fail(QString(QStringLiteral("Restore bookmarks fails! ") + outcome.message));
+    return Failed;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Search
 
 struct SearchFields {
@@ -338,6 +385,13 @@ const QList<Command>& Commands()
         {QStringLiteral("export-html"), QStringLiteral("FILE"), 1, 1, ExportOptions(), Login::User,
          QStringLiteral("Write the bookmarks as a bookmark HTML file; prints the number written."),
          &CheckExportUsage, &RunExportHtml},
+        {QStringLiteral("backup"), QStringLiteral("FILE"), 1, 1, {}, Login::User,
+         QStringLiteral("Pack every user's bookmarks and settings into a ZIP archive; prints the files packed."),
+         nullptr, &RunBackup},
+        {QStringLiteral("restore"), QStringLiteral("FILE"), 1, 1, {}, Login::Administrator,
+         QStringLiteral("Replace every user's bookmarks and settings from a backup archive (administrator only; "
+                        "not while Varnelo runs on the folder); prints the files restored."),
+         nullptr, &RunRestore},
         {QStringLiteral("search"), QStringLiteral("WORD..."), 1, -1,
          {{QStringLiteral("fields"), QStringLiteral("title,content,description"), false,
            QStringLiteral("where the words are looked for (default: all three)")},
@@ -500,7 +554,7 @@ std::optional<QString> PasswordFromEnvironment()
 // Checks the password as the login dialog does: trimmed, against the user table.
 int LogIn(Session& s, const Command& command)
 {
-    if (command.login == Login::Administrator && s.user != administrator()) {
+    if (command.login == Login::Administrator && s.user.toUpper() != administrator()) {
         s.fail(QString(command.name + QStringLiteral(" is for the administrator ") + administrator() + u'.'));
         return LoginRefused;
     }

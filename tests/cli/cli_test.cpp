@@ -1,6 +1,8 @@
 // varnelo-cli run in-process on a temporary program folder, and a few runs of the real executable.
 #include "cli/cli.h"
 
+#include "platform/folderlock.h"
+
 #include "store/connection.h"
 #include "store/sqltext.h"
 #include "support/environment.h"
@@ -547,6 +549,43 @@ TEST_F(CliTest, ExportsWriteTheChosenOrEveryBookmarkAndReadBack)
     const Outcome unwritable = as(kAdmin, QString(), {QStringLiteral("export-text"), env.root() + QStringLiteral("none/x.txt")});
     EXPECT_EQ(unwritable.code, cli::Failed);
     EXPECT_TRUE(unwritable.out.isEmpty());
+}
+
+TEST_F(CliTest, BackupAndRestoreBringBackTheDataForTheAdministratorOnly)
+{
+    addUser(QStringLiteral("ann"), QStringLiteral("secret"));
+    import(QStringLiteral("ann"), QStringLiteral("secret"), {Line(QStringLiteral("kept"), QStringLiteral("http://k/"))});
+    const QString archive = env.root() + QStringLiteral("all.zip");
+    Outcome o = as(QStringLiteral("ann"), QStringLiteral("secret"), {QStringLiteral("backup"), archive});
+    ASSERT_EQ(o.code, cli::Done) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains(QStringLiteral("database.mdb\n")));
+
+    import(QStringLiteral("ann"), QStringLiteral("secret"), {Line(QStringLiteral("later"), QStringLiteral("http://l/"))});
+    o = as(QStringLiteral("ann"), QStringLiteral("secret"), {QStringLiteral("restore"), archive});
+    EXPECT_EQ(o.code, cli::LoginRefused);
+    EXPECT_EQ(rowCount(), 2);
+
+    {
+        // A running program marks the folder; nothing is replaced under it.
+        FolderLock running(env.programFolder());
+        ASSERT_TRUE(running.acquire());
+        o = as(kAdmin, QString(), {QStringLiteral("restore"), archive});
+        EXPECT_EQ(o.code, cli::Failed);
+        EXPECT_TRUE(o.err.contains(QStringLiteral("close it before restoring"))) << o.err.toStdString();
+        EXPECT_EQ(rowCount(), 2);
+    }
+
+    const QString other = env.root() + QStringLiteral("other.zip");
+    TestEnvironment::writeFile(other, "not an archive at all");
+    o = as(kAdmin, QString(), {QStringLiteral("restore"), other});
+    EXPECT_EQ(o.code, cli::Failed);
+    EXPECT_EQ(rowCount(), 2);
+
+    o = as(kAdmin, QString(), {QStringLiteral("restore"), archive});
+    ASSERT_EQ(o.code, cli::Done) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains(QStringLiteral("database.mdb\n")));
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(env.programFolder() + FolderLock::fileName()));
 }
 
 TEST_F(CliTest, ImportFavoritesStoresOneRowPerShortcut)
