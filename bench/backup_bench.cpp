@@ -21,35 +21,21 @@ namespace {
 
 constexpr int kRows = 100'000;
 
-[[noreturn]] void Fail(const QString& what)
-{
-    std::fprintf(stderr, "backup bench: %s\n", qPrintable(what));
-    std::exit(1);
-}
-
-QTemporaryDir& Scratch()
-{
-    static QTemporaryDir dir;
-    if (!dir.isValid())
-        Fail(QStringLiteral("no temporary folder"));
-    return dir;
-}
-
 // The program folder: the generated database and two settings files of a usual size.
 QString ProgramFolder()
 {
     static const QString folder = [] {
-        const QString dir = Scratch().filePath(QStringLiteral("program/"));
+        const QString dir = ScratchFolder().filePath(QStringLiteral("program/"));
         QDir().mkpath(dir);
         if (!QFile::copy(GeneratedDatabase(kRows), dir + QStringLiteral("database.mdb")))
-            Fail(QStringLiteral("unable to copy the generated database"));
+            Abort(QStringLiteral("unable to copy the generated database"));
         QByteArray ini;
         for (int u = 0; u < kUsers; ++u)
             ini += "[" + UserName(u).toUtf8() + "]\r\nauto=0\r\nfield=mylevel\r\norder=desc\r\nmain.l=280\r\n";
         for (const char* name : {"myini.ini", "search.ini"}) {
             QFile f(dir + QLatin1String(name));
             if (!f.open(QIODevice::WriteOnly) || f.write(ini) != ini.size())
-                Fail(QStringLiteral("unable to write the settings"));
+                Abort(QStringLiteral("unable to write the settings"));
         }
         return dir;
     }();
@@ -58,7 +44,7 @@ QString ProgramFolder()
 
 QString Archive(const char* name)
 {
-    return Scratch().filePath(QLatin1String(name));
+    return ScratchFolder().filePath(QLatin1String(name));
 }
 
 void RunTool(benchmark::State& state, const QString& program, const QStringList& arguments)
@@ -110,10 +96,10 @@ void BackupZip(benchmark::State& state)
 QString RestoreFolder()
 {
     static const QString folder = [] {
-        const QString dir = Scratch().filePath(QStringLiteral("restored/"));
+        const QString dir = ScratchFolder().filePath(QStringLiteral("restored/"));
         QDir().mkpath(dir);
         if (const Status st = CreateBackup(ProgramFolder(), Archive("source.zip")); !st.ok())
-            Fail(st.message());
+            Abort(st.message());
         return dir;
     }();
     return folder;

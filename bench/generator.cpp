@@ -207,6 +207,20 @@ QString VocabularyWord(int rank)
     return QLatin1String(kVocabulary.at(static_cast<size_t>(rank)));
 }
 
+QTemporaryDir& ScratchFolder()
+{
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        Abort(QStringLiteral("no temporary folder"));
+    return dir;
+}
+
+void Abort(const QString& reason)
+{
+    std::fprintf(stderr, "benchmark input: %s\n", qPrintable(reason));
+    std::exit(1);
+}
+
 QString GeneratedDatabase(int rows)
 {
     struct Built {

@@ -15,6 +15,8 @@
 //   times are spread over 2023.
 #include <QString>
 
+class QTemporaryDir;
+
 namespace varnelo::bench {
 
 inline constexpr int kUsers = 5;
@@ -25,6 +27,12 @@ QString UserName(int user);
 QString CategoryName(int category);
 QString SubcategoryName(int subcategory);
 QString VocabularyWord(int rank);
+
+// A temporary folder for the files one benchmark run builds; removed when the program ends.
+QTemporaryDir& ScratchFolder();
+
+// Ends the run with the reason: a benchmark without its input would measure nothing.
+[[noreturn]] void Abort(const QString& reason);
 
 // The file of a database with `rows` bookmarks, built on first use and kept for the rest of
 // the run. Exits the program when it cannot be built: every benchmark would be meaningless.

@@ -33,27 +33,13 @@ namespace {
 
 constexpr int kRows = 100'000;
 
-[[noreturn]] void Fail(const QString& what)
-{
-    std::fprintf(stderr, "import bench: %s\n", qPrintable(what));
-    std::exit(1);
-}
-
-QTemporaryDir& Scratch()
-{
-    static QTemporaryDir dir;
-    if (!dir.isValid())
-        Fail(QStringLiteral("no temporary folder"));
-    return dir;
-}
-
 // An empty bookmark database with its indexes, copied afresh for every run.
 QString EmptyDatabase()
 {
     static const QString file = [] {
-        const QString f = Scratch().filePath(QStringLiteral("empty.mdb"));
+        const QString f = ScratchFolder().filePath(QStringLiteral("empty.mdb"));
         if (const Status st = CreateDatabase(f); !st.ok())
-            Fail(st.message());
+            Abort(st.message());
         return f;
     }();
     return file;
@@ -61,11 +47,11 @@ QString EmptyDatabase()
 
 QString FreshCopy()
 {
-    const QString target = Scratch().filePath(QStringLiteral("target.mdb"));
+    const QString target = ScratchFolder().filePath(QStringLiteral("target.mdb"));
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(target + QLatin1String(suffix));
     if (!QFile::copy(EmptyDatabase(), target))
-        Fail(QStringLiteral("unable to copy the empty database"));
+        Abort(QStringLiteral("unable to copy the empty database"));
     return target;
 }
 
@@ -121,10 +107,10 @@ QString HtmlFile()
                    "</A>\n";
         }
         out += "        </DL><p>\n    </DL><p>\n</DL><p>\n";
-        const QString f = Scratch().filePath(QStringLiteral("bookmarks.html"));
+        const QString f = ScratchFolder().filePath(QStringLiteral("bookmarks.html"));
         QFile file(f);
         if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size())
-            Fail(QStringLiteral("unable to write the bookmark HTML file"));
+            Abort(QStringLiteral("unable to write the bookmark HTML file"));
         return f;
     }();
     return file;
@@ -155,9 +141,9 @@ QString TextFile()
         int n = 0;
         for (const Link& l : Links())
             lines << FormatBookmarkLine(TextFields(l, n++));
-        const QString f = Scratch().filePath(QStringLiteral("bookmarks.txt"));
+        const QString f = ScratchFolder().filePath(QStringLiteral("bookmarks.txt"));
         if (const Status st = WriteBookmarkLines(f, lines); !st.ok())
-            Fail(st.message());
+            Abort(st.message());
         return f;
     }();
     return file;
@@ -203,7 +189,7 @@ void InsertFloor(benchmark::State& state, const QString& statement, const std::v
         if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
             sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr) != SQLITE_OK ||
             sqlite3_exec(db, "pragma synchronous=normal", nullptr, nullptr, nullptr) != SQLITE_OK)
-            Fail(QString::fromUtf8(sqlite3_errmsg(db)));
+            Abort(QString::fromUtf8(sqlite3_errmsg(db)));
         state.ResumeTiming();
 
         sqlite3_stmt* stmt = nullptr;
@@ -242,7 +228,7 @@ void ImportOurs(benchmark::State& state, Import import)
         state.PauseTiming();
         Connection db;
         if (const Status st = db.open(FreshCopy()); !st.ok())
-            Fail(st.message());
+            Abort(st.message());
         state.ResumeTiming();
         const ImportOutcome outcome = import(db);
         if (!outcome.status.ok() || outcome.unreadable) {
@@ -286,19 +272,19 @@ void TextFloor(benchmark::State& state)
 QString FavoritesFolder()
 {
     static const QString folder = [] {
-        const QString root = Scratch().filePath(QStringLiteral("Favorites"));
+        const QString root = ScratchFolder().filePath(QStringLiteral("Favorites"));
         int n = 0;
         for (int c = 0; c < kCategories; ++c)
             for (int s = 0; s < kSubcategories; ++s) {
                 const QString dir = QStringLiteral("%1/%2/%3").arg(root, CategoryName(c), SubcategoryName(s));
                 if (!QDir().mkpath(dir))
-                    Fail(QString(QStringLiteral("unable to make ") + dir));
+                    Abort(QString(QStringLiteral("unable to make ") + dir));
                 for (int i = 0; i < 50; ++i, ++n) {
                     QFile f(QStringLiteral("%1/%2 %3.url").arg(dir, VocabularyWord(n % 97)).arg(n));
                     const QByteArray body = "[InternetShortcut]\r\nURL=https://" + VocabularyWord(n % 53).toUtf8() +
                                             ".example.org/" + QByteArray::number(n) + "\r\n";
                     if (!f.open(QIODevice::WriteOnly) || f.write(body) != body.size())
-                        Fail(QStringLiteral("unable to write a shortcut file"));
+                        Abort(QStringLiteral("unable to write a shortcut file"));
                 }
             }
         return root;
@@ -316,16 +302,16 @@ void FavoritesOurs(benchmark::State& state)
 QString SearchProgramFolder()
 {
     static const QString folder = [] {
-        const QString dir = Scratch().filePath(QStringLiteral("program/"));
+        const QString dir = ScratchFolder().filePath(QStringLiteral("program/"));
         QDir().mkpath(dir);
         if (!QFile::copy(GeneratedDatabase(kRows), dir + QStringLiteral("database.mdb")))
-            Fail(QStringLiteral("unable to copy the generated database"));
+            Abort(QStringLiteral("unable to copy the generated database"));
         Connection db;
         if (Status st = db.open(dir + QStringLiteral("database.mdb")); !st.ok())
-            Fail(st.message());
+            Abort(st.message());
         if (Status st = db.execute(QStringLiteral("insert into dl_table values ('%1', 'pw')").arg(UserName(0)));
             !st.ok())
-            Fail(st.message());
+            Abort(st.message());
         return dir;
     }();
     return folder;

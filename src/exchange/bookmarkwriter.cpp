@@ -98,4 +98,17 @@ Status BookmarkWriter::commit()
     return st;
 }
 
+ImportOutcome BookmarkWriter::finish(const Status& failure, bool cancelled)
+{
+    ImportOutcome out;
+    if (Status st = commit(); !st.ok()) {
+        out.status = st;
+        return out;
+    }
+    out.stored = added_;
+    out.cancelled = cancelled;
+    out.status = failure;
+    return out;
+}
+
 }  // namespace varnelo

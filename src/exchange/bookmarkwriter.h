@@ -41,6 +41,9 @@ public:
     Status add(const QString& user, const BookmarkFields& fields);
     Status commit();
     int added() const { return added_; }
+    // Ends an import: keeps whatever was stored before a refused row or a cancel, and tells how
+    // it went. A failed commit stores nothing and is the outcome's error.
+    ImportOutcome finish(const Status& failure, bool cancelled);
 
 private:
     struct Engine;

@@ -173,15 +173,7 @@ ImportOutcome ImportBookmarkHtml(Connection& db, const QString& file, const QStr
             break;
         }
     }
-    // Whatever was stored before a refused row or a cancel is kept.
-    if (Status st = writer.commit(); !st.ok()) {
-        out.status = st;
-        out.cancelled = false;
-        return out;
-    }
-    out.stored = writer.added();
-    out.status = failure;
-    return out;
+    return writer.finish(failure, out.cancelled);
 }
 
 }  // namespace varnelo

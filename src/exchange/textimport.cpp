@@ -57,15 +57,7 @@ ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, cons
             break;
         }
     }
-    // Whatever was stored before a failure or a cancel is kept.
-    if (Status st = writer.commit(); !st.ok()) {
-        out.status = st;
-        out.cancelled = false;
-        return out;
-    }
-    out.stored = writer.added();
-    out.status = failure;
-    return out;
+    return writer.finish(failure, out.cancelled);
 }
 
 Result<QStringList> ReadTextLines(const QString& path)

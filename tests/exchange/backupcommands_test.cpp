@@ -7,6 +7,7 @@
 #include "platform/inifile.h"
 #include "store/resultset.h"
 #include "support/windowfixture.h"
+#include "support/ziparchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,25 +22,6 @@ namespace {
 const QString kOnlyAdministrator = QStringLiteral("Only Administer can execute \r  this Restore Operation");
 // The administrator's bookmarks as the fixture lays them out.
 const QStringList kOriginal{QStringLiteral("News/one"), QStringLiteral("News/two"), QStringLiteral("News/three")};
-
-struct Entry {
-    QString name;
-    QByteArray data;
-};
-
-void WriteArchive(const QString& path, const std::vector<Entry>& entries, const QByteArray& comment)
-{
-    int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(z, nullptr) << code;
-    for (const Entry& e : entries) {
-        zip_source_t* source = zip_source_buffer(z, e.data.constData(), static_cast<zip_uint64_t>(e.data.size()), 0);
-        ASSERT_GE(zip_file_add(z, e.name.toUtf8().constData(), source, 0), 0) << zip_strerror(z);
-    }
-    if (!comment.isNull())
-        zip_set_archive_comment(z, comment.constData(), static_cast<zip_uint16_t>(comment.size()));
-    ASSERT_EQ(zip_close(z), 0) << zip_strerror(z);
-}
 
 class BackupCommandsTest : public WindowFixture {
 protected:

@@ -196,3 +196,53 @@ TEST_F(ImportTest, MissingFilesAndUnwritablePathsAreErrors)
 }
 
 }  // namespace
+
+namespace {
+
+// Files as they arrive from elsewhere: whatever their shape, the rows before the first bad line
+// are stored whole and nothing after it.
+struct MalformedFile {
+    const char* name;
+    QByteArray bytes;
+    int stored;
+    bool ok;
+};
+
+class MalformedTextFile : public ImportTest, public ::testing::WithParamInterface<MalformedFile> {};
+
+TEST_P(MalformedTextFile, StoresTheWholeLinesBeforeTheFirstBadOne)
+{
+    const QString path = file(QStringLiteral("in.txt"));
+    TestEnvironment::writeFile(path, GetParam().bytes);
+    const Result<QStringList> lines = ReadTextLines(path);
+    ASSERT_TRUE(lines.ok());
+    const ImportOutcome out = ImportBookmarkLines(db, lines.value(), target);
+    EXPECT_EQ(out.status.ok(), GetParam().ok) << out.status.message().toStdString();
+    EXPECT_EQ(out.stored, GetParam().stored);
+    EXPECT_EQ(titles().size(), GetParam().stored);
+}
+
+QByteArray Binary()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes += static_cast<char>((i * 7919) & 0xFF);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MalformedTextFile,
+    ::testing::Values(
+        MalformedFile{"NoFinalLineEnd", "C <|> S <|> A <|> one <|> http://1 <|>\r\r\nC <|> S <|> A <|> two <|> http://2 <|>",
+                      2, true},
+        MalformedFile{"StopsInTheMiddleOfALine", "C <|> S <|> A <|> one <|> http://1 <|>\r\r\nC <|> S <|> A", 1, false},
+        MalformedFile{"Binary", Binary(), 0, false},
+        MalformedFile{"LineOfAMegabyte",
+                      "C <|> S <|> A <|> one <|> http://1 <|>\r\nC <|> S <|> A <|> " + QByteArray(1 << 20, 'm') +
+                          " <|> http://2 <|>\r\n",
+                      1, false},
+        MalformedFile{"SeparatorInAValue", "C <|> S <|> A <|> a <|> b <|> http://x <|> 5 <|>\r\n", 0, false},
+        MalformedFile{"Latin1Text", "C <|> S <|> A <|> caf\xe9 <|> http://c <|>\n", 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
