@@ -25,7 +25,7 @@ constexpr int kRows = 100'000;
 QString ProgramFolder()
 {
     static const QString folder = [] {
-        const QString dir = ScratchFolder().filePath(QStringLiteral("program/"));
+        const QString dir = ScratchFolder().filePath(QStringLiteral("backup-program/"));
         QDir().mkpath(dir);
         if (!QFile::copy(GeneratedDatabase(kRows), dir + QStringLiteral("database.mdb")))
             Abort(QStringLiteral("unable to copy the generated database"));

@@ -1,13 +1,14 @@
 #include "app/interaction.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProgressDialog>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QProgressDialog>
+#include <limits>
 
 namespace varnelo {
 
@@ -62,8 +63,8 @@ QString DesktopInteraction::chooseFolder(QWidget* owner, const FileRequest& r)
 
 namespace {
 
-// A modal progress dialog that appears only after half a second and lets events through at
-// most every 50 ms, so that the count costs next to nothing against the work it counts.
+// A modal progress dialog that appears only once a task has run for half a second, and lets
+// events through at most every 50 ms, so that the count costs next to nothing against the work.
 class DesktopProgress : public ProgressReport {
 public:
     DesktopProgress(QWidget* owner, const QString& title, const QString& label)
@@ -71,21 +72,28 @@ public:
     {
         dialog_.setWindowTitle(title);
         dialog_.setWindowModality(Qt::ApplicationModal);
-        dialog_.setMinimumDuration(500);
+        // Shown by update() alone: the dialog's own timer would show it for quick tasks too.
+        dialog_.setMinimumDuration(std::numeric_limits<int>::max());
         dialog_.setAutoReset(false);
         dialog_.setAutoClose(false);
+        dialog_.setMinimumWidth(320);
         dialog_.setLabelText(label_.arg(0));
-        clock_.start();
+        dialog_.hide();
+        started_.start();
+        shown_.start();
     }
 
     bool update(int count) override
     {
-        if (clock_.elapsed() < 50)
+        if (shown_.elapsed() < 50)
             return !dialog_.wasCanceled();
-        clock_.restart();
+        shown_.restart();
+        if (!dialog_.isVisible()) {
+            if (started_.elapsed() < 500)
+                return true;
+            dialog_.show();
+        }
         dialog_.setLabelText(label_.arg(count));
-        // A busy indicator: the total is often unknown until the end.
-        dialog_.setValue(0);
         QCoreApplication::processEvents();
         return !dialog_.wasCanceled();
     }
@@ -93,7 +101,7 @@ public:
 private:
     QProgressDialog dialog_;
     QString label_;
-    QElapsedTimer clock_;
+    QElapsedTimer started_, shown_;
 };
 
 }  // namespace
