@@ -2,10 +2,14 @@
 
 #include "app/categorytabs.h"
 #include "app/filemain.h"
+#include "app/interaction.h"
 #include "store/resultset.h"
 #include "support/windowfixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
+#include <QTest>
 
 using namespace varnelo;
 using namespace varnelo::test;
@@ -192,6 +196,46 @@ TEST_F(ImportCommandsTest, ARefusedHtmlRowShowsTheDatabaseMessageKeepsTheRowsBef
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(5, 55));
     EXPECT_EQ(rows(QStringLiteral("main_name='Ordinary'")), QStringList{QStringLiteral("Ordinary/Often/first/http://a/")});
+}
+
+}  // namespace
+
+namespace {
+
+QProgressDialog* ShownProgressDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// The desktop's own progress dialog: nothing for a quick task, then the count and a Cancel that
+// stops the task. With VARNELO_SHOTS set to a folder, its picture is written there for a look.
+TEST(DesktopProgressTest, AppearsAfterHalfASecondWithTheCountAndCancelStops)
+{
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.show();
+    DesktopInteraction desktop;
+    const std::unique_ptr<ProgressReport> report =
+        desktop.startProgress(&owner, QStringLiteral("Import from IE Favorites"), QStringLiteral("%1 bookmarks stored"));
+    EXPECT_TRUE(report->update(1));
+    EXPECT_EQ(ShownProgressDialog(), nullptr);
+
+    QTest::qWait(600);
+    EXPECT_TRUE(report->update(1234));
+    QProgressDialog* dialog = ShownProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import from IE Favorites"));
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("1234 bookmarks stored"));
+    if (const QString shots = qEnvironmentVariable("VARNELO_SHOTS"); !shots.isEmpty())
+        dialog->grab().save(shots + QStringLiteral("/progress.png"));
+
+    dialog->cancel();
+    QTest::qWait(60);
+    EXPECT_FALSE(report->update(1300));
 }
 
 }  // namespace
