@@ -98,7 +98,14 @@ Status BookmarkWriter::commit()
     return st;
 }
 
-ImportOutcome BookmarkWriter::finish(const Status& failure, bool cancelled)
+bool BookmarkWriter::goOn(const ImportProgress& progress)
+{
+    if (progress && !cancelled_ && !progress(added_))
+        cancelled_ = true;
+    return !cancelled_;
+}
+
+ImportOutcome BookmarkWriter::finish(const Status& failure)
 {
     ImportOutcome out;
     if (Status st = commit(); !st.ok()) {
@@ -106,7 +113,7 @@ ImportOutcome BookmarkWriter::finish(const Status& failure, bool cancelled)
         return out;
     }
     out.stored = added_;
-    out.cancelled = cancelled;
+    out.cancelled = cancelled_;
     out.status = failure;
     return out;
 }

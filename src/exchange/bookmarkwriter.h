@@ -41,9 +41,11 @@ public:
     Status add(const QString& user, const BookmarkFields& fields);
     Status commit();
     int added() const { return added_; }
+    // Tells the count so far; false once the answer was to stop.
+    bool goOn(const ImportProgress& progress);
     // Ends an import: keeps whatever was stored before a refused row or a cancel, and tells how
     // it went. A failed commit stores nothing and is the outcome's error.
-    ImportOutcome finish(const Status& failure, bool cancelled);
+    ImportOutcome finish(const Status& failure);
 
 private:
     struct Engine;
@@ -51,6 +53,7 @@ private:
     Connection& db_;
     WrittenColumns columns_;
     int added_ = 0;
+    bool cancelled_ = false;
 };
 
 }  // namespace varnelo

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QSaveFile>
 
 namespace varnelo {
 namespace {
@@ -61,21 +60,6 @@ QString OneLine(const QString& value)
     out.remove(u'\r');
     out.remove(u'\n');
     return out;
-}
-
-Status WriteWhole(const QString& path, const QByteArray& bytes)
-{
-    const Error failure = makeError(QString(QStringLiteral("Unable to write to ") + path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return failure;
-    }
-    if (!file.commit())
-        return failure;
-    return {};
 }
 
 }  // namespace
@@ -230,7 +214,7 @@ QString BookmarkHtmlDocument(const RowTable& rows)
 
 Status ExportHtml(const RowTable& rows, const QString& path)
 {
-    return WriteWhole(path, BookmarkHtmlDocument(rows).toUtf8());
+    return WriteWholeFile(path, BookmarkHtmlDocument(rows).toUtf8());
 }
 
 }  // namespace varnelo

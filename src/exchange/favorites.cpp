@@ -145,12 +145,10 @@ ImportOutcome ImportFavorites(Connection& db, const QString& favoritesFolder, co
             failure = makeError(QString(file + QStringLiteral(": ") + st.message()));
             break;
         }
-        if (progress && !progress(writer.added())) {
-            out.cancelled = true;
+        if (!writer.goOn(progress))
             break;
-        }
     }
-    return writer.finish(failure, out.cancelled);
+    return writer.finish(failure);
 }
 
 }  // namespace varnelo

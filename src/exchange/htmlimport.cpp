@@ -168,12 +168,10 @@ ImportOutcome ImportBookmarkHtml(Connection& db, const QString& file, const QStr
                 QString(QStringLiteral("Line ") + QString::number(n + 1) + QStringLiteral(": ") + st.message()));
             break;
         }
-        if (progress && !progress(writer.added())) {
-            out.cancelled = true;
+        if (!writer.goOn(progress))
             break;
-        }
     }
-    return writer.finish(failure, out.cancelled);
+    return writer.finish(failure);
 }
 
 }  // namespace varnelo

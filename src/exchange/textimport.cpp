@@ -52,12 +52,10 @@ ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, cons
             failure = LineError(n + 1, st.message());
             break;
         }
-        if (progress && !progress(writer.added())) {
-            out.cancelled = true;
+        if (!writer.goOn(progress))
             break;
-        }
     }
-    return writer.finish(failure, out.cancelled);
+    return writer.finish(failure);
 }
 
 Result<QStringList> ReadTextLines(const QString& path)
@@ -90,22 +88,27 @@ Result<QStringList> ReadTextLines(const QString& path)
     return lines;
 }
 
-Status WriteBookmarkLines(const QString& path, const QStringList& lines)
+Status WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
     const Error failure = makeError(QString(QStringLiteral("Unable to write to ") + path));
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failure;
-    for (const QString& line : lines) {
-        const QByteArray bytes = QString(line + QStringLiteral("\r\n")).toUtf8();
-        if (file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            return failure;
-        }
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return failure;
     }
     if (!file.commit())
         return failure;
     return {};
+}
+
+Status WriteBookmarkLines(const QString& path, const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += QString(line + QStringLiteral("\r\n")).toUtf8();
+    return WriteWholeFile(path, bytes);
 }
 
 }  // namespace varnelo

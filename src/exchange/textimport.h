@@ -28,6 +28,9 @@ ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, cons
 // The lines of a text file, UTF-8 when valid and Latin-1 otherwise; CR, LF and CR LF each end a line.
 Result<QStringList> ReadTextLines(const QString& path);
 
+// Replaces the file with the bytes only once all of them are written.
+Status WriteWholeFile(const QString& path, const QByteArray& bytes);
+
 // Writes the lines as UTF-8, each followed by CR LF, replacing the file only when all is written.
 Status WriteBookmarkLines(const QString& path, const QStringList& lines);
 
