@@ -1,4 +1,5 @@
 // The session: choosing a user, logging in, the logged-off state, and the user's settings.
+#include "app/accounts.h"
 #include "app/application.h"
 #include "app/bookmarkgrid.h"
 #include "app/categorytabs.h"
@@ -68,11 +69,7 @@ void Tjxqmr_main::ComboBox1Change()
 
 bool Tjxqmr_main::PasswordMatches(const QString& user, const QString& password)
 {
-    ADOTable1->close();
-    Check(ADOTable1->open());
-    const bool found = ADOTable1->locate({QStringLiteral("qmruser"), QStringLiteral("qmrpassword")}, {user, password});
-    ADOTable1->close();
-    return found;
+    return Check(varnelo::PasswordMatches(A1, user, password));
 }
 
 void Tjxqmr_main::ShowLoginDialog()
