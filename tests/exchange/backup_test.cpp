@@ -11,7 +11,9 @@
 #include <QSqlQuery>
 #include <zip.h>
 
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace varnelo;
@@ -467,6 +469,67 @@ TEST_F(Backup, ADatabaseStillInUseIsNotReplaced)
     EXPECT_TRUE(outcome.message.contains(QStringLiteral("in use"))) << outcome.message.toStdString();
     EXPECT_EQ(titles(), (QStringList{QStringLiteral("Tom's page"), QStringLiteral("kept")}));
     EXPECT_EQ(TestEnvironment::readFile(env.settingsFile()), settings);
+}
+
+}  // namespace
+
+namespace {
+
+// A disk that fills up: as long as it lives, a write past `bytes` in any file fails the way a
+// full disk fails it (the signal that would end the process is ignored).
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_F(Backup, AFullDiskFailsBackupAndRestoreAndChangesNothing)
+{
+    ASSERT_TRUE(CreateBackup(program(), archive()).ok());
+    const QByteArray packed = TestEnvironment::readFile(archive());
+    add({QStringLiteral("ann"), QStringLiteral("Later"), QStringLiteral("Sub"), QStringLiteral("added later"),
+         QStringLiteral("http://later")});
+    const auto before = closedSnapshot();
+    const qint64 database = QFileInfo(env.databaseFile()).size();
+    ASSERT_GT(database, 4096);
+
+    // The copy of the database to pack does not fit: the archive stays as it was.
+    {
+        const FullDisk full(4096);
+        EXPECT_FALSE(CreateBackup(program(), archive()).ok());
+    }
+    EXPECT_EQ(TestEnvironment::readFile(archive()), packed);
+
+    // The unpacked database does not fit: every file stays as it was.
+    RestoreOutcome outcome;
+    {
+        const FullDisk full(4096);
+        outcome = RestoreBackup(program(), archive());
+    }
+    EXPECT_EQ(outcome.result, RestoreResult::Failed);
+    EXPECT_FALSE(outcome.message.isEmpty());
+    // Opening the database for its copy may leave an empty log and its index behind when the disk
+    // is full; the engine takes them up again, so only the files themselves are compared.
+    QMap<QString, QByteArray> after = Snapshot(program());
+    after.remove(QStringLiteral("database.mdb-wal"));
+    after.remove(QStringLiteral("database.mdb-shm"));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(titles(), (QStringList{QStringLiteral("Tom's page"), QStringLiteral("added later")}));
 }
 
 }  // namespace
