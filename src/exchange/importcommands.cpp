@@ -52,8 +52,11 @@ QString ImportCommands::FavoritesFolder()
 bool ImportCommands::ImportFavorites(const QString& user, bool showSuccess)
 {
     const QString folder = FavoritesFolder();
-    if (folder.isEmpty())
-        return true;
+    return folder.isEmpty() || ImportFavoritesFrom(folder, user, showSuccess);
+}
+
+bool ImportCommands::ImportFavoritesFrom(const QString& folder, const QString& user, bool showSuccess)
+{
     const ImportOutcome outcome =
         RunImport(w_, QStringLiteral("Import from IE Favorites"), 10, 30, [&](const ImportProgress& progress) {
             return varnelo::ImportFavorites(w_.A1, folder, user, progress);
@@ -78,7 +81,11 @@ void ImportCommands::ImportBookmarksfromIEFavorites1Click()
     if (w_.ShowMessageAt(QStringLiteral("Do you want import bookmarks from IE Favorites?"), MessageKind::Information,
                          -2, 70, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    ImportFavorites(w_.currentUser, true);
+    // Without a folder nothing changed: the session stays as it is.
+    const QString folder = FavoritesFolder();
+    if (folder.isEmpty())
+        return;
+    ImportFavoritesFrom(folder, w_.currentUser, true);
     // Also after a failure: the rows stored before it are shown.
     w_.ReloadSession(false);
 }

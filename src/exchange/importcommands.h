@@ -32,6 +32,7 @@ public:
 private:
     // The folder from the registry, or the one the person chooses (then kept there); empty when cancelled.
     QString FavoritesFolder();
+    bool ImportFavoritesFrom(const QString& folder, const QString& user, bool showSuccess);
 
     Tjxqmr_main& w_;
 };

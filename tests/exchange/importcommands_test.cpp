@@ -109,12 +109,11 @@ TEST_F(ImportCommandsTest, WithoutAStoredFolderTheChosenOneIsImportedAndRemember
     EXPECT_EQ(rows(QStringLiteral("main_name='Links'")).size(), 4);
 }
 
-TEST_F(ImportCommandsTest, CancellingTheFolderDialogImportsNothingAndSaysNothing)
+TEST_F(ImportCommandsTest, CancellingTheFolderDialogImportsNothingSaysNothingAndKeepsTheSession)
 {
     Tjxqmr_main& w = enterSession(QStringLiteral("ann"));
     script.answerMessage(QMessageBox::Yes);
-    script.answerFile(QString());
-    answerLogin(QString());
+    script.answerFile(QString());  // no login follows: nothing changed
     w.imports->ImportBookmarksfromIEFavorites1Click();
     EXPECT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(rows().size(), 1);
