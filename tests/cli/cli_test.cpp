@@ -431,6 +431,7 @@ TEST_F(CliTest, HelpGoesToTheOutputAndNamesEveryCommand)
         EXPECT_EQ(o.code, cli::Done);
         EXPECT_TRUE(o.err.isEmpty());
         for (const char* name : {"import-html FILE", "import-text FILE", "import-favorites DIR", "WORD...",
+                                 "export-text", "export-html", "--select", "backup FILE", "restore FILE",
                                  "--fields", "--json", "--folder DIR", "--user NAME", "VARNELO_PASSWORD"})
             EXPECT_TRUE(o.out.contains(QLatin1StringView(name))) << name;
     }
