@@ -63,6 +63,18 @@ private:
     bool resumed_ = false;
 };
 
+// Runs `work` with the hourglass and the connection closed, and says in `reopened` whether the
+// connection and its lists came back.
+template <class Work>
+auto WhilePaused(Tjxqmr_main& w, Status& reopened, Work work)
+{
+    const BusyCursor busy;
+    ConnectionPause pause(w);
+    auto result = work();
+    reopened = pause.resume();
+    return result;
+}
+
 QString FolderOf(const QString& file)
 {
     QString folder = QFileInfo(file).absolutePath();
@@ -108,14 +120,8 @@ void BackupCommands::BackupAllUsersBookmarksandSettingtoFile1Click()
     if (QFileInfo(archive).suffix().isEmpty() && !QFileInfo::exists(archive))
         archive += QStringLiteral(".zip");
 
-    Status packed;
     Status reopened;
-    {
-        const BusyCursor busy;
-        ConnectionPause pause(w_);
-        packed = CreateBackup(w_.programFolder, archive);
-        reopened = pause.resume();
-    }
+    const Status packed = WhilePaused(w_, reopened, [&] { return CreateBackup(w_.programFolder, archive); });
     Status remembered;
     if (packed.ok()) {
         remembered = RememberFolder(archive);
@@ -143,14 +149,9 @@ void BackupCommands::menu_restoreClick()
     if (archive.isEmpty())
         return;
 
-    RestoreOutcome outcome;
     Status reopened;
-    {
-        const BusyCursor busy;
-        ConnectionPause pause(w_);
-        outcome = RestoreBackup(w_.programFolder, archive);
-        reopened = pause.resume();
-    }
+    const RestoreOutcome outcome =
+        WhilePaused(w_, reopened, [&] { return RestoreBackup(w_.programFolder, archive); });
     Status remembered;
     switch (outcome.result) {
     case RestoreResult::Restored:
