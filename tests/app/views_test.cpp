@@ -7,6 +7,7 @@
 #include "editing/diag.h"
 #include "search/fiel_query.h"
 #include "store/resultset.h"
+#include "support/bookmarkrow.h"
 #include "support/windowfixture.h"
 
 #include <QHeaderView>
@@ -38,21 +39,9 @@ protected:
              const QString& rating = QStringLiteral("A"), Mark mark = {}, const QString& user = QStringLiteral("ann"),
              const QString& description = QString(), QVariant visits = {})
     {
-        ResultSet set(db, TableInfo::bookmarks());
-        set.setStatement(QStringLiteral("select * from my_address where id=-1"));
-        ASSERT_TRUE(set.open().ok());
-        set.append();
-        set.setValue(QStringLiteral("user"), user);
-        set.setValue(QStringLiteral("main_name"), category);
-        set.setValue(QStringLiteral("child_name"), sub);
-        set.setValue(QStringLiteral("name"), title);
-        set.setValue(QStringLiteral("address"), address.isEmpty() ? QStringLiteral("http://") + title : address);
-        set.setValue(QStringLiteral("mylevel"), rating);
-        set.setValue(QStringLiteral("yncheck"), mark.marked);
-        set.setValue(QStringLiteral("yndz"), mark.subscribed);
-        set.setValue(QStringLiteral("bz"), description);
-        set.setValue(QStringLiteral("number"), visits);
-        ASSERT_TRUE(set.post().ok());
+        AddBookmark(db, {.user = user, .category = category, .subcategory = sub, .title = title,
+                         .address = AddressOf(title, address), .rating = rating, .visits = visits,
+                         .subscribed = mark.subscribed, .marked = mark.marked, .description = description});
     }
 
     // The session's first view, as a login shows it.

@@ -7,6 +7,7 @@
 #include "editing/bookmarkcommands.h"
 #include "search/fiel_query.h"
 #include "store/resultset.h"
+#include "support/bookmarkrow.h"
 #include "support/windowfixture.h"
 
 #include <QAction>
@@ -45,18 +46,9 @@ protected:
 
     void add(const Row& r)
     {
-        ResultSet set(db, TableInfo::bookmarks());
-        set.setStatement(QStringLiteral("select * from my_address where id=-1"));
-        ASSERT_TRUE(set.open().ok());
-        set.append();
-        set.setValue(QStringLiteral("user"), r.user);
-        set.setValue(QStringLiteral("main_name"), r.category);
-        set.setValue(QStringLiteral("child_name"), r.sub);
-        set.setValue(QStringLiteral("name"), r.title);
-        set.setValue(QStringLiteral("address"), r.address);
-        set.setValue(QStringLiteral("yncheck"), r.marked);
-        set.setValue(QStringLiteral("yndz"), r.subscribed);
-        ASSERT_TRUE(set.post().ok());
+        AddBookmark(db, {.user = r.user, .category = r.category, .subcategory = r.sub, .title = r.title,
+                         .address = r.address, .rating = QString(), .subscribed = r.subscribed,
+                         .marked = r.marked});
     }
 
     // The session's first view, listed by title so that row numbers are known.

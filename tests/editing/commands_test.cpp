@@ -6,6 +6,7 @@
 #include "editing/bookmarkcommands.h"
 #include "search/fiel_query.h"
 #include "store/resultset.h"
+#include "support/bookmarkrow.h"
 #include "support/windowfixture.h"
 
 #include <QTest>
@@ -32,18 +33,9 @@ protected:
     void add(const QString& category, const QString& sub, const QString& title, Flags flags = {},
              const QString& user = QStringLiteral("ann"))
     {
-        ResultSet set(db, TableInfo::bookmarks());
-        set.setStatement(QStringLiteral("select * from my_address where id=-1"));
-        ASSERT_TRUE(set.open().ok());
-        set.append();
-        set.setValue(QStringLiteral("user"), user);
-        set.setValue(QStringLiteral("main_name"), category);
-        set.setValue(QStringLiteral("child_name"), sub);
-        set.setValue(QStringLiteral("name"), title);
-        set.setValue(QStringLiteral("address"), QString(QStringLiteral("http://") + title));
-        set.setValue(QStringLiteral("yncheck"), flags.marked);
-        set.setValue(QStringLiteral("yndz"), flags.subscribed);
-        ASSERT_TRUE(set.post().ok());
+        AddBookmark(db, {.user = user, .category = category, .subcategory = sub, .title = title,
+                         .address = AddressOf(title), .rating = QString(), .subscribed = flags.subscribed,
+                         .marked = flags.marked});
     }
 
     void addRows(const QStringList& titles)

@@ -7,6 +7,7 @@
 #include "platform/inifile.h"
 #include "search/fiel_query.h"
 #include "store/resultset.h"
+#include "support/bookmarkrow.h"
 #include "support/windowfixture.h"
 
 #include <QCheckBox>
@@ -58,20 +59,9 @@ protected:
 
     void add(const Row& r)
     {
-        ResultSet set(db, TableInfo::bookmarks());
-        set.setStatement(QStringLiteral("select * from my_address where id=-1"));
-        ASSERT_TRUE(set.open().ok());
-        set.append();
-        set.setValue(QStringLiteral("user"), r.user);
-        set.setValue(QStringLiteral("main_name"), r.category);
-        set.setValue(QStringLiteral("child_name"), r.sub);
-        set.setValue(QStringLiteral("name"), r.title);
-        set.setValue(QStringLiteral("address"), r.address.isEmpty() ? QString(QStringLiteral("http://") + r.title)
-                                                                    : r.address);
-        set.setValue(QStringLiteral("mylevel"), QStringLiteral("A"));
-        set.setValue(QStringLiteral("bz"), r.description);
-        set.setValue(QStringLiteral("number"), r.visits);
-        ASSERT_TRUE(set.post().ok());
+        AddBookmark(db, {.user = r.user, .category = r.category, .subcategory = r.sub, .title = r.title,
+                         .address = AddressOf(r.title, r.address), .visits = r.visits,
+                         .description = r.description});
     }
 
     void addTitled(std::initializer_list<const char*> titles)

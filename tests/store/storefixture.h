@@ -2,21 +2,12 @@
 // A fresh bookmark database in a temporary program folder, with a way to add rows.
 #include "store/connection.h"
 #include "store/resultset.h"
+#include "support/bookmarkrow.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
 
 namespace varnelo::test {
-
-struct Row {
-    QString user, category, subcategory, title, address;
-    QString rating = QStringLiteral("A");
-    QVariant visits;  // null: never visited
-    QVariant time;    // "yyyy-MM-dd hh:mm:ss" or null
-    bool subscribed = false;
-    bool marked = false;
-    QString description;
-};
 
 class StoreFixture : public ::testing::Test {
 protected:
@@ -27,27 +18,7 @@ protected:
         ASSERT_TRUE(st.ok()) << st.message().toStdString();
     }
 
-    qint64 add(const Row& r)
-    {
-        ResultSet set(db, TableInfo::bookmarks());
-        set.setStatement(QStringLiteral("select * from my_address where id=-1"));
-        EXPECT_TRUE(set.open().ok());
-        set.append();
-        set.setValue(QStringLiteral("user"), r.user);
-        set.setValue(QStringLiteral("main_name"), r.category);
-        set.setValue(QStringLiteral("child_name"), r.subcategory);
-        set.setValue(QStringLiteral("name"), r.title);
-        set.setValue(QStringLiteral("address"), r.address);
-        set.setValue(QStringLiteral("bz"), r.description);
-        set.setValue(QStringLiteral("mylevel"), r.rating);
-        set.setValue(QStringLiteral("number"), r.visits);
-        set.setValue(QStringLiteral("mytime"), r.time);
-        set.setValue(QStringLiteral("yndz"), r.subscribed);
-        set.setValue(QStringLiteral("yncheck"), r.marked);
-        const Status st = set.post();
-        EXPECT_TRUE(st.ok()) << st.message().toStdString();
-        return set.integer(QStringLiteral("id"));
-    }
+    qint64 add(const Row& r) { return AddBookmark(db, r); }
 
     // Opens the statement and gives the named column of every row.
     QStringList column(const QString& statement, const QString& name, const QVariantMap& parameters = {})
