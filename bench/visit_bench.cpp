@@ -30,19 +30,28 @@ void OpenSubcategoryList(ResultSet& list)
     list.setParameter(QStringLiteral("child_name"), SubcategoryName(0));
 }
 
-void VisitOurs(benchmark::State& state)
+// Opens the list on the generated database at its first row; false (and the benchmark
+// skipped) when that fails.
+bool OpenFirstRow(benchmark::State& state, Connection& connection, ResultSet& list)
 {
-    Connection connection;
     if (const Status st = connection.open(GeneratedDatabase(kRows)); !st.ok()) {
         state.SkipWithError(qPrintable(st.message()));
-        return;
+        return false;
     }
-    ResultSet list(connection, TableInfo::bookmarks());
     OpenSubcategoryList(list);
     if (const Status st = list.open(); !st.ok() || list.isEmpty()) {
         state.SkipWithError(st.ok() ? "the subcategory is empty" : qPrintable(st.message()));
-        return;
+        return false;
     }
+    return true;
+}
+
+void VisitOurs(benchmark::State& state)
+{
+    Connection connection;
+    ResultSet list(connection, TableInfo::bookmarks());
+    if (!OpenFirstRow(state, connection, list))
+        return;
     const QString number = QStringLiteral("number");
     const QString mytime = QStringLiteral("mytime");
     for (auto _ : state) {
@@ -71,16 +80,9 @@ void VisitFloor(benchmark::State& state)
     sqlite3_int64 id = 0, visits = 0;
     {
         Connection connection;
-        if (const Status st = connection.open(GeneratedDatabase(kRows)); !st.ok()) {
-            state.SkipWithError(qPrintable(st.message()));
-            return;
-        }
         ResultSet list(connection, TableInfo::bookmarks());
-        OpenSubcategoryList(list);
-        if (const Status st = list.open(); !st.ok() || list.isEmpty()) {
-            state.SkipWithError(st.ok() ? "the subcategory is empty" : qPrintable(st.message()));
+        if (!OpenFirstRow(state, connection, list))
             return;
-        }
         id = list.integer(QStringLiteral("id"));
         visits = list.integer(QStringLiteral("number"));
     }
