@@ -258,8 +258,7 @@ void TextOurs(benchmark::State& state)
 {
     const QString file = TextFile();
     ImportOurs(state, [&](Connection& db) {
-        const Result<QStringList> lines = ReadTextLines(file);
-        return ImportBookmarkLines(db, lines.value(), ImportTarget{UserName(0), std::nullopt, std::nullopt});
+        return ImportBookmarkFile(db, file, ImportTarget{UserName(0), std::nullopt, std::nullopt});
     });
 }
 

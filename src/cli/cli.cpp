@@ -144,11 +144,8 @@ int ReportImport(Session& s, const ImportOutcome& outcome, const QString& source
 int RunImportText(Session& s, const Invocation& in)
 {
     const QString file = in.operands.at(0);
-    const Result<QStringList> lines = ReadTextLines(file);
-    if (!lines)
-        return ReportImport(s, ImportOutcome{0, false, true, Status(lines.error())}, file);
     const ImportTarget target{s.user, std::nullopt, std::nullopt};
-    return ReportImport(s, ImportBookmarkLines(s.db, lines.value(), target, s.progress()), file);
+    return ReportImport(s, ImportBookmarkFile(s.db, file, target, s.progress()), file);
 }
 
 int RunImportHtml(Session& s, const Invocation& in)

@@ -62,17 +62,15 @@ void TextExchangeCommands::ImportTextFile(bool toCurrentSubcategory)
         return;
 
     const ImportOutcome outcome = RunImport(w_, request.title, 10, 20, [&](const ImportProgress& progress) {
-        const Result<QStringList> lines = ReadTextLines(file);
-        if (!lines)
-            return ImportOutcome{0, false, true, Status(lines.error())};
-        return ImportBookmarkLines(w_.A1, lines.value(), target, progress);
+        return ImportBookmarkFile(w_.A1, file, target, progress);
     });
-    if (outcome.cancelled) {
-        // The cancel has been told already.
-    } else if (outcome.status.ok())
-        w_.ShowMessageAt(QStringLiteral("Import bookmarks succeeds"), MessageKind::Information, 10, 20);
-    else
-        w_.ShowMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
+    // A cancel has been told by RunImport already.
+    if (!outcome.cancelled) {
+        if (outcome.status.ok())
+            w_.ShowMessageAt(QStringLiteral("Import bookmarks succeeds"), MessageKind::Information, 10, 20);
+        else
+            w_.ShowMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
+    }
     // Rows imported into the shown subcategory appear at once.
     if (w_.urlQuery->isOpen()) {
         w_.urlQuery->close();

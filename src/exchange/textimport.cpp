@@ -58,6 +58,15 @@ ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, cons
     return writer.finish(failure);
 }
 
+ImportOutcome ImportBookmarkFile(Connection& db, const QString& path, const ImportTarget& target,
+                                 const ImportProgress& progress)
+{
+    const Result<QStringList> lines = ReadTextLines(path);
+    if (!lines)
+        return ImportOutcome{0, false, true, Status(lines.error())};
+    return ImportBookmarkLines(db, lines.value(), target, progress);
+}
+
 Result<QStringList> ReadTextLines(const QString& path)
 {
     QFile file(path);

@@ -25,6 +25,11 @@ struct ImportTarget {
 ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, const ImportTarget& target,
                                   const ImportProgress& progress = {});
 
+// Reads the file and stores its lines as ImportBookmarkLines does; an unreadable file sets
+// `unreadable` and stores nothing.
+ImportOutcome ImportBookmarkFile(Connection& db, const QString& path, const ImportTarget& target,
+                                 const ImportProgress& progress = {});
+
 // The lines of a text file, UTF-8 when valid and Latin-1 otherwise; CR, LF and CR LF each end a line.
 Result<QStringList> ReadTextLines(const QString& path);
 
