@@ -23,25 +23,24 @@ namespace {
 
 // No word is part of another, so a keyword hit means that very word.
 constexpr std::array kVocabulary = {
-    "guide",    "news",     "review",   "linux",    "python",   "recipe",   "garden",   "music",    "travel",
-    "photo",    "video",    "design",   "history",  "science",  "market",   "coffee",   "mountain", "river",
-    "forum",    "manual",   "kernel",   "cloud",    "guitar",   "piano",    "bicycle",  "camera",   "weather",
-    "football", "chess",    "poetry",   "theatre",  "museum",   "library",  "harbor",   "island",   "desert",
-    "forest",   "castle",   "bridge",   "tutorial", "podcast",  "festival", "vintage",  "organic",  "quantum",
-    "galaxy",   "planet",   "volcano",  "glacier",  "ocean",    "tiger",    "falcon",   "dolphin",  "maple",
-    "cedar",    "willow",   "tulip",    "orchid",   "lantern",  "compass",  "anchor",   "velvet",   "marble",
-    "copper",   "silver",   "crystal",  "amber",    "scarlet",  "indigo",   "violet",   "saffron",  "ginger",
-    "pepper",   "lemon",    "mango",    "cherry",   "walnut",   "almond",   "biscuit",  "noodle",   "pretzel",
-    "waffle",   "yogurt",   "cheddar",  "espresso", "teapot",   "kettle",   "skillet",  "blender",  "toaster",
-    "sofa",     "carpet",   "window",   "ladder",   "hammer",   "wrench",   "chisel",   "sawmill",  "tractor",
-    "harvest",  "barley",   "wheat",    "clover",   "meadow",   "prairie",  "canyon",   "lagoon",   "fjord",
-    "tundra",   "savanna",  "jungle",   "monsoon",  "blizzard", "thunder",  "rainbow",  "sunset",
+    "guide",   "news",     "review",   "linux",   "python",   "recipe",  "garden",   "music",    "travel",  "photo",
+    "video",   "design",   "history",  "science", "market",   "coffee",  "mountain", "river",    "forum",   "manual",
+    "kernel",  "cloud",    "guitar",   "piano",   "bicycle",  "camera",  "weather",  "football", "chess",   "poetry",
+    "theatre", "museum",   "library",  "harbor",  "island",   "desert",  "forest",   "castle",   "bridge",  "tutorial",
+    "podcast", "festival", "vintage",  "organic", "quantum",  "galaxy",  "planet",   "volcano",  "glacier", "ocean",
+    "tiger",   "falcon",   "dolphin",  "maple",   "cedar",    "willow",  "tulip",    "orchid",   "lantern", "compass",
+    "anchor",  "velvet",   "marble",   "copper",  "silver",   "crystal", "amber",    "scarlet",  "indigo",  "violet",
+    "saffron", "ginger",   "pepper",   "lemon",   "mango",    "cherry",  "walnut",   "almond",   "biscuit", "noodle",
+    "pretzel", "waffle",   "yogurt",   "cheddar", "espresso", "teapot",  "kettle",   "skillet",  "blender", "toaster",
+    "sofa",    "carpet",   "window",   "ladder",  "hammer",   "wrench",  "chisel",   "sawmill",  "tractor", "harvest",
+    "barley",  "wheat",    "clover",   "meadow",  "prairie",  "canyon",  "lagoon",   "fjord",    "tundra",  "savanna",
+    "jungle",  "monsoon",  "blizzard", "thunder", "rainbow",  "sunset",
 };
 
 constexpr std::array kCategoryNames = {
-    "Programming", "News",     "Shopping", "Cooking",  "Travel",  "Music",   "Movies",
-    "Sports",      "Science",  "Finance",  "Health",   "Gardening", "Photography", "Books",
-    "Games",       "Education", "Work",    "Home",     "Cars",    "Miscellaneous",
+    "Programming", "News",      "Shopping", "Cooking", "Travel",    "Music",         "Movies",
+    "Sports",      "Science",   "Finance",  "Health",  "Gardening", "Photography",   "Books",
+    "Games",       "Education", "Work",     "Home",    "Cars",      "Miscellaneous",
 };
 static_assert(kCategoryNames.size() == kCategories);
 
@@ -140,12 +139,12 @@ void Fill(const QString& file, int rows)
         const std::string userName = "user" + std::to_string(user);
 
         std::string title = draw.chance(0.05) && !titles[user].empty()
-                              ? titles[user][draw.below(static_cast<std::uint32_t>(titles[user].size()))]
-                              : draw.words(3 + static_cast<int>(draw.below(4)), true) + " #" + std::to_string(serial);
+                                ? titles[user][draw.below(static_cast<std::uint32_t>(titles[user].size()))]
+                                : draw.words(3 + static_cast<int>(draw.below(4)), true) + " #" + std::to_string(serial);
         std::string address = draw.chance(0.05) && !addresses[user].empty()
-                                ? addresses[user][draw.below(static_cast<std::uint32_t>(addresses[user].size()))]
-                                : "https://www." + std::string(draw.word()) + std::to_string(draw.below(1000))
-                                      + ".example/" + draw.word() + '/' + std::to_string(serial);
+                                  ? addresses[user][draw.below(static_cast<std::uint32_t>(addresses[user].size()))]
+                                  : "https://www." + std::string(draw.word()) + std::to_string(draw.below(1000))
+                                        + ".example/" + draw.word() + '/' + std::to_string(serial);
         titles[user].push_back(title);
         addresses[user].push_back(address);
 

@@ -52,8 +52,7 @@ public:
 // The main window's grid at the window's first size, over a list of its own.
 class Screen {
 public:
-    explicit Screen(const QString& file)
-        : status_(connection_.open(file)), grid_(new BookmarkGrid(urlQuery_, &window_))
+    explicit Screen(const QString& file) : status_(connection_.open(file)), grid_(new BookmarkGrid(urlQuery_, &window_))
     {
         // Sized by hand: a layout would only add the offscreen platform's size-hint warnings.
         window_.resize(318, 409);

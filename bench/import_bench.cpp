@@ -71,8 +71,8 @@ const std::vector<Link>& Links()
                 for (int i = 0; i < perSub; ++i) {
                     const int n = static_cast<int>(out.size());
                     out.push_back({CategoryName(c), SubcategoryName(s),
-                                   QString(VocabularyWord(n % 97) + u' ' + VocabularyWord((n / 7) % 113) + u' ' +
-                                           QString::number(n)),
+                                   QString(VocabularyWord(n % 97) + u' ' + VocabularyWord((n / 7) % 113) + u' '
+                                           + QString::number(n)),
                                    QStringLiteral("https://%1.example.org/%2/page%3.html")
                                        .arg(VocabularyWord(n % 53))
                                        .arg(n % 1000)
@@ -102,9 +102,9 @@ QString HtmlFile()
                 out += "        <DT><H3 ADD_DATE=\"1700000000\">" + l.subcategory.toUtf8() + "</H3>\n        <DL><p>\n";
                 subcategory = l.subcategory;
             }
-            out += "            <DT><A HREF=\"" + l.address.toUtf8() +
-                   "\" ADD_DATE=\"1700000000\" ICON=\"data:image/png;base64,iVBORw0KGgo=\">" + l.title.toUtf8() +
-                   "</A>\n";
+            out += "            <DT><A HREF=\"" + l.address.toUtf8()
+                   + "\" ADD_DATE=\"1700000000\" ICON=\"data:image/png;base64,iVBORw0KGgo=\">" + l.title.toUtf8()
+                   + "</A>\n";
         }
         out += "        </DL><p>\n    </DL><p>\n</DL><p>\n";
         const QString f = ScratchFolder().filePath(QStringLiteral("bookmarks.html"));
@@ -171,9 +171,9 @@ std::vector<Row> TextRows()
         const BookmarkFields f = TextFields(l, n++);
         rows.push_back({UserName(0).toUtf8(), f.category.toUtf8(), f.subcategory.toUtf8(), f.rating.toUtf8(),
                         f.title.toUtf8(), f.address.toUtf8(), QByteArray::number(*f.visits),
-                        f.visited->toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8(),
-                        f.description.toUtf8(), QByteArray(*f.subscribed ? "1" : "0"),
-                        QByteArray(*f.marked ? "1" : "0"), QByteArray("0"), QByteArray()});
+                        f.visited->toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8(), f.description.toUtf8(),
+                        QByteArray(*f.subscribed ? "1" : "0"), QByteArray(*f.marked ? "1" : "0"), QByteArray("0"),
+                        QByteArray()});
     }
     return rows;
 }
@@ -186,9 +186,9 @@ void InsertFloor(benchmark::State& state, const QString& statement, const std::v
         state.PauseTiming();
         const QString file = FreshCopy();
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-            sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(db, "pragma synchronous=normal", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+            || sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_exec(db, "pragma synchronous=normal", nullptr, nullptr, nullptr) != SQLITE_OK)
             Abort(QString::fromUtf8(sqlite3_errmsg(db)));
         state.ResumeTiming();
 
@@ -280,8 +280,8 @@ QString FavoritesFolder()
                     Abort(QString(QStringLiteral("unable to make ") + dir));
                 for (int i = 0; i < 50; ++i, ++n) {
                     QFile f(QStringLiteral("%1/%2 %3.url").arg(dir, VocabularyWord(n % 97)).arg(n));
-                    const QByteArray body = "[InternetShortcut]\r\nURL=https://" + VocabularyWord(n % 53).toUtf8() +
-                                            ".example.org/" + QByteArray::number(n) + "\r\n";
+                    const QByteArray body = "[InternetShortcut]\r\nURL=https://" + VocabularyWord(n % 53).toUtf8()
+                                            + ".example.org/" + QByteArray::number(n) + "\r\n";
                     if (!f.open(QIODevice::WriteOnly) || f.write(body) != body.size())
                         Abort(QStringLiteral("unable to write a shortcut file"));
                 }
@@ -326,8 +326,10 @@ SearchInputs SearchWords()
 void CliSearchOurs(benchmark::State& state)
 {
     const QString folder = SearchProgramFolder();
-    const QStringList arguments{QStringLiteral("--folder"), folder, QStringLiteral("--user"), UserName(0),
-                                QStringLiteral("search"), VocabularyWord(2), VocabularyWord(20)};
+    const QStringList arguments{QStringLiteral("--folder"), folder,
+                                QStringLiteral("--user"),   UserName(0),
+                                QStringLiteral("search"),   VocabularyWord(2),
+                                VocabularyWord(20)};
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VARNELO_PASSWORD"), QStringLiteral("pw"));
     qint64 lines = 0;

@@ -28,7 +28,7 @@ struct ListCase {
 std::vector<ListCase> Cases()
 {
     const QString user = UserName(0);  // the user holding most rows
-    const SortSetting sort;             // the default order, by rating
+    const SortSetting sort;            // the default order, by rating
     const QVariantMap subcategory = {{QStringLiteral("user"), user},
                                      {QStringLiteral("main_name"), CategoryName(0)},
                                      {QStringLiteral("child_name"), SubcategoryName(0)}};
@@ -45,7 +45,8 @@ std::vector<ListCase> Cases()
     return {
         {"SubcategoryBookmarks", ListStatement(ViewMode::Subcategory, user, sort, {}), subcategory},
         {"Categories", CategoryListStatement(), {{QStringLiteral("user"), user}}},
-        {"Subcategories", SubcategoryListStatement(),
+        {"Subcategories",
+         SubcategoryListStatement(),
          {{QStringLiteral("user"), user}, {QStringLiteral("main_name"), CategoryName(0)}}},
         {"Keyword", ListStatement(ViewMode::Keyword, user, sort, keyword), {}},
         {"Recent200", ListStatement(ViewMode::Recent, user, sort, recent), {}},

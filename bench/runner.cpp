@@ -49,8 +49,7 @@ public:
             if (floor == results_.end())
                 continue;
             std::printf("%-24s %9.0f %12.3f %12.3f %7.2f%s\n", base.c_str(), ours.rows, ours.ms, floor->second.ms,
-                        ours.ms / floor->second.ms,
-                        ours.rows == floor->second.rows ? "" : "  (row counts differ!)");
+                        ours.ms / floor->second.ms, ours.rows == floor->second.rows ? "" : "  (row counts differ!)");
         }
     }
 

@@ -99,8 +99,7 @@ QVariant UrlQueryModel::data(const QModelIndex& index, int role) const
         const QVariant v = cell(index.row(), kColumnNames[column]);
         return v.isNull() ? QString() : v.toString();
     }
-    case Qt::FontRole:
-        return column == Rating ? ratingFont_ : column == Title ? titleFont_ : otherFont_;
+    case Qt::FontRole: return column == Rating ? ratingFont_ : column == Title ? titleFont_ : otherFont_;
     case Qt::ForegroundRole:
         // Subscribed wins over marked; selection colours come from the view.
         if (rowSubscribed(index.row()))
@@ -112,8 +111,7 @@ QVariant UrlQueryModel::data(const QModelIndex& index, int role) const
         if (column == Title)
             return ColorFromValue(settings_.titleFont.colour);
         return QColor(Qt::black);
-    default:
-        return {};
+    default: return {};
     }
 }
 

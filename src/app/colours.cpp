@@ -11,7 +11,10 @@ struct NamedColour {
     quint32 value;
 };
 
-constexpr quint32 desktop(quint32 index) { return 0x80000000u + index; }
+constexpr quint32 desktop(quint32 index)
+{
+    return 0x80000000u + index;
+}
 
 // Desktop colours keep their index order: the value is 0x80000000 plus the position.
 constexpr NamedColour kColours[] = {
@@ -116,8 +119,7 @@ Result<quint32> ParseColour(const QString& text)
     for (const NamedColour& c : kColours)
         if (t.compare(c.name, Qt::CaseInsensitive) == 0)
             return c.value;
-    const std::optional<quint32> number =
-        t.startsWith(u'$') ? parseHex(QStringView(t).mid(1)) : parseDecimal(t);
+    const std::optional<quint32> number = t.startsWith(u'$') ? parseHex(QStringView(t).mid(1)) : parseDecimal(t);
     if (number)
         return *number;
     return makeError(u'\'' + t + QLatin1StringView("' is not a valid integer value"));

@@ -15,10 +15,9 @@
 namespace varnelo {
 
 Tmydl::Tmydl(QWidget* mainWindow, const QString& user, bool autoLogin)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      mainWindow_(mainWindow),
-      user_(user),
-      autoLogin_(autoLogin)
+    : QDialog(mainWindow,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      mainWindow_(mainWindow), user_(user), autoLogin_(autoLogin)
 {
     setObjectName(QStringLiteral("mydl"));
     QFont arial(QStringLiteral("Arial"));

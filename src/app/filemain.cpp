@@ -4,10 +4,10 @@
 #include "app/bookmarkgrid.h"
 #include "app/categorytabs.h"
 #include "app/gridmenu.h"
-#include "app/subcategorybar.h"
-#include "app/titlestrip.h"
 #include "app/imagelist.h"
 #include "app/installation.h"
+#include "app/subcategorybar.h"
+#include "app/titlestrip.h"
 #include "editing/add.h"
 #include "editing/diag.h"
 #include "platform/inifile.h"
@@ -27,12 +27,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QMouseEvent>
 #include <QWindow>
 
 namespace varnelo {
@@ -176,13 +176,13 @@ void Tjxqmr_main::CreateToolMenu()
     QMenu* browse = setMenu->addMenu(QStringLiteral("Browse Bookmarks"));
     Browseie = browse->menuAction();
     Browseie->setObjectName(QStringLiteral("Browseie"));
-    Browsebookmarkinnewbrowser1 =
-        menuItem(browse, QStringLiteral("Browsebookmarkinnewbrowser1"), QStringLiteral("Browse bookmark in new browser"));
+    Browsebookmarkinnewbrowser1 = menuItem(browse, QStringLiteral("Browsebookmarkinnewbrowser1"),
+                                           QStringLiteral("Browse bookmark in new browser"));
     Browsebookmarkincurrentbrowser1 = menuItem(browse, QStringLiteral("Browsebookmarkincurrentbrowser1"),
                                                QStringLiteral("Browse bookmark in current browser"));
     browse->addSeparator();
-    Browseallbookmarksselected1 =
-        menuItem(browse, QStringLiteral("Browseallbookmarksselected1"), QStringLiteral("Browse all bookmarks selected"));
+    Browseallbookmarksselected1 = menuItem(browse, QStringLiteral("Browseallbookmarksselected1"),
+                                           QStringLiteral("Browse all bookmarks selected"));
     Browseallbookmarksinthesubcategory2 = menuItem(browse, QStringLiteral("Browseallbookmarksinthesubcategory2"),
                                                    QStringLiteral("Browse all bookmarks in the subcategory"));
     browse->addSeparator();
@@ -200,27 +200,30 @@ void Tjxqmr_main::CreateToolMenu()
     QMenu* exchange = tools->addMenu(QStringLiteral("Import && Export"));
     sj_menu = exchange->menuAction();
     sj_menu->setObjectName(QStringLiteral("sj_menu"));
-    ImportBookmarksfromIEFavorites1 =
-        menuItem(exchange, QStringLiteral("ImportBookmarksfromIEFavorites1"), QStringLiteral("Import from IE Favorites"));
+    ImportBookmarksfromIEFavorites1 = menuItem(exchange, QStringLiteral("ImportBookmarksfromIEFavorites1"),
+                                               QStringLiteral("Import from IE Favorites"));
     ImportBookmarksfromIEB1 = menuItem(exchange, QStringLiteral("ImportBookmarksfromIEB1"),
                                        QStringLiteral("Import from IE Bookmark HTML File"));
     ImportfromASCIITextFile1 =
         menuItem(exchange, QStringLiteral("ImportfromASCIITextFile1"), QStringLiteral("Import from ASCII Text File"));
     exchange->addSeparator();
-    ExporttoIEBookmarks1 = menuItem(exchange, QStringLiteral("ExporttoIEBookmarks1"),
-                                    QStringLiteral("Export to ASCII Text or HTML File"));
+    ExporttoIEBookmarks1 =
+        menuItem(exchange, QStringLiteral("ExporttoIEBookmarks1"), QStringLiteral("Export to ASCII Text or HTML File"));
     QMenu* backup = tools->addMenu(QStringLiteral("Backup && R&estore"));
     BackupRestore = backup->menuAction();
     BackupRestore->setObjectName(QStringLiteral("BackupRestore"));
-    BackupAllUsersBookmarksandSettingtoFile1 = menuItem(backup, QStringLiteral("BackupAllUsersBookmarksandSettingtoFile1"),
-                                                        QStringLiteral("Backup All Users' Bookmarks"));
+    BackupAllUsersBookmarksandSettingtoFile1 =
+        menuItem(backup, QStringLiteral("BackupAllUsersBookmarksandSettingtoFile1"),
+                 QStringLiteral("Backup All Users' Bookmarks"));
     menu_restore = menuItem(backup, QStringLiteral("menu_restore"), QStringLiteral("Restore All Users' Bookmarks"));
     tools->addSeparator();
-    EditIEShortcutMenu1 = menuItem(tools, QStringLiteral("EditIEShortcutMenu1"), QStringLiteral("Edit IE Shortcut Menu"));
+    EditIEShortcutMenu1 =
+        menuItem(tools, QStringLiteral("EditIEShortcutMenu1"), QStringLiteral("Edit IE Shortcut Menu"));
     fl_menu = menuItem(tools, QStringLiteral("fl_menu"), QStringLiteral("Edit Bookmark C&ategory"));
     setup_menu = menuItem(tools, QStringLiteral("setup_menu"), QStringLiteral("Preferences"));
 
-    CloseSearchResulr1 = menuItem(setMenu, QStringLiteral("CloseSearchResulr1"), QStringLiteral("Cl&ose Search Result"));
+    CloseSearchResulr1 =
+        menuItem(setMenu, QStringLiteral("CloseSearchResulr1"), QStringLiteral("Cl&ose Search Result"));
     setMenu->addSeparator();
     set_top = menuItem(setMenu, QStringLiteral("set_top"), QStringLiteral("Always On Top"));
     menu_auto = menuItem(setMenu, QStringLiteral("menu_auto"), QStringLiteral("Next Auto Login"));
@@ -475,9 +478,10 @@ void Tjxqmr_main::mouseMoveEvent(QMouseEvent* event)
     const Qt::Edges edges = edgesAt(this, event->position().toPoint());
     const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
     const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
-    setCursor(horizontal && vertical ? ((edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
-                                            ? Qt::SizeFDiagCursor
-                                            : Qt::SizeBDiagCursor)
+    setCursor(horizontal && vertical
+                  ? ((edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
+                         ? Qt::SizeFDiagCursor
+                         : Qt::SizeBDiagCursor)
               : horizontal ? Qt::SizeHorCursor
               : vertical   ? Qt::SizeVerCursor
                            : Qt::ArrowCursor);
@@ -648,7 +652,10 @@ void Tjxqmr_main::FormDestroy()
 void Tjxqmr_main::RegisterBrowserEntries() {}
 void Tjxqmr_main::RegisterToolbarBand() {}
 void Tjxqmr_main::ShowToolbarBand() {}
-QString Tjxqmr_main::RunNewUserWizard() { return {}; }
+QString Tjxqmr_main::RunNewUserWizard()
+{
+    return {};
+}
 void Tjxqmr_main::LeaveFillFormMode() {}
 
 // --- search ------------------------------------------------------------------------------------

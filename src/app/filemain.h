@@ -145,11 +145,11 @@ public:
     int exitCode() const { return exitCode_; }
 
     // --- handlers ---------------------------------------------------------------------
-    void FormActivate();       // first activation: user box filled, commands off
-    void FormFirstResize();    // first start actions, then the user switch
+    void FormActivate();     // first activation: user box filled, commands off
+    void FormFirstResize();  // first start actions, then the user switch
     void FirstStartActions();
     bool CheckBrowser();
-    void ComboBox1Change();    // the user switch
+    void ComboBox1Change();  // the user switch
     void ShowLoginDialog();
     void EnterUserSession();
     // Nobody logged in: caption, user box, tabs, bar, grid and list cleared.
@@ -159,7 +159,7 @@ public:
     UserSettings CollectUserSettings() const;
     void ApplyUserSettings(const UserSettings& settings);
     bool PasswordMatches(const QString& user, const QString& password);
-    void setMenuPopup();       // the tool menu's rules each time it opens
+    void setMenuPopup();  // the tool menu's rules each time it opens
     void jxexitClick();
     void set_topClick();
     void menu_autoClick();

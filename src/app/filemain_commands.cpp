@@ -25,9 +25,7 @@ void Tjxqmr_main::CreateCommands()
     exports = new ExportCommands(*this);
     backups = new BackupCommands(*this);
     visits = new Visits(*this, launcher());
-    auto on = [this](QAction* action, auto handler) {
-        connect(action, &QAction::triggered, this, Guarded(handler));
-    };
+    auto on = [this](QAction* action, auto handler) { connect(action, &QAction::triggered, this, Guarded(handler)); };
     BookmarkCommands* c = commands;
     Visits* v = visits;
 

@@ -75,7 +75,8 @@ void Tjxqmr_main::BuildTrayMenu()
 
     traySearchResult = PopupMenu1->addMenu(PictureIcon(Picture::Search), QStringLiteral("Search Result"));
     QAction* search = PopupMenu1->addAction(PictureIcon(Picture::Search), QStringLiteral("Search Bookmark"));
-    QAction* marked = PopupMenu1->addAction(PictureIcon(Picture::AddBookmark), QStringLiteral("Browse Bookmarks Marked"));
+    QAction* marked =
+        PopupMenu1->addAction(PictureIcon(Picture::AddBookmark), QStringLiteral("Browse Bookmarks Marked"));
     QAction* subscribed =
         PopupMenu1->addAction(PictureIcon(Picture::AddBookmark), QStringLiteral("Browse Bookmarks Subscribed"));
     PopupMenu1->addSeparator();
@@ -166,8 +167,8 @@ void Tjxqmr_main::PopupMenu1Popup()
 {
     const QList<QAction*> entries = PopupMenu1->actions();
     if (entries.size() >= kFixedEntries)
-        entries.at(entries.size() - 2)->setText(mainWindowShown ? QStringLiteral("&Hide Main Window")
-                                                                : QStringLiteral("&Show Main Window"));
+        entries.at(entries.size() - 2)
+            ->setText(mainWindowShown ? QStringLiteral("&Hide Main Window") : QStringLiteral("&Show Main Window"));
 }
 
 void Tjxqmr_main::ToggleMainWindow()

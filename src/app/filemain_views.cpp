@@ -149,7 +149,8 @@ void Tjxqmr_main::ShowSubcategory()
 
     urlQuery->disableControls();
     if (!rememberedCategory.isEmpty()) {
-        if (!urlQuery->locate({QStringLiteral("name"), QStringLiteral("address")}, {rememberedTitle, rememberedAddress}))
+        if (!urlQuery->locate({QStringLiteral("name"), QStringLiteral("address")},
+                              {rememberedTitle, rememberedAddress}))
             urlQuery->first();
         rememberedCategory.clear();
         rememberedSubcategory.clear();
@@ -221,9 +222,9 @@ void Tjxqmr_main::urlDataSourceDataChange()
             const QString description = urlQuery->text(QStringLiteral("bz")).trimmed();
             const QVariant visits = urlQuery->value(QStringLiteral("number"));
             gridHint = address + u'\r' + (description.isEmpty() ? QString() : description + u'\r')
-                     + QStringLiteral("Double-click it to browse, C/T:") + position + QStringLiteral(", NO:")
-                     + (visits.isNull() ? QString() : visits.toString()) + u'\r'
-                     + QStringLiteral("Ctrl+click to select multi-bookmraks");
+                       + QStringLiteral("Double-click it to browse, C/T:") + position + QStringLiteral(", NO:")
+                       + (visits.isNull() ? QString() : visits.toString()) + u'\r'
+                       + QStringLiteral("Ctrl+click to select multi-bookmraks");
         } else {
             gridHint = address;
         }
@@ -240,7 +241,7 @@ void Tjxqmr_main::gridMenuPopup()
     GridMenu& m = *gridMenu;
     const bool hasRow = urlQuery->isOpen() && urlQuery->recordCount() > 0;
     m.grid_dz->setText(hasRow && urlQuery->boolean(QStringLiteral("yndz")) ? QStringLiteral("U&nsubscribe to Sites")
-                                                                            : QStringLiteral("Sub&scribe to Sites"));
+                                                                           : QStringLiteral("Sub&scribe to Sites"));
     m.grid_marker->setText(hasRow && urlQuery->boolean(QStringLiteral("yncheck"))
                                ? QStringLiteral("Und&o Mark Bookmarks")
                                : QStringLiteral("&Mark Bookmarks"));

@@ -28,11 +28,13 @@ GridMenu::GridMenu(QWidget* parent) : QMenu(parent)
     setObjectName(QStringLiteral("gridMenu"));
     QMenu* browse;
     grid_Browse = submenu(this, "grid_Browse", QStringLiteral("Browse Bookmark"), &browse);
-    Browsebookmarkinnewbrowser1 = item(browse, "Browsebookmarkinnewbrowser1", QStringLiteral("Browse bookmark in new browser"));
+    Browsebookmarkinnewbrowser1 =
+        item(browse, "Browsebookmarkinnewbrowser1", QStringLiteral("Browse bookmark in new browser"));
     Browsebookmarkincurrentbrowser1 =
         item(browse, "Browsebookmarkincurrentbrowser1", QStringLiteral("Browse bookmark in current browser"));
     browse->addSeparator();
-    Browseallbookmarksselected1 = item(browse, "Browseallbookmarksselected1", QStringLiteral("Browse all bookmarks selected"));
+    Browseallbookmarksselected1 =
+        item(browse, "Browseallbookmarksselected1", QStringLiteral("Browse all bookmarks selected"));
     Browseallbookmarksinthesubcategory1 =
         item(browse, "Browseallbookmarksinthesubcategory1", QStringLiteral("Browse all bookmarks in the subcategory"));
     browse->addSeparator();
@@ -79,11 +81,9 @@ GridMenu::GridMenu(QWidget* parent) : QMenu(parent)
     TextURLOnly1 = item(clipboard, "TextURLOnly1", QStringLiteral("Text(URL Only)"));
     TextTitleURL1 = item(clipboard, "TextTitleURL1", QStringLiteral("Text(Title && URL)"));
     HTMLLink1 = item(clipboard, "HTMLLink1", QStringLiteral("HTML Link"));
-    AddtoIEMenu1 =
-        item(tools, "AddtoIEMenu1", QStringLiteral("Add Bookmark to IE Shortcut Menu"));
+    AddtoIEMenu1 = item(tools, "AddtoIEMenu1", QStringLiteral("Add Bookmark to IE Shortcut Menu"));
     tools->addSeparator();
-    menu_import =
-        item(tools, "menu_import", QStringLiteral("Import from text to current subcategory"));
+    menu_import = item(tools, "menu_import", QStringLiteral("Import from text to current subcategory"));
     Exportbookmarksselectedtotextfile1 =
         item(tools, "Exportbookmarksselectedtotextfile1", QStringLiteral("Export bookmarks selected to text file"));
 

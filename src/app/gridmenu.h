@@ -26,8 +26,8 @@ public:
     // Sort submenu.
     QAction *rating, *title, *times, *asc, *desc;
     // Utility tools submenu.
-    QAction *EmailBookmark1, *CopyURLtoClipboard1, *TextURLOnly1, *TextTitleURL1, *HTMLLink1,
-        *AddtoIEMenu1, *menu_import, *Exportbookmarksselectedtotextfile1;
+    QAction *EmailBookmark1, *CopyURLtoClipboard1, *TextURLOnly1, *TextTitleURL1, *HTMLLink1, *AddtoIEMenu1,
+        *menu_import, *Exportbookmarksselectedtotextfile1;
 
     QActionGroup* fieldGroup;
     QActionGroup* directionGroup;

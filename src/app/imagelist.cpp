@@ -32,9 +32,7 @@ void draw(QPainter& p, Picture picture)
 {
     // Everything is drawn on a 32 by 32 canvas and scaled.
     switch (picture) {
-    case Picture::Program:
-        drawRibbon(p, QRectF(8, 3, 16, 26), QColor(0x1f, 0x6f, 0xc5));
-        break;
+    case Picture::Program: drawRibbon(p, QRectF(8, 3, 16, 26), QColor(0x1f, 0x6f, 0xc5)); break;
     case Picture::Add:
         drawRibbon(p, QRectF(4, 3, 14, 22), QColor(0x1f, 0x6f, 0xc5));
         drawPlus(p, QPointF(22, 21), 7, QColor(0x2e, 0x9d, 0x3a));
@@ -87,8 +85,7 @@ void draw(QPainter& p, Picture picture)
         drawRibbon(p, QRectF(6, 2, 16, 25), QColor(0xf0, 0xb0, 0x20));
         drawPlus(p, QPointF(23, 23), 6.5, QColor(0x2e, 0x9d, 0x3a));
         break;
-    case Picture::Count:
-        break;
+    case Picture::Count: break;
     }
 }
 

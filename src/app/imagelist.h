@@ -6,10 +6,10 @@
 namespace varnelo {
 
 enum class Picture {
-    Program = 0,     // the bookmark ribbon: window and tray icon
+    Program = 0,  // the bookmark ribbon: window and tray icon
     Add = 1,
     Delete = 2,
-    CheckMark = 3,   // beside checked menu items
+    CheckMark = 3,  // beside checked menu items
     Edit = 4,
     Search = 5,
     Tools = 6,

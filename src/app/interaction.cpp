@@ -26,7 +26,7 @@ QString MessageTitle(MessageKind kind)
 QMessageBox::StandardButton DesktopInteraction::showMessage(QWidget* owner, const MessageRequest& request)
 {
     static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information,
-                                             QMessageBox::Question};
+                                              QMessageBox::Question};
     // The program's texts break lines with a carriage return alone.
     QString text = request.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');

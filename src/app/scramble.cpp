@@ -14,8 +14,8 @@ Result<QByteArray> DecodeNumberForm(const QByteArray& text)
         if (runStart < 0)
             return Status::success();
         if (tooBig)
-            return makeError(u'\'' + QString::fromLatin1(text.mid(runStart, end - runStart)) +
-                             QLatin1StringView("' is not a valid integer value"));
+            return makeError(u'\'' + QString::fromLatin1(text.mid(runStart, end - runStart))
+                             + QLatin1StringView("' is not a valid integer value"));
         out.append(char(quint8(number % 256)));
         runStart = -1;
         number = 0;

@@ -51,7 +51,8 @@ void TitleStrip::paintEvent(QPaintEvent*)
     f.setBold(true);
     p.setFont(f);
     const QRect text = rect().adjusted(6, 0, -(kButtonFromRight + kButtonSize + 4), 0);
-    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(caption_, Qt::ElideRight, text.width()));
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+               fontMetrics().elidedText(caption_, Qt::ElideRight, text.width()));
 }
 
 void TitleStrip::mousePressEvent(QMouseEvent* event)

@@ -10,7 +10,10 @@ namespace {
 
 constexpr int kRecentKeys = 5;
 
-QString recentKey(int n) { return QStringLiteral("recent") + QString::number(n); }
+QString recentKey(int n)
+{
+    return QStringLiteral("recent") + QString::number(n);
+}
 
 // After the first malformed value every further read is skipped, so the fields the program
 // had not reached keep what they held.

@@ -26,14 +26,14 @@ struct FontSetting {
 };
 
 struct ViewSettings {
-    int rowSpacing = 1;  // "grid": 0 wide, 1 normal, 2 narrow
-    quint32 panelColour = colour::ScrollBar;  // "tool.c"
-    quint32 barColour = 0x00C0DCC0u;           // "label.c"
-    quint32 gridColour = colour::Window;       // "grid.c"
+    int rowSpacing = 1;                                                        // "grid": 0 wide, 1 normal, 2 narrow
+    quint32 panelColour = colour::ScrollBar;                                   // "tool.c"
+    quint32 barColour = 0x00C0DCC0u;                                           // "label.c"
+    quint32 gridColour = colour::Window;                                       // "grid.c"
     FontSetting ratingFont{QStringLiteral("MS Sans Serif"), 0x000000FFu, 10};  // "level.*"
     FontSetting titleFont{QStringLiteral("Arial"), colour::WindowText, 11};    // "site.*"
-    quint32 markColour = 0x000000FFu;          // "mark.c"
-    quint32 subscribeColour = 0x0080FFFFu;     // "subscribe.c"
+    quint32 markColour = 0x000000FFu;                                          // "mark.c"
+    quint32 subscribeColour = 0x0080FFFFu;                                     // "subscribe.c"
     bool ratingVisible = true;
     int ratingWidth = 40;
     int titleWidth = 250;
@@ -41,13 +41,13 @@ struct ViewSettings {
     int contentWidth = 200;
     bool descriptionVisible = false;
     int descriptionWidth = 200;
-    FontSetting barFont{QStringLiteral("Arial"), colour::WindowText, 10};  // "subcategory.n", ".s"
-    bool barItalic = true;                                                // "subcategory.l" = 1
+    FontSetting barFont{QStringLiteral("Arial"), colour::WindowText, 10};   // "subcategory.n", ".s"
+    bool barItalic = true;                                                  // "subcategory.l" = 1
     FontSetting activeTabFont{QStringLiteral("Arial"), 0x0000FFFFu, 11};    // "active.*"
     FontSetting inactiveTabFont{QStringLiteral("Arial"), 0x00800000u, 11};  // "noactive.*"
-    bool showNoteHint = false;  // "note"
-    int trayTitleWidth = 40;    // "b_width"
-    int trayEntries = 20;       // "b_number"
+    bool showNoteHint = false;                                              // "note"
+    int trayTitleWidth = 40;                                                // "b_width"
+    int trayEntries = 20;                                                   // "b_number"
 
     // The grid's font height in pixels for the row spacing.
     int gridFontPixels() const;
@@ -62,12 +62,12 @@ struct UserSettings {
     bool autoLogin = false;  // "auto"
     QString password;        // plain text; "password" holds it scrambled with the section name as key
     bool newBrowser = true;  // "newbrowser"
-    QString field = QStringLiteral("mylevel");  // "field"; empty reads as "mylevel"
-    QString order = QStringLiteral("desc");     // "order"; empty reads as "desc"
-    bool lastRecord = false;                    // "last record"
-    int latest = 5;                             // "latest"
+    QString field = QStringLiteral("mylevel");             // "field"; empty reads as "mylevel"
+    QString order = QStringLiteral("desc");                // "order"; empty reads as "desc"
+    bool lastRecord = false;                               // "last record"
+    int latest = 5;                                        // "latest"
     int left = 280, top = 120, height = 390, width = 300;  // "main.l", "main.t", "main.h", "main.w"
-    bool autoOpenSite = false;                  // "auto open site"
+    bool autoOpenSite = false;                             // "auto open site"
     ViewSettings view;
     QStringList recent;  // "recent1".."recent5", most recent first
 

@@ -149,7 +149,7 @@ void Visits::Browseallbookmarksinthesubcategory2Click()
         if (!pressed)
             return;
         question = QStringLiteral("Do you want browse all sites in ")
-                 + w_.PageScroller1->caption(pressed).trimmed().toUpper() + QStringLiteral(" subcategory?");
+                   + w_.PageScroller1->caption(pressed).trimmed().toUpper() + QStringLiteral(" subcategory?");
     }
 
     const Tjxqmr_main::TopmostLifted lifted(w_);

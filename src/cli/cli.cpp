@@ -28,7 +28,10 @@ constexpr int kProgressStep = 2000;  // rows between two progress lines
 
 const char* const kProgramName = "varnelo-cli";
 
-QString administrator() { return QStringLiteral("ADMINISTER"); }
+QString administrator()
+{
+    return QStringLiteral("ADMINISTER");
+}
 
 // ---------------------------------------------------------------------------------------------
 // The command table. A command is one entry: its operands, its own options, who must log in,
@@ -82,10 +85,7 @@ public:
     {
     }
 
-    void fail(const QString& message) const
-    {
-        io.err << kProgramName << ": " << message << '\n' << Qt::flush;
-    }
+    void fail(const QString& message) const { io.err << kProgramName << ": " << message << '\n' << Qt::flush; }
 
     // A rewritten line on the terminal every few thousand rows; nothing elsewhere.
     ImportProgress progress()
@@ -190,8 +190,14 @@ int RunExport(Session& s, const Invocation& in, Status (*write)(const RowTable&,
     return Done;
 }
 
-int RunExportText(Session& s, const Invocation& in) { return RunExport(s, in, &ExportText); }
-int RunExportHtml(Session& s, const Invocation& in) { return RunExport(s, in, &ExportHtml); }
+int RunExportText(Session& s, const Invocation& in)
+{
+    return RunExport(s, in, &ExportText);
+}
+int RunExportHtml(Session& s, const Invocation& in)
+{
+    return RunExport(s, in, &ExportHtml);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Backup and restore
@@ -222,8 +228,8 @@ int RunRestore(Session& s, const Invocation& in)
     // Files replaced under a running program would be overwritten by it again, or worse.
     FolderLock lock(s.programFolder);
     if (!lock.acquire()) {
-        s.fail(QString(QStringLiteral("Varnelo is running on ") + s.programFolder +
-                       QStringLiteral("; close it before restoring.")));
+        s.fail(QString(QStringLiteral("Varnelo is running on ") + s.programFolder
+                       + QStringLiteral("; close it before restoring.")));
         return Failed;
     }
     const RestoreOutcome outcome = RestoreBackup(s.programFolder, in.operands.at(0));
@@ -265,7 +271,10 @@ std::optional<SearchFields> ParseFields(const QString& text)
     return any ? std::optional(f) : std::nullopt;
 }
 
-QString SearchKeywords(const Invocation& in) { return in.operands.join(u' ').trimmed(); }
+QString SearchKeywords(const Invocation& in)
+{
+    return in.operands.join(u' ').trimmed();
+}
 
 QString CheckSearchUsage(const Invocation& in)
 {
@@ -367,35 +376,69 @@ QList<CliOption> ExportOptions()
 const QList<Command>& Commands()
 {
     static const QList<Command> commands = {
-        {QStringLiteral("import-html"), QStringLiteral("FILE"), 1, 1, {}, Login::User,
-         QStringLiteral("Store the links of a bookmark HTML file; prints the number of rows stored."), nullptr,
+        {QStringLiteral("import-html"),
+         QStringLiteral("FILE"),
+         1,
+         1,
+         {},
+         Login::User,
+         QStringLiteral("Store the links of a bookmark HTML file; prints the number of rows stored."),
+         nullptr,
          &RunImportHtml},
-        {QStringLiteral("import-text"), QStringLiteral("FILE"), 1, 1, {}, Login::User,
-         QStringLiteral("Store the lines of a bookmark text file; prints the number of rows stored."), nullptr,
+        {QStringLiteral("import-text"),
+         QStringLiteral("FILE"),
+         1,
+         1,
+         {},
+         Login::User,
+         QStringLiteral("Store the lines of a bookmark text file; prints the number of rows stored."),
+         nullptr,
          &RunImportText},
-        {QStringLiteral("import-favorites"), QStringLiteral("DIR"), 1, 1, {}, Login::User,
+        {QStringLiteral("import-favorites"),
+         QStringLiteral("DIR"),
+         1,
+         1,
+         {},
+         Login::User,
          QStringLiteral("Store the Internet shortcuts below a Favorites folder; prints the number of rows stored."),
-         nullptr, &RunImportFavorites},
+         nullptr,
+         &RunImportFavorites},
         {QStringLiteral("export-text"), QStringLiteral("FILE"), 1, 1, ExportOptions(), Login::User,
          QStringLiteral("Write the bookmarks as a text file, one line each; prints the number written."),
          &CheckExportUsage, &RunExportText},
         {QStringLiteral("export-html"), QStringLiteral("FILE"), 1, 1, ExportOptions(), Login::User,
-         QStringLiteral("Write the bookmarks as a bookmark HTML file; prints the number written."),
-         &CheckExportUsage, &RunExportHtml},
-        {QStringLiteral("backup"), QStringLiteral("FILE"), 1, 1, {}, Login::User,
+         QStringLiteral("Write the bookmarks as a bookmark HTML file; prints the number written."), &CheckExportUsage,
+         &RunExportHtml},
+        {QStringLiteral("backup"),
+         QStringLiteral("FILE"),
+         1,
+         1,
+         {},
+         Login::User,
          QStringLiteral("Pack every user's bookmarks and settings into a ZIP archive; prints the files packed."),
-         nullptr, &RunBackup},
-        {QStringLiteral("restore"), QStringLiteral("FILE"), 1, 1, {}, Login::Administrator,
+         nullptr,
+         &RunBackup},
+        {QStringLiteral("restore"),
+         QStringLiteral("FILE"),
+         1,
+         1,
+         {},
+         Login::Administrator,
          QStringLiteral("Replace every user's bookmarks and settings from a backup archive (administrator only; "
                         "not while Varnelo runs on the folder); prints the files restored."),
-         nullptr, &RunRestore},
-        {QStringLiteral("search"), QStringLiteral("WORD..."), 1, -1,
+         nullptr,
+         &RunRestore},
+        {QStringLiteral("search"),
+         QStringLiteral("WORD..."),
+         1,
+         -1,
          {{QStringLiteral("fields"), QStringLiteral("title,content,description"), false,
            QStringLiteral("where the words are looked for (default: all three)")},
           {QStringLiteral("json"), QString(), false, QStringLiteral("an array of objects with every column")}},
          Login::User,
          QStringLiteral("The bookmarks that hold every word, one per line: title, a tab, address."),
-         &CheckSearchUsage, &RunSearch},
+         &CheckSearchUsage,
+         &RunSearch},
     };
     return commands;
 }
@@ -438,7 +481,8 @@ const CliOption* FindOption(const QString& name, const Command* command)
 
 QString OptionUsage(const CliOption& o)
 {
-    return o.takesValue() ? QString(QStringLiteral("--") + o.name + u' ' + o.valueName) : QString(QStringLiteral("--") + o.name);
+    return o.takesValue() ? QString(QStringLiteral("--") + o.name + u' ' + o.valueName)
+                          : QString(QStringLiteral("--") + o.name);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -592,7 +636,8 @@ QString UsageText()
     for (const Command& c : Commands()) {
         QString line = QString(QStringLiteral("  ") + c.name);
         for (const CliOption& o : c.options)
-            line += QString(QStringLiteral(" [") + OptionUsage(o) + (o.repeatable ? QStringLiteral("]...") : QStringLiteral("]")));
+            line += QString(QStringLiteral(" [") + OptionUsage(o)
+                            + (o.repeatable ? QStringLiteral("]...") : QStringLiteral("]")));
         line += QString(u' ' + c.operands);
         text += QString(line + QStringLiteral("\n      ") + c.summary + u'\n');
         for (const CliOption& o : c.options)

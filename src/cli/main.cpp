@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <termios.h>
 #include <unistd.h>
-#include <optional>
 
 namespace {
 
@@ -88,8 +88,8 @@ int main(int argc, char** argv)
     err.setEncoding(QStringConverter::Utf8);
 
     varnelo::cli::CliIo io{out, err, &AskPassword, ::isatty(STDERR_FILENO) == 1};
-    const int code = varnelo::cli::RunCli(QCoreApplication::arguments().mid(1), io,
-                                          QCoreApplication::applicationDirPath());
+    const int code =
+        varnelo::cli::RunCli(QCoreApplication::arguments().mid(1), io, QCoreApplication::applicationDirPath());
     out.flush();
     err.flush();
     return code;

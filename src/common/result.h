@@ -47,6 +47,9 @@ private:
     std::optional<Error> error_;
 };
 
-inline Error makeError(const QString& message) { return Error{message}; }
+inline Error makeError(const QString& message)
+{
+    return Error{message};
+}
 
 }  // namespace varnelo

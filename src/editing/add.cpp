@@ -160,8 +160,8 @@ void Tmyaddedit::FormShow()
     LoadRow();
     c2->clear();
     c1->clear();
-    c1->addItems(columnOf(w_, CategoryListStatement(), {{QStringLiteral("user"), w_.currentUser}},
-                          QStringLiteral("main_name")));
+    c1->addItems(
+        columnOf(w_, CategoryListStatement(), {{QStringLiteral("user"), w_.currentUser}}, QStringLiteral("main_name")));
     categoriesAtOpen_ = c1->count();
     c1->setCurrentIndex(findIgnoringCase(c1, w_.urlQuery->text(QStringLiteral("main_name"))));
     c1Change();
@@ -263,14 +263,16 @@ void Tmyaddedit::s1Click()
         moved = false;
     } else {
         newCategory = false;
-        moved = categoryAtOpen_.trimmed() != category.trimmed() || subcategoryAtOpen_.trimmed() != subcategory.trimmed();
+        moved =
+            categoryAtOpen_.trimmed() != category.trimmed() || subcategoryAtOpen_.trimmed() != subcategory.trimmed();
     }
     WriteRow();
     if (const Status st = w_.urlQuery->post(); !st.ok()) {
         // Everything typed stays; the row waits in its insert or edit state.
-        w_.ShowMessageAt(QStringLiteral("Bookmark can not be saved before filling in\r\r Category,Subcategory,Title and "
-                                        "Content!"),
-                         MessageKind::Error, 15, 100);
+        w_.ShowMessageAt(
+            QStringLiteral("Bookmark can not be saved before filling in\r\r Category,Subcategory,Title and "
+                           "Content!"),
+            MessageKind::Error, 15, 100);
         return;
     }
     saved = true;

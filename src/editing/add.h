@@ -19,17 +19,17 @@ class Tmyaddedit : public QDialog {
 public:
     explicit Tmyaddedit(Tjxqmr_main& mainWindow);
 
-    QLineEdit* d1 = nullptr;            // "Title"
-    QComboBox* c1 = nullptr;            // "Category"
+    QLineEdit* d1 = nullptr;  // "Title"
+    QComboBox* c1 = nullptr;  // "Category"
     QToolButton* addCategory = nullptr;
-    QComboBox* c2 = nullptr;            // "Subcategory"
+    QComboBox* c2 = nullptr;  // "Subcategory"
     QToolButton* addSubcategory = nullptr;
-    QComboBox* c3 = nullptr;            // "Rating"
-    QCheckBox* DBCheckBox1 = nullptr;   // "Subscribe to site"
-    QCheckBox* DBCheckBox2 = nullptr;   // "Mark bookmark"
+    QComboBox* c3 = nullptr;                // "Rating"
+    QCheckBox* DBCheckBox1 = nullptr;       // "Subscribe to site"
+    QCheckBox* DBCheckBox2 = nullptr;       // "Mark bookmark"
     QPlainTextEdit* DBRichEdit1 = nullptr;  // "Content": the address
     QPlainTextEdit* DBRichEdit2 = nullptr;  // "Description"
-    QPushButton* s1 = nullptr;          // "&Add" or "Sa&ve"
+    QPushButton* s1 = nullptr;              // "&Add" or "Sa&ve"
     QPushButton* cancelButton = nullptr;
 
     // What the command reads once the dialog has closed.

@@ -475,8 +475,7 @@ RestoreOutcome RestoreBackup(const QString& programFolder, const QString& archiv
     const QDir folder(programFolder);
     ZipArchive zip(archive, ZIP_RDONLY);
     if (!zip.handle())
-        return Failed(outcome,
-                      QStringLiteral("The archive \"%1\" cannot be read: %2").arg(archive, zip.openMessage()));
+        return Failed(outcome, QStringLiteral("The archive \"%1\" cannot be read: %2").arg(archive, zip.openMessage()));
     if (!zip.hasBackupComment()) {
         outcome.result = RestoreResult::InvalidArchive;
         outcome.message = QStringLiteral("\"%1\" is not a backup: its comment is not \"%2\".")
@@ -490,8 +489,7 @@ RestoreOutcome RestoreBackup(const QString& programFolder, const QString& archiv
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(zip.handle(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
-            !(stat.valid & ZIP_STAT_NAME))
+        if (zip_stat_index(zip.handle(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
             return Failed(outcome, QStringLiteral("The archive \"%1\" is damaged: %2").arg(archive, zip.message()));
         const QString name = QString::fromUtf8(stat.name);
         const QString bare = BareEntryName(name);

@@ -50,8 +50,7 @@ struct RestoreOutcome {
 //
 // The caller must have closed its own connection to the databases: a database still in use by
 // another connection is not replaced.
-RestoreOutcome RestoreBackup(const QString& programFolder, const QString& archive,
-                             const RestoreLimits& limits = {});
+RestoreOutcome RestoreBackup(const QString& programFolder, const QString& archive, const RestoreLimits& limits = {});
 
 // The name an entry is restored under: its last path component ("/" and "\" both separate).
 // Empty for an entry that must not be restored: a folder, "", "." or "..".

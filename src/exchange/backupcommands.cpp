@@ -150,8 +150,7 @@ void BackupCommands::menu_restoreClick()
         return;
 
     Status reopened;
-    const RestoreOutcome outcome =
-        WhilePaused(w_, reopened, [&] { return RestoreBackup(w_.programFolder, archive); });
+    const RestoreOutcome outcome = WhilePaused(w_, reopened, [&] { return RestoreBackup(w_.programFolder, archive); });
     Status remembered;
     switch (outcome.result) {
     case RestoreResult::Restored:

@@ -16,9 +16,15 @@ namespace {
 // A shortcut is a few lines of text; anything far larger is not one and is not read whole.
 constexpr qint64 kLargestShortcut = 4 * 1024 * 1024;
 
-QString DefaultAddress() { return QStringLiteral("http://"); }
+QString DefaultAddress()
+{
+    return QStringLiteral("http://");
+}
 
-bool IsShortcutName(const QString& name) { return name.endsWith(QStringView(u".url"), Qt::CaseInsensitive); }
+bool IsShortcutName(const QString& name)
+{
+    return name.endsWith(QStringView(u".url"), Qt::CaseInsensitive);
+}
 
 QString Join(const QString& folder, const QString& name)
 {
@@ -27,7 +33,10 @@ QString Join(const QString& folder, const QString& name)
 
 // One spelling of the folder for the walk and for the mapping, so that paths found by the one
 // always lie under the folder for the other.
-QString CleanFolder(const QString& folder) { return QDir::cleanPath(folder); }
+QString CleanFolder(const QString& folder)
+{
+    return QDir::cleanPath(folder);
+}
 
 }  // namespace
 
@@ -51,9 +60,8 @@ QStringList CollectShortcutFiles(const QString& favoritesFolder)
 
         // "System" brings pipes, sockets and dangling links along: named like a shortcut they
         // count as unreadable shortcuts. A folder that cannot be listed gives nothing.
-        const QFileInfoList entries =
-            QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                       QDir::Unsorted);
+        const QFileInfoList entries = QDir(folder).entryInfoList(
+            QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
         QStringList subfolders;
         for (const QFileInfo& entry : entries) {
             const QString name = entry.fileName();

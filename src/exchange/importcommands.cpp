@@ -68,9 +68,9 @@ bool ImportCommands::ImportFavoritesFrom(const QString& folder, const QString& u
     if (outcome.cancelled || !showSuccess)
         return true;
     if (outcome.stored == 0)
-        w_.ShowMessageAt(QString(QStringLiteral("No Internet shortcut files were found in ") +
-                                 QDir::toNativeSeparators(folder)),
-                         MessageKind::Information, 10, 30);
+        w_.ShowMessageAt(
+            QString(QStringLiteral("No Internet shortcut files were found in ") + QDir::toNativeSeparators(folder)),
+            MessageKind::Information, 10, 30);
     else
         w_.ShowMessageAt(QStringLiteral("Import Bookmarks succeeds"), MessageKind::Information, 10, 30);
     return true;
@@ -79,7 +79,8 @@ bool ImportCommands::ImportFavoritesFrom(const QString& folder, const QString& u
 void ImportCommands::ImportBookmarksfromIEFavorites1Click()
 {
     if (w_.ShowMessageAt(QStringLiteral("Do you want import bookmarks from IE Favorites?"), MessageKind::Information,
-                         -2, 70, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                         -2, 70, QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
         return;
     // Without a folder nothing changed: the session stays as it is.
     const QString folder = FavoritesFolder();
@@ -92,11 +93,10 @@ void ImportCommands::ImportBookmarksfromIEFavorites1Click()
 
 bool ImportCommands::ImportBookmarkHtml(const QString& file, const QString& user, bool showSuccess)
 {
-    const ImportOutcome outcome = RunImport(w_, QStringLiteral("Import from IE Bookmark HTML File"), 10, 30,
-                                            [&](const ImportProgress& progress) {
-                                                return varnelo::ImportBookmarkHtml(w_.A1, file.trimmed(), user,
-                                                                                   progress);
-                                            });
+    const ImportOutcome outcome =
+        RunImport(w_, QStringLiteral("Import from IE Bookmark HTML File"), 10, 30, [&](const ImportProgress& progress) {
+            return varnelo::ImportBookmarkHtml(w_.A1, file.trimmed(), user, progress);
+        });
     if (outcome.unreadable) {
         w_.ShowMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
         return true;

@@ -16,11 +16,11 @@ struct BookmarkFields {
     QString rating;       // mylevel
     QString title;        // name
     QString address;
-    std::optional<qint64> visits;     // number
+    std::optional<qint64> visits;      // number
     std::optional<QDateTime> visited;  // mytime
-    QString description;              // bz
-    std::optional<bool> subscribed;   // yndz
-    std::optional<bool> marked;       // yncheck
+    QString description;               // bz
+    std::optional<bool> subscribed;    // yndz
+    std::optional<bool> marked;        // yncheck
     std::optional<bool> ynright;
     QString other;
 

@@ -18,7 +18,6 @@ struct ImportTarget {
     std::optional<QString> category, subcategory;
 };
 
-
 // Stores each non-blank line as a new bookmark of target.user, in one transaction. The rows
 // before a failing line are kept and the status carries its error; a progress answer of false
 // keeps what was stored and stops without error.

@@ -4,8 +4,7 @@
 
 namespace varnelo {
 
-FolderLock::FolderLock(const QString& programFolder)
-    : lock_(std::make_unique<QLockFile>(programFolder + fileName()))
+FolderLock::FolderLock(const QString& programFolder) : lock_(std::make_unique<QLockFile>(programFolder + fileName()))
 {
     // The mark lives as long as the process; it never goes stale while the program runs.
     lock_->setStaleLockTime(0);

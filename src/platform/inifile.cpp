@@ -9,7 +9,10 @@ namespace varnelo {
 namespace {
 
 // A stray '\r' counts as blank so that a CRLF line inside an LF file still reads cleanly.
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r';
+}
 
 QStringView trimBlanks(QStringView s)
 {
@@ -50,7 +53,10 @@ Line classify(const QString& text)
     return {Kind::Key, key, trimBlanks(t.mid(eq + 1))};
 }
 
-bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // The section's header line and the index just past its last line.
 struct Span {
@@ -278,7 +284,10 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value)
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool IniFile::hasSection(const QString& section) const { return findSection(lines_, section).found(); }
+bool IniFile::hasSection(const QString& section) const
+{
+    return findSection(lines_, section).found();
+}
 
 QStringList IniFile::sections() const
 {

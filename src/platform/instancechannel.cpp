@@ -94,7 +94,8 @@ Result<QJsonObject> InstanceChannel::request(const QString& socketPath, const QJ
 
 bool InstanceChannel::bringRunningForward(const QString& socketPath)
 {
-    const Result<QJsonObject> answer = request(socketPath, {{QStringLiteral("command"), QStringLiteral("raise")}}, 2000);
+    const Result<QJsonObject> answer =
+        request(socketPath, {{QStringLiteral("command"), QStringLiteral("raise")}}, 2000);
     return answer.ok() && answer->value(QStringLiteral("ok")).toBool();
 }
 

@@ -69,8 +69,8 @@ QString DesktopLauncher::programOfDesktopEntry(const QString& entryText)
 QString DesktopLauncher::findBrowser(const QString& htmlFile)
 {
     Q_UNUSED(htmlFile);  // every page opens with the handler of text/html
-    const QString entry = runForOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                                                     QStringLiteral("text/html")});
+    const QString entry = runForOutput(
+        QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
     if (!entry.isEmpty()) {
         const QString program = programOfDesktopEntry(desktopEntryText(entry.split(u';').first()));
         if (!program.isEmpty())
@@ -81,9 +81,9 @@ QString DesktopLauncher::findBrowser(const QString& htmlFile)
         if (!found.isEmpty())
             return found;
     }
-    for (const char* name : {"firefox", "firefox-esr", "chromium", "chromium-browser", "google-chrome",
-                             "google-chrome-stable", "brave-browser", "microsoft-edge", "epiphany", "falkon",
-                             "konqueror", "midori", "qutebrowser"}) {
+    for (const char* name :
+         {"firefox", "firefox-esr", "chromium", "chromium-browser", "google-chrome", "google-chrome-stable",
+          "brave-browser", "microsoft-edge", "epiphany", "falkon", "konqueror", "midori", "qutebrowser"}) {
         const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!found.isEmpty())
             return found;
@@ -94,7 +94,8 @@ QString DesktopLauncher::findBrowser(const QString& htmlFile)
 
 int DesktopLauncher::sendMail(const QString& subject, const QString& body, const QStringList& attachments)
 {
-    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), body};
+    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"),
+                          body};
     for (const QString& a : attachments)
         arguments << QStringLiteral("--attach") << a;
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty())

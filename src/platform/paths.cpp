@@ -22,7 +22,8 @@ QString ResolveProgramFolder(const QString& folderOption, const QString& executa
     const QString home = qEnvironmentVariable("VARNELO_HOME");
     if (!home.isEmpty())
         return WithTrailingSlash(home);
-    if (!executableFolder.isEmpty() && QFileInfo::exists(QDir(executableFolder).filePath(QStringLiteral("database.mdb"))))
+    if (!executableFolder.isEmpty()
+        && QFileInfo::exists(QDir(executableFolder).filePath(QStringLiteral("database.mdb"))))
         return WithTrailingSlash(executableFolder);
     return WithTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                              + QStringLiteral("/varnelo"));

@@ -24,9 +24,15 @@ struct Key {
 
 using Hive = QList<Key>;
 
-QStringList components(QStringView path) { return path.toString().split(u'\\', Qt::SkipEmptyParts); }
+QStringList components(QStringView path)
+{
+    return path.toString().split(u'\\', Qt::SkipEmptyParts);
+}
 
-bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // True when `path` starts with all of `prefix`'s names.
 bool startsWith(const QStringList& path, const QStringList& prefix)
@@ -248,7 +254,10 @@ std::optional<Hive> loadHive(const QString& file)
     return parse(QString::fromUtf8(bytes));
 }
 
-Hive readHive(const QString& file) { return loadHive(file).value_or(Hive{}); }
+Hive readHive(const QString& file)
+{
+    return loadHive(file).value_or(Hive{});
+}
 
 bool ensureFolder(const QString& folder)
 {

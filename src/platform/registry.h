@@ -25,7 +25,7 @@ public:
     Status deleteKey(const QString& key);
 
     bool keyExists(const QString& key) const;
-    QStringList subkeys(const QString& key) const;    // direct children, names only
+    QStringList subkeys(const QString& key) const;  // direct children, names only
     QStringList valueNames(const QString& key) const;
 
 private:

@@ -149,8 +149,8 @@ QWidget* Tmyquery::createOtherPage()
     CheckBox3 = new QCheckBox(QStringLiteral("Display these bookmarks after login"), page);
     RadioButton2 = new QRadioButton(QStringLiteral("Bookmarks visted times"), page);
     ComboBox1 = new QComboBox(page);
-    ComboBox1->addItems({QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("="), QStringLiteral("<"),
-                         QStringLiteral("<=")});
+    ComboBox1->addItems(
+        {QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<=")});
     ComboBox1->setCurrentIndex(0);
     SpinEdit2 = new QSpinBox(page);
     SpinEdit2->setRange(0, 900000000);
@@ -210,7 +210,7 @@ Status Tmyquery::SaveEngineSelection(const QString& searchIniPath)
     for (int i = 0; i < myCheckBox->count(); ++i)
         ini.writeString(engineSection(i), QStringLiteral("selected"),
                         myCheckBox->item(i)->checkState() == Qt::Checked ? QStringLiteral("true")
-                                                                          : QStringLiteral("false"));
+                                                                         : QStringLiteral("false"));
     return ini.save();
 }
 
@@ -311,9 +311,7 @@ void Tmyquery::Button1Click()
             return;
         }
         break;
-    case DuplicationPage:
-        searchKind = SearchKind::Duplicates;
-        break;
+    case DuplicationPage: searchKind = SearchKind::Duplicates; break;
     case OtherPage:
         if (RadioButton3->isChecked()) {
             searchKind = SearchKind::Recent;
@@ -326,8 +324,7 @@ void Tmyquery::Button1Click()
             inputs.visitCount = SpinEdit2->value();
         }
         break;
-    default:
-        return;
+    default: return;
     }
     globalSearch = page == GlobalPage;
     accept();

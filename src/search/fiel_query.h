@@ -29,9 +29,9 @@ public:
     Status SaveEngineSelection(const QString& searchIniPath);
 
     SearchKind searchKind = SearchKind::Duplicates;  // kind of the last local search
-    SearchInputs inputs;                              // criteria of the last search
-    bool displayAfterLogin = false;                   // "Display these bookmarks after login"
-    QStringList keywordHistory;                       // most recent first
+    SearchInputs inputs;                             // criteria of the last search
+    bool displayAfterLogin = false;                  // "Display these bookmarks after login"
+    QStringList keywordHistory;                      // most recent first
 
     bool cancelled = false;     // closed with "Cl&ose"
     bool globalSearch = false;  // "&Search" closed the dialog on the "Global" page

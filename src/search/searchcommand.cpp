@@ -27,8 +27,7 @@ QAction* traySearchEntry(const QMenu* tray)
     return entries.size() > 7 ? entries.at(entries.size() - 6) : nullptr;
 }
 
-const QStringList kListParameters = {QStringLiteral("user"), QStringLiteral("main_name"),
-                                     QStringLiteral("child_name")};
+const QStringList kListParameters = {QStringLiteral("user"), QStringLiteral("main_name"), QStringLiteral("child_name")};
 
 }  // namespace
 

@@ -148,10 +148,7 @@ Result<RowTable> Connection::fetch(const QString& statement, const QVariantMap& 
     return fetchGeneric(db, text, parameters);
 }
 
-Connection::Connection()
-    : name_(QStringLiteral("A1#") + QString::number(connectionCounter.fetchAndAddRelaxed(1)))
-{
-}
+Connection::Connection() : name_(QStringLiteral("A1#") + QString::number(connectionCounter.fetchAndAddRelaxed(1))) {}
 
 Connection::~Connection()
 {
@@ -188,8 +185,8 @@ Status Connection::open(const QString& databaseFile)
     if (!info.isFile() || !info.isReadable())
         return makeError(QStringLiteral("The database file \"%1\" cannot be read.").arg(info.absoluteFilePath()));
 
-    QSqlDatabase db = QSqlDatabase::contains(name_) ? database()
-                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    QSqlDatabase db =
+        QSqlDatabase::contains(name_) ? database() : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db.setDatabaseName(info.absoluteFilePath());
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
@@ -205,8 +202,8 @@ Status Connection::open(const QString& databaseFile)
         st = registerTextFunctions(db);
     if (!st.ok()) {
         db.close();
-        return makeError(QStringLiteral("The database \"%1\" cannot be opened: %2")
-                             .arg(info.absoluteFilePath(), st.message()));
+        return makeError(
+            QStringLiteral("The database \"%1\" cannot be opened: %2").arg(info.absoluteFilePath(), st.message()));
     }
     file_ = info.absoluteFilePath();
     return {};
@@ -267,7 +264,8 @@ Status BulkStatement::prepare(const QString& statement)
     native_->inTransaction = true;
     const QByteArray utf8 = sql::ApplyDialect(statement).toUtf8();
     if (sqlite3_prepare_v2(native_->handle, utf8.constData(), static_cast<int>(utf8.size()), &native_->statement,
-                           nullptr) != SQLITE_OK)
+                           nullptr)
+        != SQLITE_OK)
         return makeError(QString::fromUtf8(sqlite3_errmsg(native_->handle)));
     return {};
 }
@@ -355,8 +353,8 @@ Status CreateDatabase(const QString& file)
     if (!result.ok())
         QFile::remove(file);  // a half-made database must not pass for an installation
     return result.ok() ? result
-                       : Status(makeError(QStringLiteral("The database \"%1\" could not be created: %2")
-                                              .arg(file, result.message())));
+                       : Status(makeError(
+                           QStringLiteral("The database \"%1\" could not be created: %2").arg(file, result.message())));
 }
 
 }  // namespace varnelo

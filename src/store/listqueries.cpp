@@ -66,36 +66,34 @@ QString ListStatement(ViewMode mode, const QString& user, const SortSetting& sor
 
     switch (mode) {
     case ViewMode::Subcategory: {
-        const QString base = QStringLiteral(
-            "select * from my_address where (user=:user ) and (main_name=:main_name)  and (child_name=:child_name)  order by ");
+        const QString base = QStringLiteral("select * from my_address where (user=:user ) and (main_name=:main_name)  "
+                                            "and (child_name=:child_name)  order by ");
         if (F == u"mylevel")
             return base + QStringLiteral("mylevel ") + O + QStringLiteral(", name");
         return base + F + u' ' + O;
     }
     case ViewMode::Keyword:
         return head + KeywordCondition(in.keywords, in.inTitle, in.inContent, in.inDescription)
-             + QStringLiteral(" order by ") + F + u' ' + O;
+               + QStringLiteral(" order by ") + F + u' ' + O;
     case ViewMode::Duplicates:
         if (in.duplicateBy == DuplicateBy::Title)
             return head + QStringLiteral("(name in (select name from my_address where user=") + U
-                 + QStringLiteral(" group by name having (count(name)>1) )) order by name");
+                   + QStringLiteral(" group by name having (count(name)>1) )) order by name");
         return head + QStringLiteral("(address in (select address from my_address  where user=") + U
-             + QStringLiteral(" group by address having (count(address)>1) )) order by address");
+               + QStringLiteral(" group by address having (count(address)>1) )) order by address");
     case ViewMode::Recent:
         return QStringLiteral("select top ") + QString::number(in.recentCount)
-             + QStringLiteral(" * from my_address where (user=") + U + QStringLiteral(") order by mytime desc");
+               + QStringLiteral(" * from my_address where (user=") + U + QStringLiteral(") order by mytime desc");
     case ViewMode::Special:
         switch (in.special) {
-        case SpecialChoice::Subscribed:
-            return head + QStringLiteral("(yndz=True)  order by ") + F + u' ' + O;
-        case SpecialChoice::Marked:
-            return head + QStringLiteral("(yncheck=True)  order by ") + F + u' ' + O;
+        case SpecialChoice::Subscribed: return head + QStringLiteral("(yndz=True)  order by ") + F + u' ' + O;
+        case SpecialChoice::Marked: return head + QStringLiteral("(yncheck=True)  order by ") + F + u' ' + O;
         case SpecialChoice::VisitTimes: {
             static const QStringList operators = {QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("="),
                                                   QStringLiteral("<"), QStringLiteral("<=")};
             const QString op = operators.contains(in.visitOperator) ? in.visitOperator : QStringLiteral(">");
             return head + QStringLiteral("(number") + op + QString::number(in.visitCount)
-                 + QStringLiteral(") order by number desc");
+                   + QStringLiteral(") order by number desc");
         }
         }
     }
@@ -127,9 +125,9 @@ QString TraySubcategoryStatement(const QString& user, const SortSetting& sortSet
     const QString head = QStringLiteral("select * from my_address where (user=") + QuoteText(user) + u')';
     if (sort.field == u"mylevel")
         return head + QStringLiteral(" and (main_name=:main_name) ") + QStringLiteral(" and (child_name=:child_name) ")
-             + QStringLiteral(" order by mylevel ") + sort.order + QStringLiteral(", name");
+               + QStringLiteral(" order by mylevel ") + sort.order + QStringLiteral(", name");
     return head + QStringLiteral(" and (main_name=:main_name)") + QStringLiteral(" and (child_name=:child_name)")
-         + QStringLiteral(" order by ") + sort.field + u' ' + sort.order;
+           + QStringLiteral(" order by ") + sort.field + u' ' + sort.order;
 }
 
 void BuildListQuery(ResultSet& urlQuery, ViewMode mode, const QString& user, const SortSetting& sort,

@@ -36,8 +36,10 @@ TableInfo TableInfo::bookmarks()
 
 TableInfo TableInfo::users()
 {
-    return {QStringLiteral("dl_table"), {QStringLiteral("qmruser"), QStringLiteral("qmrpassword")},
-            {QStringLiteral("qmruser")}, QString()};
+    return {QStringLiteral("dl_table"),
+            {QStringLiteral("qmruser"), QStringLiteral("qmrpassword")},
+            {QStringLiteral("qmruser")},
+            QString()};
 }
 
 ResultSet::ResultSet(Connection& connection, TableInfo table, QObject* parent)

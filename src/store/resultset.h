@@ -114,8 +114,8 @@ private:
     bool eof_ = true;
     bool bof_ = true;
     State state_ = State::Closed;
-    QVariantList buffer_;       // the row being edited or inserted
-    QVariantList original_;     // its values before the edit, to find it again
+    QVariantList buffer_;    // the row being edited or inserted
+    QVariantList original_;  // its values before the edit, to find it again
     std::vector<bool> changed_;
     qsizetype beforeInsert_ = 0;
     int suspended_ = 0;

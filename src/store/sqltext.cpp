@@ -60,7 +60,7 @@ QString InsertStatement(const QString& table, const QStringList& columns)
     for (const QString& c : columns)
         placeholders << u':' + c;
     return QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-         + QStringLiteral(") values (") + placeholders.join(QStringLiteral(", ")) + u')';
+           + QStringLiteral(") values (") + placeholders.join(QStringLiteral(", ")) + u')';
 }
 
 QString UpdateStatement(const QString& table, const QStringList& columns, const QStringList& keyColumns)
@@ -71,15 +71,15 @@ QString UpdateStatement(const QString& table, const QStringList& columns, const 
     for (const QString& k : keyColumns)
         keys << k + QStringLiteral("=:key_") + k;
     return QStringLiteral("update ") + table + QStringLiteral(" set ") + sets.join(QStringLiteral(", "))
-         + QStringLiteral(" where ") + keys.join(QStringLiteral(" and "));
+           + QStringLiteral(" where ") + keys.join(QStringLiteral(" and "));
 }
 
 QString RenameSubcategoryStatement(const QString& user, const QString& category, const QString& oldName,
                                    const QString& newName)
 {
     return QStringLiteral("update my_address  set child_name=") + QuoteText(newName) + QStringLiteral(" WHERE user=")
-         + QuoteText(user) + QStringLiteral(" and main_name=") + QuoteText(category)
-         + QStringLiteral(" and  child_name=") + QuoteText(oldName);
+           + QuoteText(user) + QStringLiteral(" and main_name=") + QuoteText(category)
+           + QStringLiteral(" and  child_name=") + QuoteText(oldName);
 }
 
 QString DeleteBookmarksStatement(const QList<qint64>& ids)
@@ -94,7 +94,7 @@ QString DeleteBookmarksStatement(const QList<qint64>& ids)
 QString FlaggedAddressesStatement(const QString& user, const QString& column)
 {
     return QStringLiteral("select  user,address,yndz from my_address where (user=") + QuoteText(user)
-         + QStringLiteral(") and (") + column + QStringLiteral("=True)");
+           + QStringLiteral(") and (") + column + QStringLiteral("=True)");
 }
 
 QString BookmarkInsertStatement(bool everyColumn)
@@ -103,9 +103,8 @@ QString BookmarkInsertStatement(bool everyColumn)
         return QStringLiteral(
             "insert into my_address (user, main_name, child_name, mylevel, name, address, number, mytime, bz, "
             "yndz, yncheck, ynright, other) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    return QStringLiteral(
-        "insert into my_address (user, main_name, child_name, name, address, mylevel, mytime) "
-        "values (?, ?, ?, ?, ?, ?, ?)");
+    return QStringLiteral("insert into my_address (user, main_name, child_name, name, address, mylevel, mytime) "
+                          "values (?, ?, ?, ?, ?, ?, ?)");
 }
 
 QStringList SchemaStatements()
@@ -113,26 +112,24 @@ QStringList SchemaStatements()
     // Lengths are checked by the engine as the declared sizes promise; booleans are 0/1,
     // times are text "yyyy-MM-dd hh:mm:ss" so that ordering by them is chronological.
     return {
-        QStringLiteral(
-            "create table if not exists my_address ("
-            "id integer primary key autoincrement, "
-            "user varchar(20) not null check (length(user) <= 20), "
-            "main_name varchar(60) not null check (length(main_name) <= 60), "
-            "child_name varchar(50) not null check (length(child_name) <= 50), "
-            "name varchar(100) not null check (length(name) <= 100), "
-            "address varchar(200) not null check (length(address) <= 200), "
-            "bz varchar(80) check (length(bz) <= 80), "
-            "mylevel varchar(20) check (length(mylevel) <= 20), "
-            "number integer, "
-            "mytime datetime, "
-            "yndz integer default 0, "
-            "yncheck integer default 0, "
-            "ynright integer default 0, "
-            "other varchar(20) check (length(other) <= 20))"),
-        QStringLiteral(
-            "create table if not exists dl_table ("
-            "qmruser varchar(20) check (length(qmruser) <= 20), "
-            "qmrpassword varchar(20) check (length(qmrpassword) <= 20))"),
+        QStringLiteral("create table if not exists my_address ("
+                       "id integer primary key autoincrement, "
+                       "user varchar(20) not null check (length(user) <= 20), "
+                       "main_name varchar(60) not null check (length(main_name) <= 60), "
+                       "child_name varchar(50) not null check (length(child_name) <= 50), "
+                       "name varchar(100) not null check (length(name) <= 100), "
+                       "address varchar(200) not null check (length(address) <= 200), "
+                       "bz varchar(80) check (length(bz) <= 80), "
+                       "mylevel varchar(20) check (length(mylevel) <= 20), "
+                       "number integer, "
+                       "mytime datetime, "
+                       "yndz integer default 0, "
+                       "yncheck integer default 0, "
+                       "ynright integer default 0, "
+                       "other varchar(20) check (length(other) <= 20))"),
+        QStringLiteral("create table if not exists dl_table ("
+                       "qmruser varchar(20) check (length(qmruser) <= 20), "
+                       "qmrpassword varchar(20) check (length(qmrpassword) <= 20))"),
         QStringLiteral("create index if not exists my_address_list on my_address (user, main_name, child_name)"),
         QStringLiteral("create index if not exists my_address_name on my_address (user, name)"),
         QStringLiteral("create index if not exists my_address_address on my_address (user, address)"),

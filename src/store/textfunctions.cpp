@@ -18,7 +18,10 @@ bool isAscii(const char* s, int n)
     return true;
 }
 
-inline char32_t lowerAscii(char32_t c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+inline char32_t lowerAscii(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+}
 
 // Classic wildcard matching with one backtrack point for '%', over folded code points.
 template <class Fold>
@@ -83,7 +86,9 @@ bool asciiContains(const char* pattern, int pn, const char* text, int tn)
         if (static_cast<char>(lowerAscii(static_cast<unsigned char>(text[i]))) != first)
             continue;
         int k = 1;
-        while (k < nn && lowerAscii(static_cast<unsigned char>(text[i + k])) == lowerAscii(static_cast<unsigned char>(needle[k])))
+        while (k < nn
+               && lowerAscii(static_cast<unsigned char>(text[i + k]))
+                      == lowerAscii(static_cast<unsigned char>(needle[k])))
             ++k;
         if (k == nn)
             return true;

@@ -10,8 +10,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -56,7 +56,7 @@ TEST_F(MainWindow, FirstStartLaysOutTheInstallationAndLogsTheAdministratorIn)
     EXPECT_EQ(launcher.lastLookup, env.programFolder() + QStringLiteral("readme_update.htm"));
     EXPECT_TRUE(w.jxadd->isEnabled());
     EXPECT_TRUE(w.sj_menu->isEnabled());
-    EXPECT_FALSE(w.jxedit->isEnabled());  // no rows yet
+    EXPECT_FALSE(w.jxedit->isEnabled());              // no rows yet
     EXPECT_FALSE(QFile::exists(env.settingsFile()));  // written at the first save, not before
     EXPECT_TRUE(launcher.launches.empty());
     // The three other start windows exist from the beginning.
@@ -69,9 +69,9 @@ TEST_F(MainWindow, TopPanelHoldsTheUserBoxAndTheButtonsWithTheirHints)
 {
     Tjxqmr_main& w = createWindow();
     EXPECT_EQ(w.ComboBox1->toolTip(), QStringLiteral("Current User"));
-    const QList<QPair<QToolButton*, const char*>> buttons{{w.jxadd, "Add Bookmark"},    {w.jxdel, "Del Bookmarks"},
-                                                          {w.jxedit, "Edit Bookmark"},  {w.jxquery, "Search Bookmarks"},
-                                                          {w.jxtool, "Menu"},           {w.jxexit, "Exit"}};
+    const QList<QPair<QToolButton*, const char*>> buttons{{w.jxadd, "Add Bookmark"},   {w.jxdel, "Del Bookmarks"},
+                                                          {w.jxedit, "Edit Bookmark"}, {w.jxquery, "Search Bookmarks"},
+                                                          {w.jxtool, "Menu"},          {w.jxexit, "Exit"}};
     int left = w.ComboBox1->geometry().right();
     w.initialised = true;  // no session needed to look at the panel
     w.show();
@@ -197,9 +197,9 @@ TEST_F(MainWindow, UnhandledErrorShowsAtFiveFiftyFiveAndTheProgramGoesOn)
     QPushButton trigger(&w);
     int clicks = 0;
     QObject::connect(&trigger, &QPushButton::clicked, &w, Guarded([&clicks] {
-                         ++clicks;
-                         Check(Status(makeError(QStringLiteral("near \"frm\": syntax error"))));
-                     }));
+        ++clicks;
+        Check(Status(makeError(QStringLiteral("near \"frm\": syntax error"))));
+    }));
     script.answerMessage();
     script.answerMessage();
     QTest::mouseClick(&trigger, Qt::LeftButton);
@@ -244,8 +244,9 @@ TEST_F(MainWindow, NoBrowserEndsTheProgramWithItsMessageAndSavesNothing)
     script.answerMessage();
     Tjxqmr_main& w = createWindow();
     ASSERT_EQ(script.boxes.size(), 1u);
-    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Browser has not been Installed or\r\r\"readme_update.htm\" File has "
-                                                   "been destroyed\r\rApplication Will be Terminated!"));
+    EXPECT_EQ(script.boxes[0].text,
+              QStringLiteral("Browser has not been Installed or\r\r\"readme_update.htm\" File has "
+                             "been destroyed\r\rApplication Will be Terminated!"));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_TRUE(w.ended());
     EXPECT_EQ(w.exitCode(), 1);
@@ -360,7 +361,8 @@ TEST_F(MainWindow, DatabaseThatIsNotADatabaseIsReportedAndLeftAlone)
     script.answerMessage();
     Tjxqmr_main& w = showWindow();
     ASSERT_GE(script.boxes.size(), 1u);
-    EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("cannot be opened"))) << script.boxes[0].text.toStdString();
+    EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("cannot be opened")))
+        << script.boxes[0].text.toStdString();
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_FALSE(w.A1.isOpen());
     EXPECT_FALSE(w.ended());
@@ -380,8 +382,9 @@ TEST_F(MainWindow, ProgramFolderThatCannotBeMadeIsReported)
 
 TEST_F(MainWindow, NewUserValueAlreadySetIsLeftAsItIs)
 {
-    ASSERT_TRUE(registry->writeString(QStringLiteral("Software\\Varnelo\\Reg"), QStringLiteral("NewUser"),
-                                      QStringLiteral("1")).ok());
+    ASSERT_TRUE(
+        registry->writeString(QStringLiteral("Software\\Varnelo\\Reg"), QStringLiteral("NewUser"), QStringLiteral("1"))
+            .ok());
     cancelLogin();
     showWindow();
     EXPECT_EQ(registry->readString(QStringLiteral("software\\varnelo\\reg"), QStringLiteral("newuser")),

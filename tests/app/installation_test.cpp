@@ -115,7 +115,8 @@ TEST(ProgramFolder, OptionsReadInBothSpellings)
               QStringLiteral("/a b"));
     EXPECT_EQ(OptionValue({QStringLiteral("varnelo"), QStringLiteral("--folder=/c")}, QStringLiteral("folder")),
               QStringLiteral("/c"));
-    EXPECT_EQ(OptionValue({QStringLiteral("varnelo"), QStringLiteral("--folder")}, QStringLiteral("folder")), QString());
+    EXPECT_EQ(OptionValue({QStringLiteral("varnelo"), QStringLiteral("--folder")}, QStringLiteral("folder")),
+              QString());
 }
 
 }  // namespace

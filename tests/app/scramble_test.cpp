@@ -28,7 +28,10 @@ struct Decoding {
     QByteArray bytes;
 };
 
-void PrintTo(const Decoding& d, std::ostream* out) { *out << '"' << d.text.toStdString() << '"'; }
+void PrintTo(const Decoding& d, std::ostream* out)
+{
+    *out << '"' << d.text.toStdString() << '"';
+}
 
 class NumberForm : public ::testing::TestWithParam<Decoding> {};
 
@@ -39,15 +42,17 @@ TEST_P(NumberForm, Decodes)
     EXPECT_EQ(decoded->toHex(' ').toStdString(), GetParam().bytes.toHex(' ').toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, NumberForm,
-    ::testing::Values(Decoding{"#65#66", "AB"}, Decoding{"#3#0#16", QByteArray("\x03\x00\x10", 3)},
-                      Decoding{"x65y66", "AB"}, Decoding{"65", "A"}, Decoding{"", ""}, Decoding{"#", ""},
-                      Decoding{"##65##", "A"},  // separators in a row give nothing
-                      Decoding{"#256#257#511", QByteArray("\x00\x01\xFF", 3)},
-                      Decoding{"#0007", "\x07"}, Decoding{"#00000000000000000065", "A"},
-                      Decoding{"#2147483647", "\xFF"},  // the largest run that is accepted
-                      Decoding{"#65\xC3\xA9" "66", "AB"}));  // both bytes of 'é' only separate
+INSTANTIATE_TEST_SUITE_P(Texts, NumberForm,
+                         ::testing::Values(Decoding{"#65#66", "AB"}, Decoding{"#3#0#16", QByteArray("\x03\x00\x10", 3)},
+                                           Decoding{"x65y66", "AB"}, Decoding{"65", "A"}, Decoding{"", ""},
+                                           Decoding{"#", ""},
+                                           Decoding{"##65##", "A"},  // separators in a row give nothing
+                                           Decoding{"#256#257#511", QByteArray("\x00\x01\xFF", 3)},
+                                           Decoding{"#0007", "\x07"}, Decoding{"#00000000000000000065", "A"},
+                                           Decoding{"#2147483647", "\xFF"},  // the largest run that is accepted
+                                           Decoding{"#65\xC3\xA9"
+                                                    "66",
+                                                    "AB"}));  // both bytes of 'é' only separate
 
 TEST(NumberForm, OverlongRunNamesItsDigits)
 {
@@ -55,10 +60,11 @@ TEST(NumberForm, OverlongRunNamesItsDigits)
         QByteArray text;
         QString message;
     };
-    for (const Case& c : {Case{"#99999999999", QStringLiteral("'99999999999' is not a valid integer value")},
-                          Case{"#65#2147483648#66", QStringLiteral("'2147483648' is not a valid integer value")},
-                          Case{"#0002147483648", QStringLiteral("'0002147483648' is not a valid integer value")},
-                          Case{"12345678901234567890123", QStringLiteral("'12345678901234567890123' is not a valid integer value")}}) {
+    for (const Case& c :
+         {Case{"#99999999999", QStringLiteral("'99999999999' is not a valid integer value")},
+          Case{"#65#2147483648#66", QStringLiteral("'2147483648' is not a valid integer value")},
+          Case{"#0002147483648", QStringLiteral("'0002147483648' is not a valid integer value")},
+          Case{"12345678901234567890123", QStringLiteral("'12345678901234567890123' is not a valid integer value")}}) {
         const Result<QByteArray> decoded = DecodeNumberForm(c.text);
         ASSERT_FALSE(decoded.ok()) << c.text.toStdString();
         EXPECT_EQ(decoded.message(), c.message);
@@ -88,7 +94,10 @@ struct Login {
     const char* user;
 };
 
-void PrintTo(const Login& l, std::ostream* out) { *out << l.password << " / " << l.user; }
+void PrintTo(const Login& l, std::ostream* out)
+{
+    *out << l.password << " / " << l.user;
+}
 
 class RoundTrip : public ::testing::TestWithParam<Login> {};
 
@@ -105,11 +114,11 @@ TEST_P(RoundTrip, StoredFormReadsBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Logins, RoundTrip,
-    ::testing::Values(Login{"secret", "bob"},                    // longer than the name
-                      Login{"a", "longusername"},                // shorter than the name
-                      Login{"ADMIN", "ADMIN"},                   // every byte 0
+    ::testing::Values(Login{"secret", "bob"},      // longer than the name
+                      Login{"a", "longusername"},  // shorter than the name
+                      Login{"ADMIN", "ADMIN"},     // every byte 0
                       Login{"", "anna"},
-                      Login{"p\xC3\xA4sswort\xE2\x82\xAC", "J\xC3\xBCrgen"},  // "pässwort€" / "Jürgen"
+                      Login{"p\xC3\xA4sswort\xE2\x82\xAC", "J\xC3\xBCrgen"},          // "pässwort€" / "Jürgen"
                       Login{"\xE5\xAF\x86\xE7\xA0\x81", "\xE7\x94\xA8\xE6\x88\xB7"},  // CJK both sides
                       Login{"with space=and;semicolon", "x y"}));
 

@@ -1,7 +1,7 @@
-#include "app/dl.h"
-#include "app/categorytabs.h"
-#include "app/filemain.h"
 #include "app/bookmarkgrid.h"
+#include "app/categorytabs.h"
+#include "app/dl.h"
+#include "app/filemain.h"
 #include "app/subcategorybar.h"
 #include "platform/inifile.h"
 #include "search/fiel_query.h"
@@ -31,14 +31,15 @@ protected:
     void addUser(const QString& name, const QString& password)
     {
         const QVariantMap values{{QStringLiteral("u"), name}, {QStringLiteral("p"), password}};
-        ASSERT_TRUE(db.execute(QStringLiteral("insert into dl_table (qmruser, qmrpassword) values (:u, :p)"), values).ok());
+        ASSERT_TRUE(
+            db.execute(QStringLiteral("insert into dl_table (qmruser, qmrpassword) values (:u, :p)"), values).ok());
     }
 
     void addBookmark(const QString& user, const QString& category, const QString& title, const char* time = nullptr)
     {
-        const QString statement = QStringLiteral(
-            "insert into my_address (user, main_name, child_name, name, address, mylevel, mytime) "
-            "values (:u, :c, 'sub', :t, :a, 'A', :time)");
+        const QString statement =
+            QStringLiteral("insert into my_address (user, main_name, child_name, name, address, mylevel, mytime) "
+                           "values (:u, :c, 'sub', :t, :a, 'A', :time)");
         const QVariantMap values{{QStringLiteral("u"), user},
                                  {QStringLiteral("c"), category},
                                  {QStringLiteral("t"), title},

@@ -61,11 +61,12 @@ TEST_F(Tray, CategoriesDescendAboveTheEightFixedEntries)
         add(QString::fromLatin1(c), QStringLiteral("s"), QStringLiteral("t"));
     add(QStringLiteral("News"), QStringLiteral("a"), QStringLiteral("t2"));
     Tjxqmr_main& w = enter();
-    EXPECT_EQ(captions(w.PopupMenu1),
-              (QStringList{QStringLiteral("Work"), QStringLiteral("R&&D"), QStringLiteral("News"), QStringLiteral("Blogs"),
-                           QStringLiteral("-"), QStringLiteral("Search Result"), QStringLiteral("Search Bookmark"),
-                           QStringLiteral("Browse Bookmarks Marked"), QStringLiteral("Browse Bookmarks Subscribed"),
-                           QStringLiteral("-"), QStringLiteral("Hide Main Window"), QStringLiteral("Exit")}));
+    EXPECT_EQ(
+        captions(w.PopupMenu1),
+        (QStringList{QStringLiteral("Work"), QStringLiteral("R&&D"), QStringLiteral("News"), QStringLiteral("Blogs"),
+                     QStringLiteral("-"), QStringLiteral("Search Result"), QStringLiteral("Search Bookmark"),
+                     QStringLiteral("Browse Bookmarks Marked"), QStringLiteral("Browse Bookmarks Subscribed"),
+                     QStringLiteral("-"), QStringLiteral("Hide Main Window"), QStringLiteral("Exit")}));
     const QMenu* news = w.PopupMenu1->actions().at(2)->menu();
     ASSERT_NE(news, nullptr);
     EXPECT_EQ(captions(news), (QStringList{QStringLiteral("s"), QStringLiteral("a")}));

@@ -119,7 +119,10 @@ struct Spoiled {
     const char* message;
 };
 
-void PrintTo(const Spoiled& s, std::ostream* out) { *out << (s.key ? s.key : "none"); }
+void PrintTo(const Spoiled& s, std::ostream* out)
+{
+    *out << (s.key ? s.key : "none");
+}
 
 class ReadingOrder : public UserSettingsFile, public ::testing::WithParamInterface<Spoiled> {};
 
@@ -145,7 +148,8 @@ TEST_P(ReadingOrder, ReadsUpToTheFirstMalformedValue)
     else
         EXPECT_TRUE(st.ok()) << st.message().toStdString();
     for (qsizetype i = 0; i < qsizetype(keys.size()); ++i)
-        EXPECT_EQ(keys[i].holds(s), i < spoiledAt) << keys[i].key << (i < spoiledAt ? " not read" : " read after the error");
+        EXPECT_EQ(keys[i].holds(s), i < spoiledAt)
+            << keys[i].key << (i < spoiledAt ? " not read" : " read after the error");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,7 +182,10 @@ struct Quirk {
     std::function<bool(const UserSettings&)> holds;
 };
 
-void PrintTo(const Quirk& q, std::ostream* out) { *out << q.name; }
+void PrintTo(const Quirk& q, std::ostream* out)
+{
+    *out << q.name;
+}
 
 class SingleKeys : public UserSettingsFile, public ::testing::WithParamInterface<Quirk> {};
 
@@ -201,8 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         Quirk{"NonNumericKeepsDefaults", "latest=five\nnewbrowser=no\nmain.l=\nlast record=yes\n",
               [](S s) { return s.latest == 5 && s.newBrowser && s.left == 280 && !s.lastRecord; }},
         Quirk{"NumberBeyondIntKeepsDefault", "latest=99999999999\n", [](S s) { return s.latest == 5; }},
-        Quirk{"NegativeNumbers", "main.l=-1200\nlast record=-1\n",
-              [](S s) { return s.left == -1200 && s.lastRecord; }},
+        Quirk{"NegativeNumbers", "main.l=-1200\nlast record=-1\n", [](S s) { return s.left == -1200 && s.lastRecord; }},
         Quirk{"HiddenColumnsKeepTheirWidths", "content.v=0\ncontent.w=300\ndes.v=0\ndes.w=301\n",
               [](S s) { return s.view.contentWidth == 200 && s.view.descriptionWidth == 200; }},
         Quirk{"ItalicOnlyForOne", "subcategory.l=2\n", [](S s) { return !s.view.barItalic; }},
@@ -385,8 +391,8 @@ TEST_F(UserSettingsFile, ShorterRecentListLeavesLaterKeys)
                                         QStringLiteral("d"), QStringLiteral("e")}));
 
     // Only five are kept.
-    s.recent = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                           QStringLiteral("5"), QStringLiteral("6")};
+    s.recent = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                           QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
     ASSERT_TRUE(WriteUserSettings(ini, QStringLiteral("anna"), s).ok());
     EXPECT_EQ(ini.value(QStringLiteral("anna"), QStringLiteral("recent5")), QStringLiteral("5"));
     EXPECT_FALSE(ini.value(QStringLiteral("anna"), QStringLiteral("recent6")));

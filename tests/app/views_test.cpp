@@ -39,9 +39,16 @@ protected:
              const QString& rating = QStringLiteral("A"), Mark mark = {}, const QString& user = QStringLiteral("ann"),
              const QString& description = QString(), QVariant visits = {})
     {
-        AddBookmark(db, {.user = user, .category = category, .subcategory = sub, .title = title,
-                         .address = AddressOf(title, address), .rating = rating, .visits = visits,
-                         .subscribed = mark.subscribed, .marked = mark.marked, .description = description});
+        AddBookmark(db, {.user = user,
+                         .category = category,
+                         .subcategory = sub,
+                         .title = title,
+                         .address = AddressOf(title, address),
+                         .rating = rating,
+                         .visits = visits,
+                         .subscribed = mark.subscribed,
+                         .marked = mark.marked,
+                         .description = description});
     }
 
     // The session's first view, as a login shows it.
@@ -309,7 +316,8 @@ TEST_F(Views, MarkedAndSubscribedRowsTakeTheirColours)
     w.ApplyViewSettings();
     const QAbstractItemModel* m = w.myDBGrid->model();
     EXPECT_EQ(m->index(0, UrlQueryModel::Title).data().toString(), QStringLiteral("1 plain"));
-    EXPECT_EQ(m->index(0, UrlQueryModel::Rating).data(Qt::ForegroundRole).value<QColor>(), ColorFromValue(w.view.ratingFont.colour));
+    EXPECT_EQ(m->index(0, UrlQueryModel::Rating).data(Qt::ForegroundRole).value<QColor>(),
+              ColorFromValue(w.view.ratingFont.colour));
     EXPECT_EQ(m->index(1, UrlQueryModel::Title).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_EQ(m->index(2, UrlQueryModel::Rating).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
 }
@@ -359,8 +367,8 @@ TEST_F(Views, DragStartsOnlyAfterTenPixelsAndOnlyWithAnAddress)
                          Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
     QCoreApplication::sendEvent(w.myDBGrid->viewport(), &withCtrl);
     EXPECT_TRUE(dragged.isEmpty());
-    QMouseEvent ten(QEvent::MouseMove, start + QPoint(-10, 0), w.myDBGrid->viewport()->mapToGlobal(start),
-                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent ten(QEvent::MouseMove, start + QPoint(-10, 0), w.myDBGrid->viewport()->mapToGlobal(start), Qt::NoButton,
+                    Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.myDBGrid->viewport(), &ten);
     EXPECT_EQ(dragged, QStringList{QStringLiteral("https://example.org/ä?q=1")});
     EXPECT_EQ(hotSpot, QPoint(16, 16));
@@ -379,14 +387,17 @@ TEST_F(Views, SortingReordersACategoryButNotAFixedOrderResult)
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("b"), {}, QStringLiteral("A"));
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("a"), {}, QStringLiteral("A"));
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("c"), {}, QStringLiteral("AAA"));
-    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("b"), QStringLiteral("http://b2"), QStringLiteral("AA"));
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("b"), QStringLiteral("http://b2"),
+        QStringLiteral("AA"));
     Tjxqmr_main& w = enter();
-    EXPECT_EQ(listed(w), (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(listed(w),
+              (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b")}));
     w.gridMenu->title->trigger();
     w.gridMenu->asc->trigger();
     EXPECT_EQ(w.sort.field, QStringLiteral("name"));
     EXPECT_EQ(w.sort.order, QStringLiteral("asc"));
-    EXPECT_EQ(listed(w), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(listed(w),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(w.urlQuery->recNo(), 1);
 
     w.myquery->searchKind = SearchKind::Duplicates;
@@ -411,17 +422,18 @@ TEST_F(Views, GridMenuHasEveryItemAndFollowsTheRowAndMode)
     QStringList top;
     for (QAction* a : w.gridMenu->actions())
         top << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + u'|' + a->text());
-    EXPECT_EQ(top, (QStringList{QStringLiteral("grid_Browse|Browse Bookmark"), QStringLiteral("Sortby|Sort Bookmarks by"),
-                                QStringLiteral("CloseSearchResult1|&Close Search Result"), QStringLiteral("-"),
-                                QStringLiteral("grid_add|&Add  Bookmark"), QStringLiteral("grid_del|&Del  Bookmarks"),
-                                QStringLiteral("grid_edit|&Edit Bookmark"), QStringLiteral("-"),
-                                QStringLiteral("grid_marker|Mark  Bookmarks"), QStringLiteral("grid_dz|Sites Subscribe"),
-                                QStringLiteral("-"), QStringLiteral("CutBookmark1|C&ut  Bookmarks"),
-                                QStringLiteral("CopyBookmark1|C&opy Bookmarks"),
-                                QStringLiteral("PasteBookmark1|&Paste Bookmarks"),
-                                QStringLiteral("SelectAll1|S&elect All Bookmark"), QStringLiteral("-"),
-                                QStringLiteral("UtilitiesTools1|Utility  Tools"), QStringLiteral("grid_top|Always On Top"),
-                                QStringLiteral("fill_menu|Show Filling Form Window")}));
+    EXPECT_EQ(
+        top,
+        (QStringList{QStringLiteral("grid_Browse|Browse Bookmark"), QStringLiteral("Sortby|Sort Bookmarks by"),
+                     QStringLiteral("CloseSearchResult1|&Close Search Result"), QStringLiteral("-"),
+                     QStringLiteral("grid_add|&Add  Bookmark"), QStringLiteral("grid_del|&Del  Bookmarks"),
+                     QStringLiteral("grid_edit|&Edit Bookmark"), QStringLiteral("-"),
+                     QStringLiteral("grid_marker|Mark  Bookmarks"), QStringLiteral("grid_dz|Sites Subscribe"),
+                     QStringLiteral("-"), QStringLiteral("CutBookmark1|C&ut  Bookmarks"),
+                     QStringLiteral("CopyBookmark1|C&opy Bookmarks"), QStringLiteral("PasteBookmark1|&Paste Bookmarks"),
+                     QStringLiteral("SelectAll1|S&elect All Bookmark"), QStringLiteral("-"),
+                     QStringLiteral("UtilitiesTools1|Utility  Tools"), QStringLiteral("grid_top|Always On Top"),
+                     QStringLiteral("fill_menu|Show Filling Form Window")}));
     QStringList sortItems;
     for (QAction* a : w.gridMenu->Sortby->menu()->actions())
         sortItems << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'=' + a->data().toString());
@@ -467,7 +479,8 @@ TEST_F(Views, TabsBarAndGridStandInOrderAndFillTheWindow)
 {
     for (const char* c : {"News", "Shopping", "Tom & Jerry", "Travel", "Work", "Music", "Science"})
         add(QString::fromLatin1(c), QStringLiteral("General"), QStringLiteral("Front page"));
-    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("The Morning Paper"), {}, QStringLiteral("AAA"));
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("The Morning Paper"), {},
+        QStringLiteral("AAA"));
     add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("City Gazette (marked)"), {},
         QStringLiteral("AA"), {true, false});
     add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("World Report (subscribed)"), {},

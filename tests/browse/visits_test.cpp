@@ -46,8 +46,13 @@ protected:
 
     void add(const Row& r)
     {
-        AddBookmark(db, {.user = r.user, .category = r.category, .subcategory = r.sub, .title = r.title,
-                         .address = r.address, .rating = QString(), .subscribed = r.subscribed,
+        AddBookmark(db, {.user = r.user,
+                         .category = r.category,
+                         .subcategory = r.sub,
+                         .title = r.title,
+                         .address = r.address,
+                         .rating = QString(),
+                         .subscribed = r.subscribed,
                          .marked = r.marked});
     }
 
@@ -127,8 +132,8 @@ TEST_P(VisitsWindowSetting, DoubleClickCountsTheVisitAndFollowsTheNewWindowSetti
 
     doubleClick(w, 1);
     EXPECT_EQ(visitOf(QStringLiteral("b")).first, 2);
-    const QStringList expected = newWindow ? browser(QStringLiteral("https://b.example/x y"))
-                                      : opened(QStringLiteral("https://b.example/x y"));
+    const QStringList expected =
+        newWindow ? browser(QStringLiteral("https://b.example/x y")) : opened(QStringLiteral("https://b.example/x y"));
     EXPECT_EQ(launched(), (QList<QStringList>{expected, expected}));
     EXPECT_TRUE(script.boxes.empty());
 }
@@ -143,7 +148,8 @@ TEST_F(Visits, MenuCommandsChooseTheWindowWhateverTheSetting)
     w.gridMenu->Browsebookmarkinnewbrowser1->trigger();
     Tjxqmr_main::SetMenuCheck(w.menu_isnewwindow, true);
     w.gridMenu->Browsebookmarkincurrentbrowser1->trigger();
-    EXPECT_EQ(launched(), (QList<QStringList>{browser(QStringLiteral("http://a")), opened(QStringLiteral("http://a"))}));
+    EXPECT_EQ(launched(),
+              (QList<QStringList>{browser(QStringLiteral("http://a")), opened(QStringLiteral("http://a"))}));
     EXPECT_EQ(visitOf(QStringLiteral("a")).first, 2);
 }
 
@@ -232,8 +238,7 @@ TEST_P(VisitsAddress, GoesWhereItsKindSays)
 INSTANTIATE_TEST_SUITE_P(
     VisitsCases, VisitsAddress,
     ::testing::Values(AddressCase{"x@y", false, "mailto:x@y"}, AddressCase{"  x@y.org \t", false, "mailto:x@y.org"},
-                      AddressCase{"MailTo:x@y", false, "MailTo:x@y"},
-                      AddressCase{" mailto:x@y", false, "mailto:x@y"},
+                      AddressCase{"MailTo:x@y", false, "MailTo:x@y"}, AddressCase{" mailto:x@y", false, "mailto:x@y"},
                       AddressCase{"http://a@b", true, "http://a@b"}, AddressCase{"HTTPS://u@b/", true, "HTTPS://u@b/"},
                       AddressCase{"file:///tmp/a@b", true, "file:///tmp/a@b"},
                       AddressCase{"  http://trimmed/  ", true, "http://trimmed/"}));
@@ -241,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VisitsRules, MailAddressesAndTheirTarget)
 {
     EXPECT_TRUE(varnelo::Visits::IsMailAddress(QStringLiteral("x@y")));
-    EXPECT_TRUE(varnelo::Visits::IsMailAddress(QStringLiteral("ftp://u@host")));  // only web and file addresses are exempt
+    EXPECT_TRUE(
+        varnelo::Visits::IsMailAddress(QStringLiteral("ftp://u@host")));  // only web and file addresses are exempt
     EXPECT_FALSE(varnelo::Visits::IsMailAddress(QStringLiteral(" Http://u@host")));
     EXPECT_FALSE(varnelo::Visits::IsMailAddress(QStringLiteral("FiLe://u@host")));
     EXPECT_FALSE(varnelo::Visits::IsMailAddress(QStringLiteral("example.org")));
@@ -315,9 +321,9 @@ TEST_F(Visits, BrowseAllInTheSubcategoryCountsEveryRowInANewWindow)
     EXPECT_EQ(script.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(script.boxes[0].position, at(w, -2, 70));
     EXPECT_EQ(script.beeps, 1);
-    EXPECT_EQ(launched(), (QList<QStringList>{browser(QStringLiteral("http://a")),
-                                               opened(QStringLiteral("mailto:b@example.org")),
-                                               browser(QStringLiteral("http://c"))}));
+    EXPECT_EQ(launched(),
+              (QList<QStringList>{browser(QStringLiteral("http://a")), opened(QStringLiteral("mailto:b@example.org")),
+                                  browser(QStringLiteral("http://c"))}));
     for (const char* t : {"a", "b", "c"})
         EXPECT_EQ(visitOf(QString::fromLatin1(t)).first, 1) << t;
     EXPECT_EQ(visitOf(QStringLiteral("other")).first, -1);
@@ -367,15 +373,15 @@ TEST_P(VisitsFlagged, OpensTheUsersFlaggedSitesUncounted)
     script.answerMessage(QMessageBox::Yes);
     (w.visits->*c.command)();
     ASSERT_EQ(script.boxes.size(), 1u);
-    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want browse all sites") + QString::fromLatin1(c.word)
-                                        + u'?');
+    EXPECT_EQ(script.boxes[0].text,
+              QStringLiteral("Do you want browse all sites") + QString::fromLatin1(c.word) + u'?');
     EXPECT_EQ(script.boxes[0].position, at(w, -2, 70));
     EXPECT_EQ(script.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(script.beeps, 0);
     QList<QStringList> got = launched();
     std::sort(got.begin(), got.end(), [](const QStringList& a, const QStringList& b) { return a.at(1) < b.at(1); });
     EXPECT_EQ(got, (QList<QStringList>{browser(QStringLiteral(" http://one ")),
-                                        opened(QStringLiteral("mailto:two@example.org"))}));
+                                       opened(QStringLiteral("mailto:two@example.org"))}));
     EXPECT_EQ(visitOf(QStringLiteral("one")).first, -1);
     EXPECT_FALSE(w.updateQuery->isOpen());
 }

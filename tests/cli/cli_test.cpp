@@ -27,8 +27,18 @@ const QString kAdmin = QStringLiteral("ADMINISTER");
 QString Line(const QString& title, const QString& address, const QString& rating = QStringLiteral("A"),
              const QString& description = {}, const QString& visits = {})
 {
-    return QStringList{QStringLiteral("Cat"), QStringLiteral("Sub"), rating, title, address, visits, QString(),
-                       description, QString(), QString(), QString(), QString()}
+    return QStringList{QStringLiteral("Cat"),
+                       QStringLiteral("Sub"),
+                       rating,
+                       title,
+                       address,
+                       visits,
+                       QString(),
+                       description,
+                       QString(),
+                       QString(),
+                       QString(),
+                       QString()}
         .join(QStringLiteral(" <|> "));
 }
 
@@ -67,7 +77,8 @@ protected:
         Outcome o;
         QTextStream out(&o.out);
         QTextStream err(&o.err);
-        cli::CliIo io{out, err, [&o, typed] {
+        cli::CliIo io{out, err,
+                      [&o, typed] {
                           ++o.asked;
                           return typed;
                       },
@@ -103,8 +114,8 @@ protected:
         env.install();
         Connection db;
         ASSERT_TRUE(db.open(env.databaseFile()).ok());
-        const Status st = db.execute(sql::InsertUserStatement(), {{QStringLiteral("qmruser"), name},
-                                                                  {QStringLiteral("qmrpassword"), password}});
+        const Status st = db.execute(sql::InsertUserStatement(),
+                                     {{QStringLiteral("qmruser"), name}, {QStringLiteral("qmrpassword"), password}});
         ASSERT_TRUE(st.ok()) << st.message().toStdString();
     }
 
@@ -121,7 +132,10 @@ protected:
     TestEnvironment env;
 };
 
-QStringList Lines(const QString& text) { return text.split(u'\n', Qt::SkipEmptyParts); }
+QStringList Lines(const QString& text)
+{
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -182,7 +196,8 @@ TEST_F(CliTest, FieldsLimitWhereTheWordsAreLookedFor)
     EXPECT_EQ(titles(QStringLiteral("title")), QStringList{QStringLiteral("beta")});
     EXPECT_EQ(titles(QStringLiteral("content")), QStringList{QStringLiteral("two")});
     EXPECT_EQ(titles(QStringLiteral("description")), QStringList{QStringLiteral("three")});
-    EXPECT_EQ(titles(QStringLiteral("description,title")), (QStringList{QStringLiteral("beta"), QStringLiteral("three")}));
+    EXPECT_EQ(titles(QStringLiteral("description,title")),
+              (QStringList{QStringLiteral("beta"), QStringLiteral("three")}));
     EXPECT_EQ(titles(QStringLiteral("title,content,description")),
               (QStringList{QStringLiteral("beta"), QStringLiteral("three"), QStringLiteral("two")}));
 }
@@ -192,7 +207,8 @@ TEST_F(CliTest, JsonGivesEveryColumnWithNumbersAsNumbersAndNullsAsNull)
     import(kAdmin, QString(),
            {Line(QStringLiteral("Tabbed\ttitle"), QStringLiteral("http://t.example/"), QStringLiteral("AA"),
                  QStringLiteral("desc"), QStringLiteral("7"))});
-    const Outcome o = as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("--json"), QStringLiteral("tabbed")});
+    const Outcome o =
+        as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("--json"), QStringLiteral("tabbed")});
     ASSERT_EQ(o.code, cli::Done) << o.err.toStdString();
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(o.out.toUtf8(), &error);
@@ -203,11 +219,11 @@ TEST_F(CliTest, JsonGivesEveryColumnWithNumbersAsNumbersAndNullsAsNull)
 
     QStringList keys = b.keys();
     keys.sort();
-    QStringList columns = {QStringLiteral("id"), QStringLiteral("user"), QStringLiteral("main_name"),
-                           QStringLiteral("child_name"), QStringLiteral("name"), QStringLiteral("address"),
-                           QStringLiteral("bz"), QStringLiteral("mylevel"), QStringLiteral("number"),
-                           QStringLiteral("mytime"), QStringLiteral("yndz"), QStringLiteral("yncheck"),
-                           QStringLiteral("ynright"), QStringLiteral("other")};
+    QStringList columns = {QStringLiteral("id"),         QStringLiteral("user"),    QStringLiteral("main_name"),
+                           QStringLiteral("child_name"), QStringLiteral("name"),    QStringLiteral("address"),
+                           QStringLiteral("bz"),         QStringLiteral("mylevel"), QStringLiteral("number"),
+                           QStringLiteral("mytime"),     QStringLiteral("yndz"),    QStringLiteral("yncheck"),
+                           QStringLiteral("ynright"),    QStringLiteral("other")};
     columns.sort();
     EXPECT_EQ(keys, columns);
 
@@ -225,7 +241,8 @@ TEST_F(CliTest, JsonGivesEveryColumnWithNumbersAsNumbersAndNullsAsNull)
     const Outcome plain = as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("tabbed")});
     EXPECT_EQ(plain.out, QStringLiteral("Tabbed title\thttp://t.example/\n"));
 
-    const Outcome none = as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("--json"), QStringLiteral("zzz")});
+    const Outcome none =
+        as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("--json"), QStringLiteral("zzz")});
     EXPECT_EQ(QJsonDocument::fromJson(none.out.toUtf8()).array().size(), 0);
     EXPECT_TRUE(QJsonDocument::fromJson(none.out.toUtf8()).isArray()) << none.out.toStdString();
 }
@@ -294,18 +311,20 @@ TEST_P(CliKeyword, FindsTheTitlesHoldingEveryWord)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliKeyword,
-    ::testing::Values(
-        KeywordCase{"Apostrophe", {QStringLiteral("o'brien")}, {QStringLiteral("O'Brien's pub")}},
-        KeywordCase{"LoneApostrophe", {QStringLiteral("'")}, {QStringLiteral("O'Brien's pub")}},
-        KeywordCase{"QuotesAndBackslash", {QStringLiteral("slash \"quoted\"")},
-                    {QStringLiteral("Back\\slash \"quoted\"")}},
-        KeywordCase{"CyrillicAnyCase", {QStringLiteral("МОСКВА"), QStringLiteral("сегодня")},
-                    {QStringLiteral("Москва сегодня")}},
-        KeywordCase{"Japanese", {QStringLiteral("天気")}, {QStringLiteral("東京の天気")}},
-        KeywordCase{"WordsAfterDoubleDash", {QStringLiteral("--"), QStringLiteral("-dash")},
-                    {QStringLiteral("-dash first")}},
-        KeywordCase{"OneWordOfTwoMissing", {QStringLiteral("pub"), QStringLiteral("Москва")}, {}},
-        KeywordCase{"InjectionStaysAWord", {QStringLiteral("') or 1=1 --")}, {}}),
+    ::testing::Values(KeywordCase{"Apostrophe", {QStringLiteral("o'brien")}, {QStringLiteral("O'Brien's pub")}},
+                      KeywordCase{"LoneApostrophe", {QStringLiteral("'")}, {QStringLiteral("O'Brien's pub")}},
+                      KeywordCase{"QuotesAndBackslash",
+                                  {QStringLiteral("slash \"quoted\"")},
+                                  {QStringLiteral("Back\\slash \"quoted\"")}},
+                      KeywordCase{"CyrillicAnyCase",
+                                  {QStringLiteral("МОСКВА"), QStringLiteral("сегодня")},
+                                  {QStringLiteral("Москва сегодня")}},
+                      KeywordCase{"Japanese", {QStringLiteral("天気")}, {QStringLiteral("東京の天気")}},
+                      KeywordCase{"WordsAfterDoubleDash",
+                                  {QStringLiteral("--"), QStringLiteral("-dash")},
+                                  {QStringLiteral("-dash first")}},
+                      KeywordCase{"OneWordOfTwoMissing", {QStringLiteral("pub"), QStringLiteral("Москва")}, {}},
+                      KeywordCase{"InjectionStaysAWord", {QStringLiteral("') or 1=1 --")}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -346,26 +365,26 @@ TEST_P(CliLogin, DecidesWhoMayImport)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliLogin,
-    ::testing::Values(
-        LoginCase{"TypedPassword", QStringLiteral("ann"), std::nullopt, QStringLiteral("secret"), cli::Done, 1, ""},
-        LoginCase{"TypedWithSpacesIsTrimmed", QStringLiteral("ann"), std::nullopt, QStringLiteral("  secret \t"),
-                  cli::Done, 1, ""},
-        LoginCase{"WrongPassword", QStringLiteral("ann"), std::nullopt, QStringLiteral("Secret"), cli::LoginRefused, 1,
-                  "Invalid password"},
-        LoginCase{"UnknownUser", QStringLiteral("bob"), std::nullopt, QStringLiteral("secret"), cli::LoginRefused, 0,
-                  "no user \"bob\""},
-        LoginCase{"UserNameIsExact", QStringLiteral("Ann"), std::nullopt, QStringLiteral("secret"), cli::LoginRefused,
-                  0, "no user"},
-        LoginCase{"NoPasswordCouldBeRead", QStringLiteral("ann"), std::nullopt, std::nullopt, cli::LoginRefused, 1,
-                  "No password"},
-        LoginCase{"VariableWinsOverTheQuestion", QStringLiteral("ann"), QByteArray("secret"), QStringLiteral("wrong"),
-                  cli::Done, 0, ""},
-        LoginCase{"WrongVariableIsNotRetried", QStringLiteral("ann"), QByteArray("wrong"), QStringLiteral("secret"),
-                  cli::LoginRefused, 0, "Invalid password"},
-        LoginCase{"EmptyVariableIsAPassword", QStringLiteral("ADMINISTER"), QByteArray(""), QStringLiteral("x"),
-                  cli::Done, 0, ""},
-        LoginCase{"EmptyVariableIsWrongForAnn", QStringLiteral("ann"), QByteArray(""), QStringLiteral("secret"),
-                  cli::LoginRefused, 0, "Invalid password"}),
+    ::testing::Values(LoginCase{"TypedPassword", QStringLiteral("ann"), std::nullopt, QStringLiteral("secret"),
+                                cli::Done, 1, ""},
+                      LoginCase{"TypedWithSpacesIsTrimmed", QStringLiteral("ann"), std::nullopt,
+                                QStringLiteral("  secret \t"), cli::Done, 1, ""},
+                      LoginCase{"WrongPassword", QStringLiteral("ann"), std::nullopt, QStringLiteral("Secret"),
+                                cli::LoginRefused, 1, "Invalid password"},
+                      LoginCase{"UnknownUser", QStringLiteral("bob"), std::nullopt, QStringLiteral("secret"),
+                                cli::LoginRefused, 0, "no user \"bob\""},
+                      LoginCase{"UserNameIsExact", QStringLiteral("Ann"), std::nullopt, QStringLiteral("secret"),
+                                cli::LoginRefused, 0, "no user"},
+                      LoginCase{"NoPasswordCouldBeRead", QStringLiteral("ann"), std::nullopt, std::nullopt,
+                                cli::LoginRefused, 1, "No password"},
+                      LoginCase{"VariableWinsOverTheQuestion", QStringLiteral("ann"), QByteArray("secret"),
+                                QStringLiteral("wrong"), cli::Done, 0, ""},
+                      LoginCase{"WrongVariableIsNotRetried", QStringLiteral("ann"), QByteArray("wrong"),
+                                QStringLiteral("secret"), cli::LoginRefused, 0, "Invalid password"},
+                      LoginCase{"EmptyVariableIsAPassword", QStringLiteral("ADMINISTER"), QByteArray(""),
+                                QStringLiteral("x"), cli::Done, 0, ""},
+                      LoginCase{"EmptyVariableIsWrongForAnn", QStringLiteral("ann"), QByteArray(""),
+                                QStringLiteral("secret"), cli::LoginRefused, 0, "Invalid password"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -405,34 +424,49 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoWords", {kSearch, kUserOption, kAdmin}, "WORD... is missing"},
         UsageCase{"OnlySpaces", {kSearch, QStringLiteral("  "), kUserOption, kAdmin}, "at least one word"},
         UsageCase{"NoUser", {kSearch, QStringLiteral("x")}, "--user NAME is required"},
-        UsageCase{"BlankUser", {kSearch, QStringLiteral("x"), kUserOption, QStringLiteral(" ")}, "--user NAME is required"},
+        UsageCase{
+            "BlankUser", {kSearch, QStringLiteral("x"), kUserOption, QStringLiteral(" ")}, "--user NAME is required"},
         UsageCase{"UserWithoutValue", {kSearch, QStringLiteral("x"), kUserOption}, "the value is missing"},
-        UsageCase{"UserTwice", {kSearch, QStringLiteral("x"), kUserOption, kAdmin, kUserOption, kAdmin}, "more than once"},
-        UsageCase{"UnknownField", {kSearch, QStringLiteral("--fields"), QStringLiteral("title,url"), QStringLiteral("x"), kUserOption, kAdmin},
+        UsageCase{
+            "UserTwice", {kSearch, QStringLiteral("x"), kUserOption, kAdmin, kUserOption, kAdmin}, "more than once"},
+        UsageCase{"UnknownField",
+                  {kSearch, QStringLiteral("--fields"), QStringLiteral("title,url"), QStringLiteral("x"), kUserOption,
+                   kAdmin},
                   "--fields takes"},
-        UsageCase{"EmptyFields", {kSearch, QStringLiteral("--fields="), QStringLiteral("x"), kUserOption, kAdmin}, "the value is empty"},
-        UsageCase{"SwitchWithValue", {kSearch, QStringLiteral("--json=yes"), QStringLiteral("x"), kUserOption, kAdmin}, "takes no value"},
-        UsageCase{"OptionOfAnotherCommand", {kImportText, QStringLiteral("--json"), QStringLiteral("f"), kUserOption, kAdmin},
+        UsageCase{"EmptyFields",
+                  {kSearch, QStringLiteral("--fields="), QStringLiteral("x"), kUserOption, kAdmin},
+                  "the value is empty"},
+        UsageCase{"SwitchWithValue",
+                  {kSearch, QStringLiteral("--json=yes"), QStringLiteral("x"), kUserOption, kAdmin},
+                  "takes no value"},
+        UsageCase{"OptionOfAnotherCommand",
+                  {kImportText, QStringLiteral("--json"), QStringLiteral("f"), kUserOption, kAdmin},
                   "unknown option --json"},
-        UsageCase{"CommandOptionBeforeTheCommand", {QStringLiteral("--json"), kSearch, QStringLiteral("x"), kUserOption, kAdmin},
+        UsageCase{"CommandOptionBeforeTheCommand",
+                  {QStringLiteral("--json"), kSearch, QStringLiteral("x"), kUserOption, kAdmin},
                   "unknown option --json"},
-        UsageCase{"UnknownOption", {kSearch, QStringLiteral("--bogus"), QStringLiteral("x"), kUserOption, kAdmin}, "unknown option --bogus"},
+        UsageCase{"UnknownOption",
+                  {kSearch, QStringLiteral("--bogus"), QStringLiteral("x"), kUserOption, kAdmin},
+                  "unknown option --bogus"},
         UsageCase{"ShortOption", {kSearch, QStringLiteral("-x"), kUserOption, kAdmin}, "unknown option -x"},
-        UsageCase{"SelectWithoutBar", {QStringLiteral("export-html"), QStringLiteral("--select"), QStringLiteral("News"),
-                                       QStringLiteral("f"), kUserOption, kAdmin}, "--select takes"},
+        UsageCase{"SelectWithoutBar",
+                  {QStringLiteral("export-html"), QStringLiteral("--select"), QStringLiteral("News"),
+                   QStringLiteral("f"), kUserOption, kAdmin},
+                  "--select takes"},
         UsageCase{"ExportWithoutFile", {QStringLiteral("export-text"), kUserOption, kAdmin}, "FILE is missing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, HelpGoesToTheOutputAndNamesEveryCommand)
 {
-    for (const QStringList& arguments : {QStringList{QStringLiteral("--help")},
-                                         QStringList{QStringLiteral("search"), QStringLiteral("--bogus"), QStringLiteral("--help")}}) {
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--help")},
+          QStringList{QStringLiteral("search"), QStringLiteral("--bogus"), QStringLiteral("--help")}}) {
         const Outcome o = run(arguments);
         EXPECT_EQ(o.code, cli::Done);
         EXPECT_TRUE(o.err.isEmpty());
         for (const char* name : {"import-html FILE", "import-text FILE", "import-favorites DIR", "WORD...",
-                                 "export-text", "export-html", "--select", "backup FILE", "restore FILE",
-                                 "--fields", "--json", "--folder DIR", "--user NAME", "VARNELO_PASSWORD"})
+                                 "export-text", "export-html", "--select", "backup FILE", "restore FILE", "--fields",
+                                 "--json", "--folder DIR", "--user NAME", "VARNELO_PASSWORD"})
             EXPECT_TRUE(o.out.contains(QLatin1StringView(name))) << name;
     }
     EXPECT_FALSE(QFileInfo::exists(env.programFolder()));
@@ -455,8 +489,8 @@ TEST_F(CliTest, AFailingLineKeepsTheRowsBeforeItAndSaysWhy)
 {
     const QString file = writeLines({Line(QStringLiteral("one"), QStringLiteral("http://1.example/")),
                                      Line(QStringLiteral("two"), QStringLiteral("http://2.example/")),
-                                     Line(QStringLiteral("three"), QStringLiteral("http://3.example/"), QStringLiteral("A"),
-                                          QString(), QStringLiteral("many")),
+                                     Line(QStringLiteral("three"), QStringLiteral("http://3.example/"),
+                                          QStringLiteral("A"), QString(), QStringLiteral("many")),
                                      Line(QStringLiteral("four"), QStringLiteral("http://4.example/"))});
     const Outcome o = as(kAdmin, QString(), {QStringLiteral("import-text"), file});
     EXPECT_EQ(o.code, cli::Failed);
@@ -481,7 +515,8 @@ TEST_F(CliTest, ACorruptDatabaseFailsAndIsLeftAsItIs)
 TEST_F(CliTest, AProgramFolderThatCannotBeMadeFails)
 {
     TestEnvironment::writeFile(env.root() + QStringLiteral("plain"), "a file, not a folder");
-    QStringList arguments = {QStringLiteral("search"), QStringLiteral("x"), QStringLiteral("--user"), kAdmin,
+    QStringList arguments = {QStringLiteral("search"),   QStringLiteral("x"),
+                             QStringLiteral("--user"),   kAdmin,
                              QStringLiteral("--folder"), env.root() + QStringLiteral("plain/program")};
     Outcome o;
     QTextStream out(&o.out), err(&o.err);
@@ -509,13 +544,16 @@ TEST_F(CliTest, ImportHtmlStoresTheLinksUnderTheirFolders)
     const Outcome o = as(kAdmin, QString(), {QStringLiteral("import-html"), file});
     ASSERT_EQ(o.code, cli::Done) << o.err.toStdString();
     EXPECT_EQ(o.out, QStringLiteral("2\n"));
-    const Outcome found = as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("--json"), QStringLiteral("daily")});
+    const Outcome found =
+        as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("--json"), QStringLiteral("daily")});
     const QJsonArray rows = QJsonDocument::fromJson(found.out.toUtf8()).array();
     ASSERT_EQ(rows.size(), 1) << found.out.toStdString();
     EXPECT_EQ(rows.at(0).toObject().value(QStringLiteral("main_name")).toString(), QStringLiteral("News"));
-    EXPECT_EQ(rows.at(0).toObject().value(QStringLiteral("address")).toString(), QStringLiteral("http://daily.example/"));
+    EXPECT_EQ(rows.at(0).toObject().value(QStringLiteral("address")).toString(),
+              QStringLiteral("http://daily.example/"));
 
-    const Outcome missing = as(kAdmin, QString(), {QStringLiteral("import-html"), env.root() + QStringLiteral("none.htm")});
+    const Outcome missing =
+        as(kAdmin, QString(), {QStringLiteral("import-html"), env.root() + QStringLiteral("none.htm")});
     EXPECT_EQ(missing.code, cli::Failed);
     EXPECT_EQ(missing.out, QStringLiteral("0\n"));
     EXPECT_FALSE(missing.err.isEmpty());
@@ -523,11 +561,12 @@ TEST_F(CliTest, ImportHtmlStoresTheLinksUnderTheirFolders)
 
 TEST_F(CliTest, ExportsWriteTheChosenOrEveryBookmarkAndReadBack)
 {
-    import(kAdmin, QString(), {Line(QStringLiteral("one"), QStringLiteral("http://1/")),
-                               QStringLiteral("Work <|> Tom's <|> A <|> two <|> http://2/ <|>")});
+    import(kAdmin, QString(),
+           {Line(QStringLiteral("one"), QStringLiteral("http://1/")),
+            QStringLiteral("Work <|> Tom's <|> A <|> two <|> http://2/ <|>")});
     const QString html = env.root() + QStringLiteral("out.htm");
-    Outcome o = as(kAdmin, QString(), {QStringLiteral("export-html"), QStringLiteral("--select"),
-                                       QStringLiteral("Work | Tom's"), html});
+    Outcome o = as(kAdmin, QString(),
+                   {QStringLiteral("export-html"), QStringLiteral("--select"), QStringLiteral("Work | Tom's"), html});
     ASSERT_EQ(o.code, cli::Done) << o.err.toStdString();
     EXPECT_EQ(o.out, QStringLiteral("1\n"));
     const QByteArray written = TestEnvironment::readFile(html);
@@ -547,7 +586,8 @@ TEST_F(CliTest, ExportsWriteTheChosenOrEveryBookmarkAndReadBack)
     const Outcome found = as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("two")});
     EXPECT_EQ(found.out.count(QStringLiteral("two\thttp://2/")), 3) << found.out.toStdString();
 
-    const Outcome unwritable = as(kAdmin, QString(), {QStringLiteral("export-text"), env.root() + QStringLiteral("none/x.txt")});
+    const Outcome unwritable =
+        as(kAdmin, QString(), {QStringLiteral("export-text"), env.root() + QStringLiteral("none/x.txt")});
     EXPECT_EQ(unwritable.code, cli::Failed);
     EXPECT_TRUE(unwritable.out.isEmpty());
 }
@@ -555,13 +595,15 @@ TEST_F(CliTest, ExportsWriteTheChosenOrEveryBookmarkAndReadBack)
 TEST_F(CliTest, BackupAndRestoreBringBackTheDataForTheAdministratorOnly)
 {
     addUser(QStringLiteral("ann"), QStringLiteral("secret"));
-    import(QStringLiteral("ann"), QStringLiteral("secret"), {Line(QStringLiteral("kept"), QStringLiteral("http://k/"))});
+    import(QStringLiteral("ann"), QStringLiteral("secret"),
+           {Line(QStringLiteral("kept"), QStringLiteral("http://k/"))});
     const QString archive = env.root() + QStringLiteral("all.zip");
     Outcome o = as(QStringLiteral("ann"), QStringLiteral("secret"), {QStringLiteral("backup"), archive});
     ASSERT_EQ(o.code, cli::Done) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains(QStringLiteral("database.mdb\n")));
 
-    import(QStringLiteral("ann"), QStringLiteral("secret"), {Line(QStringLiteral("later"), QStringLiteral("http://l/"))});
+    import(QStringLiteral("ann"), QStringLiteral("secret"),
+           {Line(QStringLiteral("later"), QStringLiteral("http://l/"))});
     o = as(QStringLiteral("ann"), QStringLiteral("secret"), {QStringLiteral("restore"), archive});
     EXPECT_EQ(o.code, cli::LoginRefused);
     EXPECT_EQ(rowCount(), 2);
@@ -594,14 +636,16 @@ TEST_F(CliTest, ImportFavoritesStoresOneRowPerShortcut)
     const QString favorites = env.root() + QStringLiteral("Favorites/");
     TestEnvironment::writeFile(favorites + QStringLiteral("Links/Search engine.url"),
                                "[InternetShortcut]\r\nURL=http://search.example/\r\n");
-    TestEnvironment::writeFile(favorites + QStringLiteral("Top.url"), "[InternetShortcut]\r\nURL=http://top.example/\r\n");
+    TestEnvironment::writeFile(favorites + QStringLiteral("Top.url"),
+                               "[InternetShortcut]\r\nURL=http://top.example/\r\n");
     const Outcome o = as(kAdmin, QString(), {QStringLiteral("import-favorites"), favorites});
     ASSERT_EQ(o.code, cli::Done) << o.err.toStdString();
     EXPECT_EQ(o.out, QStringLiteral("2\n"));
     EXPECT_EQ(as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("engine")}).out,
               QStringLiteral("Search engine\thttp://search.example/\n"));
 
-    const Outcome missing = as(kAdmin, QString(), {QStringLiteral("import-favorites"), env.root() + QStringLiteral("none")});
+    const Outcome missing =
+        as(kAdmin, QString(), {QStringLiteral("import-favorites"), env.root() + QStringLiteral("none")});
     EXPECT_EQ(missing.code, cli::Failed);
     EXPECT_EQ(missing.out, QStringLiteral("0\n"));
     EXPECT_FALSE(missing.err.isEmpty());
@@ -666,12 +710,14 @@ TEST_F(CliExecutable, HelpAndUsageErrors)
 TEST_F(CliExecutable, AFreshFolderIsLaidOutImportedAndSearchedInUtf8)
 {
     const QString file = writeLines({Line(QStringLiteral("Новости дня"), QStringLiteral("http://ru.example/"))});
-    Run r = exec(QStringList{QStringLiteral("import-text"), file, QStringLiteral("--user"), kAdmin} + folder(), QByteArray());
+    Run r = exec(QStringList{QStringLiteral("import-text"), file, QStringLiteral("--user"), kAdmin} + folder(),
+                 QByteArray());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "1\n");
     EXPECT_TRUE(QFileInfo::exists(env.databaseFile()));
 
-    r = exec(QStringList{QStringLiteral("search"), QStringLiteral("новости"), QStringLiteral("--user"), kAdmin} + folder(),
+    r = exec(QStringList{QStringLiteral("search"), QStringLiteral("новости"), QStringLiteral("--user"), kAdmin}
+                 + folder(),
              QByteArray("  "));
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("Новости дня\thttp://ru.example/\n").toUtf8());
@@ -686,8 +732,9 @@ TEST_F(CliExecutable, AFreshFolderIsLaidOutImportedAndSearchedInUtf8)
 TEST_F(CliExecutable, WithoutTheVariableThePasswordIsTheFirstLineOfStandardInput)
 {
     addUser(QStringLiteral("ann"), QStringLiteral("secret"));
-    const QStringList search = QStringList{QStringLiteral("search"), QStringLiteral("x"), QStringLiteral("--user"),
-                                           QStringLiteral("ann")} + folder();
+    const QStringList search =
+        QStringList{QStringLiteral("search"), QStringLiteral("x"), QStringLiteral("--user"), QStringLiteral("ann")}
+        + folder();
     Run r = exec(search, std::nullopt, "secret\nmore\n");
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     r = exec(search, std::nullopt, "secret\r\n");

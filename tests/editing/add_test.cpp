@@ -29,7 +29,8 @@ protected:
         ASSERT_TRUE(db.open(env.databaseFile()).ok());
     }
 
-    void add(const QString& category, const QString& sub, const QString& title, const QString& user = QStringLiteral("ann"))
+    void add(const QString& category, const QString& sub, const QString& title,
+             const QString& user = QStringLiteral("ann"))
     {
         const QVariantMap values{{QStringLiteral("u"), user},
                                  {QStringLiteral("c"), category},
@@ -218,8 +219,9 @@ TEST_P(SaveWithSomethingMissing, KeepsTheDialogOpenWithEverythingTyped)
     });
     w.jxaddClick();
     ASSERT_EQ(script.boxes.size(), 1u);
-    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Bookmark can not be saved before filling in\r\r Category,Subcategory,"
-                                                   "Title and Content!"));
+    EXPECT_EQ(script.boxes[0].text,
+              QStringLiteral("Bookmark can not be saved before filling in\r\r Category,Subcategory,"
+                             "Title and Content!"));
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(15, 100));
     EXPECT_EQ(countRows(db, QStringLiteral("1=1")), 1);
 }
@@ -228,7 +230,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveWithSomethingMissing,
                          ::testing::Values(MissingCase{"Title", "", "http://x", false},
                                            MissingCase{"Content", "t", "", false},
                                            MissingCase{"Subcategory", "t", "http://x", true}),
-                         [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MissingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(AddEdit, CancelReturnsToTheRowThatWasCurrentAndClearsThePendingPage)
 {

@@ -33,8 +33,13 @@ protected:
     void add(const QString& category, const QString& sub, const QString& title, Flags flags = {},
              const QString& user = QStringLiteral("ann"))
     {
-        AddBookmark(db, {.user = user, .category = category, .subcategory = sub, .title = title,
-                         .address = AddressOf(title), .rating = QString(), .subscribed = flags.subscribed,
+        AddBookmark(db, {.user = user,
+                         .category = category,
+                         .subcategory = sub,
+                         .title = title,
+                         .address = AddressOf(title),
+                         .rating = QString(),
+                         .subscribed = flags.subscribed,
                          .marked = flags.marked});
     }
 
@@ -103,7 +108,8 @@ protected:
 TEST_F(Commands, DeleteRemovesExactlyTheSelectedRowsAfterOneQuestion)
 {
     addRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")});
-    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("b"), {}, QStringLiteral("bob"));  // same title, other user
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("b"), {},
+        QStringLiteral("bob"));  // same title, other user
     Tjxqmr_main& w = enter();
     choose(w, {1, 2, 4});
     ASSERT_EQ(w.myDBGrid->selectedRowNumbers(), (QList<int>{1, 2, 4}));
@@ -154,7 +160,8 @@ TEST_P(CommandsDeleteCurrent, WithoutAMultiSelectionTheCurrentRowGoes)
     EXPECT_EQ(listed(w), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandsCases, CommandsDeleteCurrent, ::testing::Values(Chosen::Nothing, Chosen::AnotherSingleRow));
+INSTANTIATE_TEST_SUITE_P(CommandsCases, CommandsDeleteCurrent,
+                         ::testing::Values(Chosen::Nothing, Chosen::AnotherSingleRow));
 
 TEST_F(Commands, AnsweringNoDeletesNothingAndTheWindowStaysOnTop)
 {

@@ -161,7 +161,8 @@ TEST_F(Backup, HoldsTheFolderFilesUnderBareNamesDeflatedWithTheComment)
 TEST_F(Backup, IntoAnExistingArchiveReplacesItsEntriesAndKeepsTheOthers)
 {
     WriteArchive(archive(),
-                 {{QStringLiteral("database.mdb"), "old"}, {QStringLiteral("keep.txt"), "kept"},
+                 {{QStringLiteral("database.mdb"), "old"},
+                  {QStringLiteral("keep.txt"), "kept"},
                   {QStringLiteral("myini.ini"), "old settings"}},
                  "someone else's comment");
     ASSERT_TRUE(CreateBackup(program(), archive()).ok());
@@ -324,8 +325,9 @@ BadArchive Truncated()
 {
     return {"Truncated",
             [](const QString& a, const QString&) {
-                WriteArchive(a, {{QStringLiteral("myini.ini"), kNewSettings},
-                                 {QStringLiteral("big.bin"), Incompressible(64 * 1024)}},
+                WriteArchive(a,
+                             {{QStringLiteral("myini.ini"), kNewSettings},
+                              {QStringLiteral("big.bin"), Incompressible(64 * 1024)}},
                              "new_my_bookmark");
                 QFile f(a);
                 ASSERT_TRUE(f.resize(f.size() / 2));
@@ -338,8 +340,9 @@ BadArchive DamagedEntry()
 {
     return {"DamagedEntry",
             [](const QString& a, const QString&) {
-                WriteArchive(a, {{QStringLiteral("myini.ini"), kNewSettings},
-                                 {QStringLiteral("big.bin"), Incompressible(64 * 1024)}},
+                WriteArchive(a,
+                             {{QStringLiteral("myini.ini"), kNewSettings},
+                              {QStringLiteral("big.bin"), Incompressible(64 * 1024)}},
                              "new_my_bookmark");
                 QFile f(a);
                 ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -357,8 +360,9 @@ BadArchive NotADatabase()
 {
     return {"NotADatabase",
             [](const QString& a, const QString&) {
-                WriteArchive(a, {{QStringLiteral("myini.ini"), kNewSettings},
-                                 {QStringLiteral("database.mdb"), "garbage where the bookmarks should be"}},
+                WriteArchive(a,
+                             {{QStringLiteral("myini.ini"), kNewSettings},
+                              {QStringLiteral("database.mdb"), "garbage where the bookmarks should be"}},
                              "new_my_bookmark");
             },
             {},
@@ -392,8 +396,7 @@ BadArchive ForeignDatabase()
                     db.close();
                 }
                 QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
-                WriteArchive(a, {{QStringLiteral("database.mdb"), TestEnvironment::readFile(file)}},
-                             "new_my_bookmark");
+                WriteArchive(a, {{QStringLiteral("database.mdb"), TestEnvironment::readFile(file)}}, "new_my_bookmark");
             },
             {},
             "no bookmark tables"};
@@ -403,8 +406,9 @@ BadArchive Bomb()
 {
     return {"Bomb",
             [](const QString& a, const QString&) {
-                WriteArchive(a, {{QStringLiteral("myini.ini"), kNewSettings},
-                                 {QStringLiteral("zeros.bin"), QByteArray(8 << 20, '\0')}},
+                WriteArchive(a,
+                             {{QStringLiteral("myini.ini"), kNewSettings},
+                              {QStringLiteral("zeros.bin"), QByteArray(8 << 20, '\0')}},
                              "new_my_bookmark");
             },
             {1 << 20, 4 << 20},
@@ -415,8 +419,9 @@ BadArchive TooMuchInAll()
 {
     return {"TooMuchInAll",
             [](const QString& a, const QString&) {
-                WriteArchive(a, {{QStringLiteral("a.bin"), QByteArray(600 << 10, 'a')},
-                                 {QStringLiteral("b.bin"), QByteArray(600 << 10, 'b')}},
+                WriteArchive(a,
+                             {{QStringLiteral("a.bin"), QByteArray(600 << 10, 'a')},
+                              {QStringLiteral("b.bin"), QByteArray(600 << 10, 'b')}},
                              "new_my_bookmark");
             },
             {1 << 20, 1 << 20},

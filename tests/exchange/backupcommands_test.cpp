@@ -48,9 +48,9 @@ protected:
     {
         Connection db;
         EXPECT_TRUE(db.open(env.databaseFile()).ok());
-        const Result<RowTable> rows = db.fetch(
-            QStringLiteral("select main_name || '/' || name as t from my_address where user=:u order by id"),
-            {{QStringLiteral("u"), user}});
+        const Result<RowTable> rows =
+            db.fetch(QStringLiteral("select main_name || '/' || name as t from my_address where user=:u order by id"),
+                     {{QStringLiteral("u"), user}});
         EXPECT_TRUE(rows.ok()) << rows.message().toStdString();
         QStringList out;
         for (int r = 0; rows.ok() && r < rows->rowCount(); ++r)

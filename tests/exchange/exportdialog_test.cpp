@@ -44,14 +44,14 @@ protected:
 
     void add(const QString& user, const QString& category, const QString& subcategory, const QString& title)
     {
-        const Status st = db.execute(
-            QStringLiteral("insert into my_address (user, main_name, child_name, name, address, mylevel) "
-                           "values (:u, :c, :s, :t, :a, 'A')"),
-            {{QStringLiteral("u"), user},
-             {QStringLiteral("c"), category},
-             {QStringLiteral("s"), subcategory},
-             {QStringLiteral("t"), title},
-             {QStringLiteral("a"), QString(QStringLiteral("http://") + title)}});
+        const Status st =
+            db.execute(QStringLiteral("insert into my_address (user, main_name, child_name, name, address, mylevel) "
+                                      "values (:u, :c, :s, :t, :a, 'A')"),
+                       {{QStringLiteral("u"), user},
+                        {QStringLiteral("c"), category},
+                        {QStringLiteral("s"), subcategory},
+                        {QStringLiteral("t"), title},
+                        {QStringLiteral("a"), QString(QStringLiteral("http://") + title)}});
         ASSERT_TRUE(st.ok()) << st.message().toStdString();
     }
 
@@ -268,9 +268,8 @@ TEST_F(ExportDialog, ChosenSubcategoriesWithQuotesApostrophesAndBarsExportOnlyTh
     script.answerMessage();
     script.answerMessage();
     runDialog(QStringLiteral("o'neil"), [this](Tmysj& d) {
-        EXPECT_EQ(entries(d.ListBox1),
-                  (QStringList{QStringLiteral("Spaced|a|b"), QStringLiteral("Tom's |\"Best\" of"),
-                               QStringLiteral("Tom's |Other")}));
+        EXPECT_EQ(entries(d.ListBox1), (QStringList{QStringLiteral("Spaced|a|b"), QStringLiteral("Tom's |\"Best\" of"),
+                                                    QStringLiteral("Tom's |Other")}));
         select(d.ListBox1, {QStringLiteral("Tom's |\"Best\" of")});
         d.Button3->click();
         d.FilenameEdit1->setText(out(QStringLiteral("one.txt")));

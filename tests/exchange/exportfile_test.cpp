@@ -15,14 +15,13 @@ using namespace varnelo::test;
 
 namespace {
 
-const QString kHeader = QStringLiteral(
-    "<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"
-    "<!-- This is an automatically generated file.\r\n"
-    "It will be read and overwritten.\r\n"
-    "Do Not Edit! -->\r\n"
-    "<TITLE>Bookmarks</TITLE>\r\n"
-    "<H1>Bookmarks</H1>\r\n"
-    "<DL><p>\r\n");
+const QString kHeader = QStringLiteral("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"
+                                       "<!-- This is an automatically generated file.\r\n"
+                                       "It will be read and overwritten.\r\n"
+                                       "Do Not Edit! -->\r\n"
+                                       "<TITLE>Bookmarks</TITLE>\r\n"
+                                       "<H1>Bookmarks</H1>\r\n"
+                                       "<DL><p>\r\n");
 
 QString categoryHeading(const QString& name)
 {
@@ -130,8 +129,7 @@ TEST_P(ExportEntryParse, GivesTheTrimmedPartsAroundTheFirstBar)
 INSTANTIATE_TEST_SUITE_P(Entries, ExportEntryParse,
                          ::testing::Values(EntryCase{"Art     |Museums", true, "Art", "Museums"},
                                            EntryCase{"  News|  Daily  ", true, "News", "Daily"},
-                                           EntryCase{"A|B|C", true, "A", "B|C"},
-                                           EntryCase{"|Daily", true, "", "Daily"},
+                                           EntryCase{"A|B|C", true, "A", "B|C"}, EntryCase{"|Daily", true, "", "Daily"},
                                            EntryCase{"Tom's \"best\"|it's", true, "Tom's \"best\"", "it's"},
                                            EntryCase{"No bar here", false, "", ""}));
 
@@ -203,10 +201,10 @@ TEST_F(ExportFile, HtmlOfOneSubcategoryIsExactlyTheHeaderOneHeadingEachAndTheLin
     ASSERT_TRUE(ExportHtml(rows(QStringLiteral("ann")), file).ok());
 
     const QString expected = kHeader + categoryHeading(QStringLiteral("News")) + QStringLiteral("   <DL><p>\r\n")
-                           + subcategoryHeading(QStringLiteral("Daily")) + QStringLiteral("     <DL><p>\r\n")
-                           + link(7, QStringLiteral("http://a.example/?x=1&y=2"), QStringLiteral("Tom & Jerry <1>"))
-                           + link(7, QStringLiteral("http://b.example/"), QStringLiteral("Second"))
-                           + QStringLiteral("       </DL><p>\r\n   </DL><p>\r\n</DL><p>\r\n");
+                             + subcategoryHeading(QStringLiteral("Daily")) + QStringLiteral("     <DL><p>\r\n")
+                             + link(7, QStringLiteral("http://a.example/?x=1&y=2"), QStringLiteral("Tom & Jerry <1>"))
+                             + link(7, QStringLiteral("http://b.example/"), QStringLiteral("Second"))
+                             + QStringLiteral("       </DL><p>\r\n   </DL><p>\r\n</DL><p>\r\n");
     EXPECT_EQ(TestEnvironment::readFile(file), expected.toUtf8());
 }
 
@@ -218,14 +216,14 @@ TEST_F(ExportFile, HtmlOfTwoSubcategoriesIndentsOnlyTheFirstLinkAfterTheChangeBy
     add(QStringLiteral("ann"), QStringLiteral("News"), QStringLiteral("Weekly"), QStringLiteral("w2"));
 
     const QString expected = kHeader + categoryHeading(QStringLiteral("News")) + QStringLiteral("   <DL><p>\r\n")
-                           + subcategoryHeading(QStringLiteral("Daily")) + QStringLiteral("     <DL><p>\r\n")
-                           + link(7, QStringLiteral("http://d1"), QStringLiteral("d1"))
-                           + link(7, QStringLiteral("http://d2"), QStringLiteral("d2"))
-                           + QStringLiteral("      </DL><p>\r\n") + subcategoryHeading(QStringLiteral("Weekly"))
-                           + QStringLiteral("     <DL><p>\r\n")
-                           + link(8, QStringLiteral("http://w1"), QStringLiteral("w1"))
-                           + link(7, QStringLiteral("http://w2"), QStringLiteral("w2"))
-                           + QStringLiteral("       </DL><p>\r\n   </DL><p>\r\n</DL><p>\r\n");
+                             + subcategoryHeading(QStringLiteral("Daily")) + QStringLiteral("     <DL><p>\r\n")
+                             + link(7, QStringLiteral("http://d1"), QStringLiteral("d1"))
+                             + link(7, QStringLiteral("http://d2"), QStringLiteral("d2"))
+                             + QStringLiteral("      </DL><p>\r\n") + subcategoryHeading(QStringLiteral("Weekly"))
+                             + QStringLiteral("     <DL><p>\r\n")
+                             + link(8, QStringLiteral("http://w1"), QStringLiteral("w1"))
+                             + link(7, QStringLiteral("http://w2"), QStringLiteral("w2"))
+                             + QStringLiteral("       </DL><p>\r\n   </DL><p>\r\n</DL><p>\r\n");
     EXPECT_EQ(BookmarkHtmlDocument(rows(QStringLiteral("ann"))), expected);
 }
 
@@ -235,12 +233,12 @@ TEST_F(ExportFile, HtmlStartsANewCategoryAndSeparatesNamesThatDifferInCaseOnly)
     add(QStringLiteral("ann"), QStringLiteral("news"), QStringLiteral("Daily"), QStringLiteral("n2"));
     const QString closeAndOpen = QStringLiteral("     </DL><p>\r\n   </DL><p>\r\n");
     const QString expected = kHeader + categoryHeading(QStringLiteral("News")) + QStringLiteral("   <DL><p>\r\n")
-                           + subcategoryHeading(QStringLiteral("Daily")) + QStringLiteral("     <DL><p>\r\n")
-                           + link(7, QStringLiteral("http://n1"), QStringLiteral("n1")) + closeAndOpen
-                           + categoryHeading(QStringLiteral("news")) + QStringLiteral("   <DL><p>\r\n")
-                           + subcategoryHeading(QStringLiteral("Daily")) + QStringLiteral("     <DL><p>\r\n")
-                           + link(7, QStringLiteral("http://n2"), QStringLiteral("n2"))
-                           + QStringLiteral("       </DL><p>\r\n   </DL><p>\r\n</DL><p>\r\n");
+                             + subcategoryHeading(QStringLiteral("Daily")) + QStringLiteral("     <DL><p>\r\n")
+                             + link(7, QStringLiteral("http://n1"), QStringLiteral("n1")) + closeAndOpen
+                             + categoryHeading(QStringLiteral("news")) + QStringLiteral("   <DL><p>\r\n")
+                             + subcategoryHeading(QStringLiteral("Daily")) + QStringLiteral("     <DL><p>\r\n")
+                             + link(7, QStringLiteral("http://n2"), QStringLiteral("n2"))
+                             + QStringLiteral("       </DL><p>\r\n   </DL><p>\r\n</DL><p>\r\n");
     EXPECT_EQ(BookmarkHtmlDocument(rows(QStringLiteral("ann"))), expected);
 }
 
@@ -265,9 +263,8 @@ TEST_F(ExportFile, HtmlWrittenIsReadBackByTheHtmlImportIntoTheSameNames)
     ASSERT_TRUE(outcome.status.ok()) << outcome.status.message().toStdString();
     EXPECT_EQ(outcome.stored, 4);
     const QString back = QStringLiteral("select * from my_address where user='bob' order by id");
-    EXPECT_EQ(column(back, QStringLiteral("main_name")),
-              (QStringList{QStringLiteral("Art"), QStringLiteral("Art"), QStringLiteral("Art"),
-                           QStringLiteral("News")}));
+    EXPECT_EQ(column(back, QStringLiteral("main_name")), (QStringList{QStringLiteral("Art"), QStringLiteral("Art"),
+                                                                      QStringLiteral("Art"), QStringLiteral("News")}));
     EXPECT_EQ(column(back, QStringLiteral("child_name")),
               (QStringList{QStringLiteral("Galleries"), QStringLiteral("Galleries"), QStringLiteral("Museums"),
                            QStringLiteral("Daily")}));

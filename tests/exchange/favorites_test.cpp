@@ -62,7 +62,10 @@ struct PlaceCase {
     QString category, subcategory, title;
 };
 
-void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.relative.toStdString(); }
+void PrintTo(const PlaceCase& c, std::ostream* out)
+{
+    *out << c.relative.toStdString();
+}
 
 class ShortcutPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 
@@ -70,8 +73,10 @@ TEST_P(ShortcutPlaceTest, MapsFoldersToCategoryAndSubcategory)
 {
     const PlaceCase& c = GetParam();
     // The folder need not exist for the mapping; with or without a final slash it maps alike.
-    for (const QString& folder : {QStringLiteral("/nonexistent/Favorites"), QStringLiteral("/nonexistent/Favorites/")}) {
-        const BookmarkFields f = ShortcutBookmark(folder, QString(QStringLiteral("/nonexistent/Favorites/") + c.relative));
+    for (const QString& folder :
+         {QStringLiteral("/nonexistent/Favorites"), QStringLiteral("/nonexistent/Favorites/")}) {
+        const BookmarkFields f =
+            ShortcutBookmark(folder, QString(QStringLiteral("/nonexistent/Favorites/") + c.relative));
         EXPECT_EQ(f.category, c.category);
         EXPECT_EQ(f.subcategory, c.subcategory);
         EXPECT_EQ(f.title, c.title);
@@ -88,12 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlaceCase{QStringLiteral("News.url"), kOrdinary, kOften, QStringLiteral("News")},
         PlaceCase{QStringLiteral("Links/Docs.url"), QStringLiteral("Links"), kOften, QStringLiteral("Docs")},
-        PlaceCase{QStringLiteral("Links/Tools/Grep.url"), QStringLiteral("Links"), QStringLiteral("Tools"), QStringLiteral("Grep")},
-        PlaceCase{QStringLiteral("Links/Tools/Dev/gdb.url"), QStringLiteral("Links"), QStringLiteral("Tools"), QStringLiteral("gdb")},
-        PlaceCase{QStringLiteral("Links/Tools/Dev/More/x.url"), QStringLiteral("Links"), QStringLiteral("Tools"), QStringLiteral("x")},
+        PlaceCase{QStringLiteral("Links/Tools/Grep.url"), QStringLiteral("Links"), QStringLiteral("Tools"),
+                  QStringLiteral("Grep")},
+        PlaceCase{QStringLiteral("Links/Tools/Dev/gdb.url"), QStringLiteral("Links"), QStringLiteral("Tools"),
+                  QStringLiteral("gdb")},
+        PlaceCase{QStringLiteral("Links/Tools/Dev/More/x.url"), QStringLiteral("Links"), QStringLiteral("Tools"),
+                  QStringLiteral("x")},
         PlaceCase{QStringLiteral("Search Result/q.url"), QStringLiteral("Query Result"), kOften, QStringLiteral("q")},
-        PlaceCase{QStringLiteral("Search Result/Sub/q.url"), QStringLiteral("Query Result"), QStringLiteral("Sub"), QStringLiteral("q")},
-        PlaceCase{QStringLiteral("Links/Search Result/q.url"), QStringLiteral("Links"), QStringLiteral("Search Result"), QStringLiteral("q")},
+        PlaceCase{QStringLiteral("Search Result/Sub/q.url"), QStringLiteral("Query Result"), QStringLiteral("Sub"),
+                  QStringLiteral("q")},
+        PlaceCase{QStringLiteral("Links/Search Result/q.url"), QStringLiteral("Links"), QStringLiteral("Search Result"),
+                  QStringLiteral("q")},
         PlaceCase{QStringLiteral("search result/q.url"), QStringLiteral("search result"), kOften, QStringLiteral("q")},
         PlaceCase{QStringLiteral("a.b.url"), kOrdinary, kOften, QStringLiteral("a.b")},
         PlaceCase{QStringLiteral("Mixed/Case.URL"), QStringLiteral("Mixed"), kOften, QStringLiteral("Case")},
@@ -180,7 +190,8 @@ TEST_F(CollectTest, TakesShortcutFilesOnlyAndPassesOverDotNames)
     const QStringList found = collected();
     EXPECT_EQ(QSet<QString>(found.begin(), found.end()),
               (QSet<QString>{QStringLiteral("UPPER.URL"), QStringLiteral("x.Url"), QStringLiteral("ro.url"),
-                             QStringLiteral("dangling.url"), QStringLiteral("pipe.url"), QStringLiteral("folder.url/in.url")}));
+                             QStringLiteral("dangling.url"), QStringLiteral("pipe.url"),
+                             QStringLiteral("folder.url/in.url")}));
     EXPECT_EQ(found.size(), 6);
 }
 
@@ -217,9 +228,10 @@ protected:
     // category|subcategory|title|address of every row, sorted: the walk keeps the file system's order.
     QStringList rows()
     {
-        QStringList out = column(QStringLiteral("select main_name || '|' || child_name || '|' || name || '|' || address "
-                                                "as r from my_address"),
-                                 QStringLiteral("r"));
+        QStringList out =
+            column(QStringLiteral("select main_name || '|' || child_name || '|' || name || '|' || address "
+                                  "as r from my_address"),
+                   QStringLiteral("r"));
         out.sort();
         return out;
     }
@@ -237,11 +249,13 @@ TEST_F(FavoritesImportTest, StoresOneRowPerShortcut)
     ASSERT_TRUE(out.status.ok()) << out.status.message().toStdString();
     EXPECT_EQ(out.stored, 3);
     EXPECT_FALSE(out.unreadable);
-    const QStringList expected = {QStringLiteral("Links|Tools|gdb|http://gdb/"), QStringLiteral("Ordinary|Often|News|http://news/"),
+    const QStringList expected = {QStringLiteral("Links|Tools|gdb|http://gdb/"),
+                                  QStringLiteral("Ordinary|Often|News|http://news/"),
                                   QStringLiteral("Query Result|Often|q|http://")};
     EXPECT_EQ(rows(), expected);
 
-    const auto stored = db.fetch(QStringLiteral("select user, mylevel, mytime, number, yndz, yncheck from my_address"), {});
+    const auto stored =
+        db.fetch(QStringLiteral("select user, mylevel, mytime, number, yndz, yncheck from my_address"), {});
     ASSERT_TRUE(stored.ok()) << stored.message().toStdString();
     for (int r = 0; r < stored->rowCount(); ++r) {
         EXPECT_EQ(stored->value(r, 0).toString(), QStringLiteral("O'Brien"));
@@ -283,7 +297,8 @@ TEST_F(FavoritesImportTest, AFolderWithoutShortcutsStoresNothing)
 TEST_F(FavoritesImportTest, AMissingFolderIsUnreadable)
 {
     add(QStringLiteral("x.url"));
-    for (const QString& missing : {QString(), QString(folder() + QStringLiteral("/none")), QString(folder() + QStringLiteral("/x.url"))}) {
+    for (const QString& missing :
+         {QString(), QString(folder() + QStringLiteral("/none")), QString(folder() + QStringLiteral("/x.url"))}) {
         const ImportOutcome out = ImportFavorites(db, missing, QStringLiteral("ann"));
         EXPECT_TRUE(out.unreadable) << missing.toStdString();
         EXPECT_FALSE(out.status.ok());
@@ -338,8 +353,9 @@ TEST_F(FavoritesImportTest, UnreadableShortcutsAndLinkLoopsStillImport)
     Symlink(folder(), QString(folder() + QStringLiteral("/Links/Back")));
     const ImportOutcome out = ImportFavorites(db, folder(), QStringLiteral("ann"));
     ASSERT_TRUE(out.status.ok()) << out.status.message().toStdString();
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Links|Often|dangling|http://"), QStringLiteral("Links|Often|ok|http://ok/"),
-                                   QStringLiteral("Links|Often|pipe|http://")}));
+    EXPECT_EQ(rows(),
+              (QStringList{QStringLiteral("Links|Often|dangling|http://"), QStringLiteral("Links|Often|ok|http://ok/"),
+                           QStringLiteral("Links|Often|pipe|http://")}));
 }
 
 }  // namespace

@@ -13,7 +13,10 @@ using namespace varnelo::test;
 
 namespace {
 
-QString Indent(int spaces) { return QString(spaces, u' '); }
+QString Indent(int spaces)
+{
+    return QString(spaces, u' ');
+}
 
 // Lines as a browser writes them: one element per line, nesting shown by indentation.
 QString Folder(int indent, const QString& title)
@@ -44,31 +47,32 @@ QStringList Header()
 
 TEST(HtmlParseTest, BrowserExportNestsByIndentation)
 {
-    const QStringList lines = Header() + QStringList{
-        Link(4, QStringLiteral("first")),
-        Folder(4, QStringLiteral("Links")),
-        QStringLiteral("    <DL><p>"),
-        Link(8, QStringLiteral("links")),
-        Folder(8, QStringLiteral("Tools")),
-        QStringLiteral("        <DL><p>"),
-        Link(12, QStringLiteral("tools")),
-        Folder(12, QStringLiteral("Dev")),
-        QStringLiteral("            <DL><p>"),
-        Link(16, QStringLiteral("dev")),
-        QStringLiteral("            </DL><p>"),
-        QStringLiteral("        </DL><p>"),
-        Link(8, QStringLiteral("afterTools")),
-        QStringLiteral("    </DL><p>"),
-        Folder(4, QStringLiteral("News")),
-        Link(8, QStringLiteral("news")),
-        Folder(8, QStringLiteral("Daily")),
-        Link(12, QStringLiteral("daily")),
-        Link(4, QStringLiteral("top")),
-        Link(12, QStringLiteral("stillTop")),
-        Folder(4, QStringLiteral("Mail")),
-        Link(8, QStringLiteral("mail")),
-        QStringLiteral("</DL><p>"),
-    };
+    const QStringList lines = Header()
+                              + QStringList{
+                                  Link(4, QStringLiteral("first")),
+                                  Folder(4, QStringLiteral("Links")),
+                                  QStringLiteral("    <DL><p>"),
+                                  Link(8, QStringLiteral("links")),
+                                  Folder(8, QStringLiteral("Tools")),
+                                  QStringLiteral("        <DL><p>"),
+                                  Link(12, QStringLiteral("tools")),
+                                  Folder(12, QStringLiteral("Dev")),
+                                  QStringLiteral("            <DL><p>"),
+                                  Link(16, QStringLiteral("dev")),
+                                  QStringLiteral("            </DL><p>"),
+                                  QStringLiteral("        </DL><p>"),
+                                  Link(8, QStringLiteral("afterTools")),
+                                  QStringLiteral("    </DL><p>"),
+                                  Folder(4, QStringLiteral("News")),
+                                  Link(8, QStringLiteral("news")),
+                                  Folder(8, QStringLiteral("Daily")),
+                                  Link(12, QStringLiteral("daily")),
+                                  Link(4, QStringLiteral("top")),
+                                  Link(12, QStringLiteral("stillTop")),
+                                  Folder(4, QStringLiteral("Mail")),
+                                  Link(8, QStringLiteral("mail")),
+                                  QStringLiteral("</DL><p>"),
+                              };
     const QList<HtmlLink> expected = {
         At(kOrdinary, kOften, QStringLiteral("first")),
         At(QStringLiteral("Links"), kOften, QStringLiteral("links")),
@@ -90,23 +94,17 @@ TEST(HtmlParseTest, BrowserExportNestsByIndentation)
 TEST(HtmlParseTest, LevelColumnsComeFromTheFirstFolderLines)
 {
     const QStringList lines = {
-        Folder(6, QStringLiteral("A")),        // level 1 is column 7
-        Link(10, QStringLiteral("a1")),
-        Folder(2, QStringLiteral("Shallow")),  // neither level: changes nothing
+        Folder(6, QStringLiteral("A")),                                        // level 1 is column 7
+        Link(10, QStringLiteral("a1")), Folder(2, QStringLiteral("Shallow")),  // neither level: changes nothing
         Link(10, QStringLiteral("a2")),
-        Folder(12, QStringLiteral("S")),       // first further indented: level 2 is column 13
-        Link(14, QStringLiteral("s1")),
-        Folder(9, QStringLiteral("Between")),
-        Folder(16, QStringLiteral("Deeper")),
-        Link(14, QStringLiteral("s2")),
-        Folder(6, QStringLiteral("B")),
-        Link(20, QStringLiteral("b1")),
+        Folder(12, QStringLiteral("S")),  // first further indented: level 2 is column 13
+        Link(14, QStringLiteral("s1")), Folder(9, QStringLiteral("Between")), Folder(16, QStringLiteral("Deeper")),
+        Link(14, QStringLiteral("s2")), Folder(6, QStringLiteral("B")), Link(20, QStringLiteral("b1")),
         Link(6, QStringLiteral("top")),
         Folder(12, QStringLiteral("T")),  // a second-level folder with no top-level folder above it
         Link(14, QStringLiteral("t1")),
         // Markers count from the line's first character, whatever stands before them; a tab is one.
-        QString(QStringLiteral("<p>   ") + Folder(0, QStringLiteral("C"))),
-        Link(10, QStringLiteral("c0")),
+        QString(QStringLiteral("<p>   ") + Folder(0, QStringLiteral("C"))), Link(10, QStringLiteral("c0")),
         QString(QStringLiteral("\t\t\t\t\t\t") + Link(0, QStringLiteral("c1"))),  // column 7: top level
     };
     const QList<HtmlLink> expected = {
@@ -156,7 +154,10 @@ struct LinkCase {
     QString address;
 };
 
-void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LinkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class HtmlLinkLineTest : public ::testing::TestWithParam<LinkCase> {};
 
@@ -173,9 +174,11 @@ TEST_P(HtmlLinkLineTest, TakesTitleAndAddress)
 INSTANTIATE_TEST_SUITE_P(
     HtmlLines, HtmlLinkLineTest,
     ::testing::Values(
-        LinkCase{"plain", QStringLiteral("  <DT><A HREF=\"http://a.com/x?y=1\" ADD_DATE=\"1\" LAST_VISIT=\"2\">Title</A>"),
+        LinkCase{"plain",
+                 QStringLiteral("  <DT><A HREF=\"http://a.com/x?y=1\" ADD_DATE=\"1\" LAST_VISIT=\"2\">Title</A>"),
                  QStringLiteral("Title"), QStringLiteral("http://a.com/x?y=1")},
-        LinkCase{"escapes kept", QStringLiteral("<DT><A HREF=\"http://a/?p=1&amp;q=2\" ADD_DATE=\"1\">A &amp; B &lt;C&gt;</A>"),
+        LinkCase{"escapes kept",
+                 QStringLiteral("<DT><A HREF=\"http://a/?p=1&amp;q=2\" ADD_DATE=\"1\">A &amp; B &lt;C&gt;</A>"),
                  QStringLiteral("A &amp; B &lt;C&gt;"), QStringLiteral("http://a/?p=1&amp;q=2")},
         LinkCase{"not trimmed", QStringLiteral("<DT><A HREF=\" http://a \" ADD_DATE=\"1\"> T </A>"),
                  QStringLiteral(" T "), QStringLiteral(" http://a ")},
@@ -220,14 +223,18 @@ protected:
                       QStringLiteral("r"));
     }
 
-    int count() { return column(QStringLiteral("select count(*) as n from my_address"), QStringLiteral("n")).value(0).toInt(); }
+    int count()
+    {
+        return column(QStringLiteral("select count(*) as n from my_address"), QStringLiteral("n")).value(0).toInt();
+    }
 };
 
 TEST_F(HtmlImportTest, StoresEachLinkForTheTrimmedUser)
 {
-    const QString path = write(Header() + QStringList{Folder(4, QStringLiteral("Links")), Link(8, QStringLiteral("one")),
-                                                      Folder(8, QStringLiteral("Tools")), Link(12, QStringLiteral("two")),
-                                                      QStringLiteral("<DT><A HREF=\"http://x/\">no date</A>")});
+    const QString path = write(Header()
+                               + QStringList{Folder(4, QStringLiteral("Links")), Link(8, QStringLiteral("one")),
+                                             Folder(8, QStringLiteral("Tools")), Link(12, QStringLiteral("two")),
+                                             QStringLiteral("<DT><A HREF=\"http://x/\">no date</A>")});
     const QString before = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     const ImportOutcome out = ImportBookmarkHtml(db, path, QStringLiteral("  O'Brien "));
     const QString after = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -235,13 +242,15 @@ TEST_F(HtmlImportTest, StoresEachLinkForTheTrimmedUser)
     EXPECT_EQ(out.stored, 3);
     EXPECT_FALSE(out.cancelled);
     EXPECT_FALSE(out.unreadable);
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Links|Often|one|http://one/"), QStringLiteral("Links|Tools|two|http://two/"),
-                                   // Without ADD_DATE the address is empty text, which the table takes.
-                                   QStringLiteral("Links|Tools|no date|")}));
+    EXPECT_EQ(rows(),
+              (QStringList{QStringLiteral("Links|Often|one|http://one/"), QStringLiteral("Links|Tools|two|http://two/"),
+                           // Without ADD_DATE the address is empty text, which the table takes.
+                           QStringLiteral("Links|Tools|no date|")}));
 
-    const auto stored = db.fetch(QStringLiteral("select user, mylevel, mytime, number, bz, yndz, yncheck, ynright, other "
-                                                "from my_address"),
-                                 {});
+    const auto stored =
+        db.fetch(QStringLiteral("select user, mylevel, mytime, number, bz, yndz, yncheck, ynright, other "
+                                "from my_address"),
+                 {});
     ASSERT_TRUE(stored.ok()) << stored.message().toStdString();
     for (int r = 0; r < stored->rowCount(); ++r) {
         EXPECT_EQ(stored->value(r, 0).toString(), QStringLiteral("O'Brien"));
@@ -264,8 +273,10 @@ TEST_F(HtmlImportTest, ImportingTwiceStoresEveryLinkTwice)
     const ImportOutcome again = ImportBookmarkHtml(db, path, QStringLiteral("ann"));
     ASSERT_TRUE(again.status.ok());
     EXPECT_EQ(again.stored, 2);
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Ordinary|Often|one|http://one/"), QStringLiteral("Ordinary|Often|two|http://two/"),
-                                   QStringLiteral("Ordinary|Often|one|http://one/"), QStringLiteral("Ordinary|Often|two|http://two/")}));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Ordinary|Often|one|http://one/"),
+                                   QStringLiteral("Ordinary|Often|two|http://two/"),
+                                   QStringLiteral("Ordinary|Often|one|http://one/"),
+                                   QStringLiteral("Ordinary|Often|two|http://two/")}));
 }
 
 TEST_F(HtmlImportTest, ARefusedRowStopsTheImportKeepingEarlierRows)
@@ -299,7 +310,8 @@ TEST_F(HtmlImportTest, ProgressCountsRowsAndCancelKeepsThem)
     EXPECT_TRUE(out.cancelled);
     EXPECT_EQ(out.stored, 2);
     EXPECT_EQ(seen, (QList<int>{1, 2}));
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Ordinary|Often|one|http://one/"), QStringLiteral("Ordinary|Often|two|http://two/")}));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Ordinary|Often|one|http://one/"),
+                                   QStringLiteral("Ordinary|Often|two|http://two/")}));
 }
 
 TEST_F(HtmlImportTest, UnreadableSourcesStoreNothing)
@@ -318,7 +330,8 @@ TEST_F(HtmlImportTest, UnreadableSourcesStoreNothing)
 TEST_F(HtmlImportTest, ATypedNameMayCarryBlanks)
 {
     const QString path = write({Link(4, QStringLiteral("one"))});
-    const ImportOutcome out = ImportBookmarkHtml(db, QString(QStringLiteral("  ") + path + QStringLiteral(" ")), QStringLiteral("ann"));
+    const ImportOutcome out =
+        ImportBookmarkHtml(db, QString(QStringLiteral("  ") + path + QStringLiteral(" ")), QStringLiteral("ann"));
     EXPECT_TRUE(out.status.ok()) << out.status.message().toStdString();
     EXPECT_EQ(out.stored, 1);
 }
@@ -334,9 +347,11 @@ TEST_F(HtmlImportTest, MalformedFilesStoreWhatTheirLinkLinesSay)
     const QString ok = QStringLiteral("Ordinary|Often|ok|http://ok/");
     const QList<Case> cases = {
         {"binary", QByteArray("\x00\x01\xFF\xFE<DT><\x00\x80\r\x9F", 13) + "\n" + link, {ok}},
-        {"Latin-1", "<DT><A HREF=\"http://caf\xE9/\" ADD_DATE=\"1\">Caf\xE9</A>\n",
+        {"Latin-1",
+         "<DT><A HREF=\"http://caf\xE9/\" ADD_DATE=\"1\">Caf\xE9</A>\n",
          {QStringLiteral("Ordinary|Often|Café|http://café/")}},
-        {"megabyte line", QByteArray(3 * 1024 * 1024, 'a') + "<DT><A HRE\">" + QByteArray(1024 * 1024, 'b') + "\n" + link,
+        {"megabyte line",
+         QByteArray(3 * 1024 * 1024, 'a') + "<DT><A HRE\">" + QByteArray(1024 * 1024, 'b') + "\n" + link,
          {ok}},
         {"no final line end", "<H1>B</H1>\r\n" + link, {ok}},
         {"stops mid-line", link + "\r\n<DT><A HREF=\"http://cut", {ok, QStringLiteral("Ordinary|Often||")}},
@@ -365,9 +380,10 @@ TEST_F(HtmlImportTest, ExportedFileReadsBackIntoItsCategories)
                        + QStringLiteral("\">") + name + QStringLiteral("</H3>"));
     };
     const auto link = [](int spaces, const QString& title, const QString& address) {
-        return QString(Indent(spaces) + QStringLiteral("<DT><A HREF=\"") + address
-                       + QStringLiteral("\" ADD_DATE=\"958094422\" LAST_VISIT=\"958060800\" LAST_MODIFIED=\"958094424\">")
-                       + title + QStringLiteral("</A>"));
+        return QString(
+            Indent(spaces) + QStringLiteral("<DT><A HREF=\"") + address
+            + QStringLiteral("\" ADD_DATE=\"958094422\" LAST_VISIT=\"958060800\" LAST_MODIFIED=\"958094424\">") + title
+            + QStringLiteral("</A>"));
     };
     const QStringList lines = {
         QStringLiteral("<!DOCTYPE NETSCAPE-Bookmark-file-1>"),

@@ -41,8 +41,8 @@ protected:
     QString htmlFile(const QByteArray& body)
     {
         const QString path = env.root() + QStringLiteral("bookmarks.htm");
-        TestEnvironment::writeFile(path, QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n") + body +
-                                             QByteArray("</DL><p>\n"));
+        TestEnvironment::writeFile(path, QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n") + body
+                                             + QByteArray("</DL><p>\n"));
         return path;
     }
 
@@ -50,8 +50,8 @@ protected:
     {
         ResultSet set(db);
         set.setStatement(QString(QStringLiteral("select main_name || '/' || child_name || '/' || name || '/' || "
-                                                "address from my_address where ") +
-                                 condition + QStringLiteral(" order by id")));
+                                                "address from my_address where ")
+                                 + condition + QStringLiteral(" order by id")));
         EXPECT_TRUE(set.open().ok());
         QStringList out;
         for (set.first(); !set.eof(); set.next())
@@ -90,8 +90,8 @@ TEST_F(ImportCommandsTest, WithoutAStoredFolderTheChosenOneIsImportedAndRemember
     Tjxqmr_main& w = enterSession(QStringLiteral("ann"));
     script.answerMessage(QMessageBox::Yes);
     script.answerFile(folder);
-    script.answerMessage();         // succeeds
-    answerLogin(QString());         // the session is entered again
+    script.answerMessage();  // succeeds
+    answerLogin(QString());  // the session is entered again
     w.imports->ImportBookmarksfromIEFavorites1Click();
     ASSERT_EQ(script.fileRequests.size(), 1u);
     EXPECT_EQ(script.boxes.at(1).text, QStringLiteral("Import Bookmarks succeeds"));
@@ -121,8 +121,8 @@ TEST_F(ImportCommandsTest, CancellingTheFolderDialogImportsNothingSaysNothingAnd
 
 TEST_F(ImportCommandsTest, CancellingTheProgressKeepsTheRowsStoredSoFarAndSaysHowMany)
 {
-    ASSERT_TRUE(registry->writeString(ImportCommands::kShellFoldersKey, ImportCommands::kFavoritesValue,
-                                      favourites(10)).ok());
+    ASSERT_TRUE(
+        registry->writeString(ImportCommands::kShellFoldersKey, ImportCommands::kFavoritesValue, favourites(10)).ok());
     Tjxqmr_main& w = enterSession(QStringLiteral("ann"));
     script.cancelProgressAt = 4;
     script.answerMessage();
@@ -136,8 +136,8 @@ TEST_F(ImportCommandsTest, CancellingTheProgressKeepsTheRowsStoredSoFarAndSaysHo
 TEST_F(ImportCommandsTest, AFavoritesRowTheDatabaseRefusesFailsEvenWithoutTheSuccessBox)
 {
     const QString folder = favourites(1);
-    TestEnvironment::writeFile(folder + QStringLiteral("Links/") + QString(QChar(u'x')).repeated(120) +
-                                   QStringLiteral(".url"),
+    TestEnvironment::writeFile(folder + QStringLiteral("Links/") + QString(QChar(u'x')).repeated(120)
+                                   + QStringLiteral(".url"),
                                "[InternetShortcut]\nURL=http://long/\n");
     ASSERT_TRUE(registry->writeString(ImportCommands::kShellFoldersKey, ImportCommands::kFavoritesValue, folder).ok());
     Tjxqmr_main& w = enterSession(QStringLiteral("ann"));
@@ -182,11 +182,11 @@ TEST_F(ImportCommandsTest, UnreadableHtmlFileSaysSoAndStoresNothing)
 TEST_F(ImportCommandsTest, ARefusedHtmlRowShowsTheDatabaseMessageKeepsTheRowsBeforeAndSkipsTheReload)
 {
     const QString longTitle = QString(QChar(u'y')).repeated(101);
-    const QString file = htmlFile(QString(QStringLiteral("    <DT><A HREF=\"http://a/\" ADD_DATE=\"1\">first</A>\n"
-                                                         "    <DT><A HREF=\"http://b/\" ADD_DATE=\"1\">") +
-                                          longTitle +
-                                          QStringLiteral("</A>\n    <DT><A HREF=\"http://c/\" ADD_DATE=\"1\">third</A>\n"))
-                                      .toUtf8());
+    const QString file =
+        htmlFile(QString(QStringLiteral("    <DT><A HREF=\"http://a/\" ADD_DATE=\"1\">first</A>\n"
+                                        "    <DT><A HREF=\"http://b/\" ADD_DATE=\"1\">")
+                         + longTitle + QStringLiteral("</A>\n    <DT><A HREF=\"http://c/\" ADD_DATE=\"1\">third</A>\n"))
+                     .toUtf8());
     Tjxqmr_main& w = enterSession(QStringLiteral("ann"));
     script.answerFile(file);
     script.answerMessage();  // the error handler's box; no login follows
@@ -194,7 +194,8 @@ TEST_F(ImportCommandsTest, ARefusedHtmlRowShowsTheDatabaseMessageKeepsTheRowsBef
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(5, 55));
-    EXPECT_EQ(rows(QStringLiteral("main_name='Ordinary'")), QStringList{QStringLiteral("Ordinary/Often/first/http://a/")});
+    EXPECT_EQ(rows(QStringLiteral("main_name='Ordinary'")),
+              QStringList{QStringLiteral("Ordinary/Often/first/http://a/")});
 }
 
 }  // namespace
@@ -218,8 +219,8 @@ TEST(DesktopProgressTest, AppearsAfterHalfASecondWithTheCountAndCancelStops)
     owner.resize(400, 300);
     owner.show();
     DesktopInteraction desktop;
-    const std::unique_ptr<ProgressReport> report =
-        desktop.startProgress(&owner, QStringLiteral("Import from IE Favorites"), QStringLiteral("%1 bookmarks stored"));
+    const std::unique_ptr<ProgressReport> report = desktop.startProgress(
+        &owner, QStringLiteral("Import from IE Favorites"), QStringLiteral("%1 bookmarks stored"));
     EXPECT_TRUE(report->update(1));
     EXPECT_EQ(ShownProgressDialog(), nullptr);
 

@@ -112,10 +112,8 @@ TEST_F(TextCommands, ExportWritesTheSelectedRowsOrTheCurrentOneAndTheyReadBack)
 
     const QAbstractItemModel* m = w.myDBGrid->model();
     w.myDBGrid->selectionModel()->clearSelection();
-    w.myDBGrid->selectionModel()->select(m->index(0, 0),
-                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    w.myDBGrid->selectionModel()->select(m->index(2, 0),
-                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.myDBGrid->selectionModel()->select(m->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.myDBGrid->selectionModel()->select(m->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     script.answerFile(out);
     w.exchange->Exportbookmarksselectedtotextfile1Click();
     EXPECT_EQ(TestEnvironment::readFile(out).count("\r\r\n"), 2);

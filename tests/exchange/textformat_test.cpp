@@ -157,18 +157,17 @@ INSTANTIATE_TEST_SUITE_P(BookmarkLine, VisitTimeText,
 
 TEST(BookmarkLine, ParsesVisitTimeValues)
 {
-    EXPECT_EQ(**ParseVisitTime(QStringLiteral("2024-01-31 08:05:06")),
-              QDateTime(QDate(2024, 1, 31), QTime(8, 5, 6)));
+    EXPECT_EQ(**ParseVisitTime(QStringLiteral("2024-01-31 08:05:06")), QDateTime(QDate(2024, 1, 31), QTime(8, 5, 6)));
     EXPECT_EQ(**ParseVisitCount(QStringLiteral("-12")), -12);
 }
 
 TEST(BookmarkLine, BadFieldFailsTheWholeLine)
 {
-    const auto result = FieldsFromLine(QStringLiteral("c <|> s <|> A <|> t <|> a <|> 12a <|> <|> <|> <|> <|> <|> <|> "));
+    const auto result =
+        FieldsFromLine(QStringLiteral("c <|> s <|> A <|> t <|> a <|> 12a <|> <|> <|> <|> <|> <|> <|> "));
     ASSERT_FALSE(result.ok());
     EXPECT_TRUE(result.message().contains(QStringLiteral("12a"))) << result.message().toStdString();
-    EXPECT_FALSE(
-        FieldsFromLine(QStringLiteral("c <|> s <|> A <|> t <|> a <|>  <|>  <|>  <|> yes <|> ")).ok());
+    EXPECT_FALSE(FieldsFromLine(QStringLiteral("c <|> s <|> A <|> t <|> a <|>  <|>  <|>  <|> yes <|> ")).ok());
 }
 
 }  // namespace

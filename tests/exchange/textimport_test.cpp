@@ -19,7 +19,10 @@ QString Line(const QString& category, const QString& subcategory, const QString&
 
 class ImportTest : public StoreFixture {
 protected:
-    QStringList titles() { return column(QStringLiteral("select name from my_address order by id"), QStringLiteral("name")); }
+    QStringList titles()
+    {
+        return column(QStringLiteral("select name from my_address order by id"), QStringLiteral("name"));
+    }
 
     QString file(const QString& name) const { return env.root() + name; }
 
@@ -45,15 +48,25 @@ TEST_F(ImportTest, StoresEveryColumnOfALine)
     ASSERT_TRUE(out.status.ok()) << out.status.message().toStdString();
     EXPECT_EQ(out.stored, 1);
 
-    const auto rows = db.fetch(
-        QStringLiteral("select user, main_name, child_name, mylevel, name, address, number, mytime, bz, yndz, "
-                       "yncheck, ynright, other from my_address"),
-        {});
+    const auto rows =
+        db.fetch(QStringLiteral("select user, main_name, child_name, mylevel, name, address, number, mytime, bz, yndz, "
+                                "yncheck, ynright, other from my_address"),
+                 {});
     ASSERT_TRUE(rows.ok()) << rows.message().toStdString();
     ASSERT_EQ(rows->rowCount(), 1);
-    const QStringList expected = {QStringLiteral("ann"), f.category, f.subcategory, f.rating, f.title, f.address,
-                                  QStringLiteral("7"), QStringLiteral("2022-12-31 23:01:02"), f.description,
-                                  QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), f.other};
+    const QStringList expected = {QStringLiteral("ann"),
+                                  f.category,
+                                  f.subcategory,
+                                  f.rating,
+                                  f.title,
+                                  f.address,
+                                  QStringLiteral("7"),
+                                  QStringLiteral("2022-12-31 23:01:02"),
+                                  f.description,
+                                  QStringLiteral("1"),
+                                  QStringLiteral("0"),
+                                  QStringLiteral("1"),
+                                  f.other};
     for (int c = 0; c < expected.size(); ++c)
         EXPECT_EQ(rows->value(0, c).toString(), expected[c]) << c;
 }
@@ -71,9 +84,8 @@ TEST_F(ImportTest, EmptyValuesAreStoredAsNullOrEmptyText)
 
 TEST_F(ImportTest, ARowWithoutTitleOrAddressIsRefusedLikeOneSavedByHand)
 {
-    const ImportOutcome out =
-        ImportBookmarkLines(db, {QStringLiteral("c <|> s <|> A <|> t <|> http://a <|>"), QStringLiteral("c <|> s <|> <|>")},
-                            target);
+    const ImportOutcome out = ImportBookmarkLines(
+        db, {QStringLiteral("c <|> s <|> A <|> t <|> http://a <|>"), QStringLiteral("c <|> s <|> <|>")}, target);
     EXPECT_FALSE(out.status.ok());
     EXPECT_TRUE(out.status.message().startsWith(QStringLiteral("Line 2"))) << out.status.message().toStdString();
     EXPECT_EQ(out.stored, 1);
@@ -85,9 +97,11 @@ TEST_F(ImportTest, StopsAtTheFailingLineKeepingEarlierRows)
 {
     const QString overlong = QString(101, u'x');  // longer than the title column allows
     for (const QStringList& lines :
-         {QStringList{Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("one")), Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("two"), QStringLiteral("12a <|> ")),
+         {QStringList{Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("one")),
+                      Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("two"), QStringLiteral("12a <|> ")),
                       Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("three"))},
-          QStringList{Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("one")), Line(QStringLiteral("c"), QStringLiteral("s"), overlong),
+          QStringList{Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("one")),
+                      Line(QStringLiteral("c"), QStringLiteral("s"), overlong),
                       Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("three"))}}) {
         ASSERT_TRUE(db.execute(QStringLiteral("delete from my_address")).ok());
         const ImportOutcome out = ImportBookmarkLines(db, lines, target);
@@ -97,7 +111,8 @@ TEST_F(ImportTest, StopsAtTheFailingLineKeepingEarlierRows)
         EXPECT_EQ(titles(), QStringList{QStringLiteral("one")});
     }
     // The transaction was closed: a later import works and keeps the earlier row.
-    const ImportOutcome again = ImportBookmarkLines(db, {Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("four"))}, target);
+    const ImportOutcome again =
+        ImportBookmarkLines(db, {Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("four"))}, target);
     EXPECT_TRUE(again.status.ok()) << again.status.message().toStdString();
     EXPECT_EQ(titles(), (QStringList{QStringLiteral("one"), QStringLiteral("four")}));
 }
@@ -105,12 +120,15 @@ TEST_F(ImportTest, StopsAtTheFailingLineKeepingEarlierRows)
 TEST_F(ImportTest, CancelKeepsWhatWasStored)
 {
     QList<int> seen;
-    const ImportOutcome out = ImportBookmarkLines(
-        db, {Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("one")), Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("two")), Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("three"))},
-        target, [&seen](int stored) {
-            seen << stored;
-            return stored < 2;
-        });
+    const ImportOutcome out =
+        ImportBookmarkLines(db,
+                            {Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("one")),
+                             Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("two")),
+                             Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("three"))},
+                            target, [&seen](int stored) {
+                                seen << stored;
+                                return stored < 2;
+                            });
     EXPECT_TRUE(out.status.ok());
     EXPECT_EQ(out.stored, 2);
     EXPECT_EQ(seen, (QList<int>{1, 2}));
@@ -120,7 +138,8 @@ TEST_F(ImportTest, CancelKeepsWhatWasStored)
 TEST_F(ImportTest, TargetCategoryAndSubcategoryReplaceTheLines)
 {
     target.category = QStringLiteral("New");
-    ImportOutcome out = ImportBookmarkLines(db, {Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("one"))}, target);
+    ImportOutcome out =
+        ImportBookmarkLines(db, {Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("one"))}, target);
     ASSERT_TRUE(out.status.ok());
     target.subcategory = QStringLiteral("Sub");
     out = ImportBookmarkLines(db, {Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("two"))}, target);
@@ -170,7 +189,8 @@ TEST_F(ImportTest, ReadsEachKindOfLineEnd)
     TestEnvironment::writeFile(path, "a\rb\nc\r\nd\n\ne");
     const auto lines = ReadTextLines(path);
     ASSERT_TRUE(lines.ok());
-    EXPECT_EQ(*lines, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QString(), QStringLiteral("e")}));
+    EXPECT_EQ(*lines, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                                   QString(), QStringLiteral("e")}));
 }
 
 TEST_F(ImportTest, FallsBackToLatin1WhenNotUtf8)
@@ -182,7 +202,8 @@ TEST_F(ImportTest, FallsBackToLatin1WhenNotUtf8)
     EXPECT_EQ(*lines, (QStringList{QStringLiteral("café <|> ÿ\u0080"), QStringLiteral("plain")}));
     EXPECT_EQ(lines->first().toLatin1(), QByteArray("caf\xE9 <|> \xFF\x80"));
 
-    TestEnvironment::writeFile(path, "\xEF\xBB\xBF" "caf\xC3\xA9");
+    TestEnvironment::writeFile(path, "\xEF\xBB\xBF"
+                                     "caf\xC3\xA9");
     EXPECT_EQ(*ReadTextLines(path), QStringList{QStringLiteral("café")});
 }
 
@@ -233,13 +254,13 @@ QByteArray Binary()
 INSTANTIATE_TEST_SUITE_P(
     Files, MalformedTextFile,
     ::testing::Values(
-        MalformedFile{"NoFinalLineEnd", "C <|> S <|> A <|> one <|> http://1 <|>\r\r\nC <|> S <|> A <|> two <|> http://2 <|>",
-                      2, true},
+        MalformedFile{"NoFinalLineEnd",
+                      "C <|> S <|> A <|> one <|> http://1 <|>\r\r\nC <|> S <|> A <|> two <|> http://2 <|>", 2, true},
         MalformedFile{"StopsInTheMiddleOfALine", "C <|> S <|> A <|> one <|> http://1 <|>\r\r\nC <|> S <|> A", 1, false},
         MalformedFile{"Binary", Binary(), 0, false},
         MalformedFile{"LineOfAMegabyte",
-                      "C <|> S <|> A <|> one <|> http://1 <|>\r\nC <|> S <|> A <|> " + QByteArray(1 << 20, 'm') +
-                          " <|> http://2 <|>\r\n",
+                      "C <|> S <|> A <|> one <|> http://1 <|>\r\nC <|> S <|> A <|> " + QByteArray(1 << 20, 'm')
+                          + " <|> http://2 <|>\r\n",
                       1, false},
         MalformedFile{"SeparatorInAValue", "C <|> S <|> A <|> a <|> b <|> http://x <|> 5 <|>\r\n", 0, false},
         MalformedFile{"Latin1Text", "C <|> S <|> A <|> caf\xe9 <|> http://c <|>\n", 1, true}),

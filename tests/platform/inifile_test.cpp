@@ -14,7 +14,10 @@ using varnelo::IniFile;
 
 namespace {
 
-std::string text(const QString& s) { return s.toStdString(); }
+std::string text(const QString& s)
+{
+    return s.toStdString();
+}
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -68,7 +71,8 @@ TEST_F(IniFileTest, ReadsNamesWithoutCaseAndTrimsKeysAndValues)
     EXPECT_EQ(ini.sections(), QStringList({QStringLiteral("Options"), QStringLiteral("Other")}));
     EXPECT_EQ(ini.keys(QStringLiteral("options")), QStringList({QStringLiteral("Width"), QStringLiteral("name")}));
 
-    EXPECT_EQ(text(ini.readString(QStringLiteral("Options"), QStringLiteral("Height"), QStringLiteral("none"))), "none");
+    EXPECT_EQ(text(ini.readString(QStringLiteral("Options"), QStringLiteral("Height"), QStringLiteral("none"))),
+              "none");
     EXPECT_EQ(text(ini.readString(QStringLiteral("Missing"), QStringLiteral("Width"), QStringLiteral("none"))), "none");
     EXPECT_FALSE(ini.value(QStringLiteral("Missing"), QStringLiteral("Width")).has_value());
     EXPECT_FALSE(ini.hasSection(QStringLiteral("Missing")));
@@ -92,22 +96,21 @@ TEST_F(IniFileTest, MissingFileIsEmptyAndSavesWithPlainLineEnds)
 
 TEST_F(IniFileTest, LinesThatAreNotOursSurviveAWrite)
 {
-    IniFile ini = loaded(
-        "stray=before any section\n"
-        "; comment\n"
-        "[Main]\n"
-        "# hash comment\n"
-        "Colour = red\n"
-        "garbage line without equals\n"
-        "colour=blue\n"
-        "\n"
-        "[Unknown]\n"
-        "x=1\n"
-        "[main]\n"
-        "colour=green\n"
-        "extra=9\n"
-        "[Tail]\n"
-        "end=no final line end");
+    IniFile ini = loaded("stray=before any section\n"
+                         "; comment\n"
+                         "[Main]\n"
+                         "# hash comment\n"
+                         "Colour = red\n"
+                         "garbage line without equals\n"
+                         "colour=blue\n"
+                         "\n"
+                         "[Unknown]\n"
+                         "x=1\n"
+                         "[main]\n"
+                         "colour=green\n"
+                         "extra=9\n"
+                         "[Tail]\n"
+                         "end=no final line end");
 
     // The first key and the first of two same-named sections are the ones that count.
     EXPECT_EQ(text(ini.readString(QStringLiteral("MAIN"), QStringLiteral("colour"))), "red");
@@ -120,26 +123,25 @@ TEST_F(IniFileTest, LinesThatAreNotOursSurviveAWrite)
     ini.writeString(QStringLiteral("New"), QStringLiteral("a"), QStringLiteral("b"));
     const IniFile again = savedAndReloaded(ini);
 
-    EXPECT_EQ(bytesOf(),
-              "stray=before any section\n"
-              "; comment\n"
-              "[Main]\n"
-              "# hash comment\n"
-              "Colour =black\n"
-              "garbage line without equals\n"
-              "colour=blue\n"
-              "Size=3\n"
-              "\n"
-              "[Unknown]\n"
-              "x=1\n"
-              "[main]\n"
-              "colour=green\n"
-              "extra=9\n"
-              "[Tail]\n"
-              "end=no final line end\n"
-              "\n"
-              "[New]\n"
-              "a=b\n");
+    EXPECT_EQ(bytesOf(), "stray=before any section\n"
+                         "; comment\n"
+                         "[Main]\n"
+                         "# hash comment\n"
+                         "Colour =black\n"
+                         "garbage line without equals\n"
+                         "colour=blue\n"
+                         "Size=3\n"
+                         "\n"
+                         "[Unknown]\n"
+                         "x=1\n"
+                         "[main]\n"
+                         "colour=green\n"
+                         "extra=9\n"
+                         "[Tail]\n"
+                         "end=no final line end\n"
+                         "\n"
+                         "[New]\n"
+                         "a=b\n");
     EXPECT_EQ(text(again.readString(QStringLiteral("main"), QStringLiteral("colour"))), "black");
     EXPECT_EQ(text(again.readString(QStringLiteral("tail"), QStringLiteral("end"))), "no final line end");
 }
@@ -201,15 +203,15 @@ TEST_P(IniPlacementTest, NewKeyGoesWhereAPersonWouldPutIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniPlacementTest,
-    ::testing::Values(
-        Placement{"AfterLastKeyNotAfterComments", "[a]\nx=1\n;note\n\n[b]\n", "[a]\nx=1\ny=2\n;note\n\n[b]\n"},
-        Placement{"KeylessSectionAfterItsText", "[a]\n;note\n\n[b]\n", "[a]\n;note\ny=2\n\n[b]\n"},
-        Placement{"BeforeTrailingBlanksAtEnd", "[a]\nx=1\n\n\n", "[a]\nx=1\ny=2\n\n\n"},
-        Placement{"GarbageAfterLastKeyStaysBelow", "[a]\nx=1\njunk\n", "[a]\nx=1\ny=2\njunk\n"},
-        Placement{"NewSectionInEmptyFile", "", "[A]\ny=2\n"},
-        Placement{"NewSectionAfterBlankLine", "[b]\nz=1\n", "[b]\nz=1\n\n[A]\ny=2\n"},
-        Placement{"NewSectionReusesTrailingBlank", "[b]\nz=1\n\n", "[b]\nz=1\n\n[A]\ny=2\n"},
-        Placement{"NewSectionAfterUnterminatedLine", "[b]\nz=1", "[b]\nz=1\n\n[A]\ny=2\n"}),
+    ::testing::Values(Placement{"AfterLastKeyNotAfterComments", "[a]\nx=1\n;note\n\n[b]\n",
+                                "[a]\nx=1\ny=2\n;note\n\n[b]\n"},
+                      Placement{"KeylessSectionAfterItsText", "[a]\n;note\n\n[b]\n", "[a]\n;note\ny=2\n\n[b]\n"},
+                      Placement{"BeforeTrailingBlanksAtEnd", "[a]\nx=1\n\n\n", "[a]\nx=1\ny=2\n\n\n"},
+                      Placement{"GarbageAfterLastKeyStaysBelow", "[a]\nx=1\njunk\n", "[a]\nx=1\ny=2\njunk\n"},
+                      Placement{"NewSectionInEmptyFile", "", "[A]\ny=2\n"},
+                      Placement{"NewSectionAfterBlankLine", "[b]\nz=1\n", "[b]\nz=1\n\n[A]\ny=2\n"},
+                      Placement{"NewSectionReusesTrailingBlank", "[b]\nz=1\n\n", "[b]\nz=1\n\n[A]\ny=2\n"},
+                      Placement{"NewSectionAfterUnterminatedLine", "[b]\nz=1", "[b]\nz=1\n\n[A]\ny=2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IniFileTest, CrlfFilesStayCrlf)
@@ -277,23 +279,24 @@ TEST_P(IniIntegerTest, ReadsDecimalAndDollarHex)
         << "text: '" << GetParam().text << "'";
     const bool isNumber = GetParam().expected != kFallback;
     EXPECT_EQ(ini.readBool(QStringLiteral("s"), QStringLiteral("n"), true), isNumber ? GetParam().expected != 0 : true);
-    EXPECT_EQ(ini.readBool(QStringLiteral("s"), QStringLiteral("n"), false), isNumber ? GetParam().expected != 0 : false);
+    EXPECT_EQ(ini.readBool(QStringLiteral("s"), QStringLiteral("n"), false),
+              isNumber ? GetParam().expected != 0 : false);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IniIntegerTest,
-    ::testing::Values(Number{"42", 42}, Number{"  -7  ", -7}, Number{"+7", 7}, Number{"0", 0}, Number{"00012", 12},
-                      Number{"$FF", 255}, Number{"$ff", 255}, Number{"$0", 0}, Number{"$80000000", 2147483648LL},
-                      Number{"-$10", -16}, Number{"$7FFFFFFFFFFFFFFF", 9223372036854775807LL},
-                      Number{"$FFFFFFFFFFFFFFFF", -1}, Number{"$000000000000000001", 1},
-                      Number{"9223372036854775807", 9223372036854775807LL},
-                      Number{"-9223372036854775808", std::numeric_limits<qint64>::min()},
-                      // not numbers
-                      Number{"", kFallback}, Number{"yes", kFallback}, Number{"12abc", kFallback},
-                      Number{"1 2", kFallback}, Number{"- 5", kFallback}, Number{"$", kFallback},
-                      Number{"$G1", kFallback}, Number{"0x10", kFallback}, Number{"1.5", kFallback},
-                      Number{"9223372036854775808", kFallback}, Number{"$10000000000000000", kFallback},
-                      Number{"--1", kFallback}));
+INSTANTIATE_TEST_SUITE_P(Cases, IniIntegerTest,
+                         ::testing::Values(Number{"42", 42}, Number{"  -7  ", -7}, Number{"+7", 7}, Number{"0", 0},
+                                           Number{"00012", 12}, Number{"$FF", 255}, Number{"$ff", 255}, Number{"$0", 0},
+                                           Number{"$80000000", 2147483648LL}, Number{"-$10", -16},
+                                           Number{"$7FFFFFFFFFFFFFFF", 9223372036854775807LL},
+                                           Number{"$FFFFFFFFFFFFFFFF", -1}, Number{"$000000000000000001", 1},
+                                           Number{"9223372036854775807", 9223372036854775807LL},
+                                           Number{"-9223372036854775808", std::numeric_limits<qint64>::min()},
+                                           // not numbers
+                                           Number{"", kFallback}, Number{"yes", kFallback}, Number{"12abc", kFallback},
+                                           Number{"1 2", kFallback}, Number{"- 5", kFallback}, Number{"$", kFallback},
+                                           Number{"$G1", kFallback}, Number{"0x10", kFallback},
+                                           Number{"1.5", kFallback}, Number{"9223372036854775808", kFallback},
+                                           Number{"$10000000000000000", kFallback}, Number{"--1", kFallback}));
 
 TEST_F(IniFileTest, FailedSaveNamesTheFullPathAndLeavesNothingBehind)
 {
@@ -301,7 +304,8 @@ TEST_F(IniFileTest, FailedSaveNamesTheFullPathAndLeavesNothingBehind)
     missingFolder.writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
     const auto status = missingFolder.save();
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(text(status.message()), "Unable to write to " + text(path(QStringLiteral("no/such/folder/settings.ini"))));
+    EXPECT_EQ(text(status.message()),
+              "Unable to write to " + text(path(QStringLiteral("no/such/folder/settings.ini"))));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("no"))));
 
     // The target is a folder: the write cannot land, and what the folder holds stays.

@@ -95,8 +95,8 @@ TEST_F(Channel, HandlersAnswerTheirCommandsAndUnknownOnesAreRefused)
     channel.setHandler(QStringLiteral("echo"), [](const QJsonObject& r) {
         return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("text"), r.value(QStringLiteral("text"))}};
     });
-    const auto echo = requestWhileServing(path, {{QStringLiteral("command"), QStringLiteral("echo")},
-                                                 {QStringLiteral("text"), QStringLiteral("ü")}});
+    const auto echo = requestWhileServing(
+        path, {{QStringLiteral("command"), QStringLiteral("echo")}, {QStringLiteral("text"), QStringLiteral("ü")}});
     ASSERT_TRUE(echo.ok());
     EXPECT_EQ(echo->value(QStringLiteral("text")).toString(), QStringLiteral("ü"));
     const auto unknown = requestWhileServing(path, {{QStringLiteral("command"), QStringLiteral("format-disk")}});

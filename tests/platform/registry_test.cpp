@@ -15,13 +15,19 @@ using varnelo::Registry;
 
 namespace {
 
-std::string text(const QString& s) { return s.toStdString(); }
-std::string text(const std::optional<QString>& s) { return s ? s->toStdString() : "<none>"; }
+std::string text(const QString& s)
+{
+    return s.toStdString();
+}
+std::string text(const std::optional<QString>& s)
+{
+    return s ? s->toStdString() : "<none>";
+}
 
-#define EXPECT_OK(expr)                                   \
-    do {                                                  \
-        const auto status_ = (expr);                      \
-        EXPECT_TRUE(status_.ok()) << text(status_.message()); \
+#define EXPECT_OK(expr)                                                                                                \
+    do {                                                                                                               \
+        const auto status_ = (expr);                                                                                   \
+        EXPECT_TRUE(status_.ok()) << text(status_.message());                                                          \
     } while (false)
 
 class RegistryTest : public ::testing::Test {
@@ -73,15 +79,14 @@ TEST_F(RegistryTest, WritesTheDocumentedFileFormat)
     const QString key = QStringLiteral("Software\\Varnelo\\Reg");
     EXPECT_OK(reg.writeString(key, QStringLiteral("Path"), QStringLiteral("C:\\Dir\\\"x\"")));
     EXPECT_OK(reg.writeInteger(key, QStringLiteral("Count"), -42));
-    EXPECT_OK(reg.writeInteger(QStringLiteral("Software\\Other"), QStringLiteral("Big"),
-                               std::numeric_limits<qint64>::max()));
-    EXPECT_EQ(fileText(),
-              "[Software\\Varnelo\\Reg]\n"
-              "\"Path\"=\"C:\\\\Dir\\\\\\\"x\\\"\"\n"
-              "\"Count\"=dword:-42\n"
-              "\n"
-              "[Software\\Other]\n"
-              "\"Big\"=dword:9223372036854775807\n");
+    EXPECT_OK(
+        reg.writeInteger(QStringLiteral("Software\\Other"), QStringLiteral("Big"), std::numeric_limits<qint64>::max()));
+    EXPECT_EQ(fileText(), "[Software\\Varnelo\\Reg]\n"
+                          "\"Path\"=\"C:\\\\Dir\\\\\\\"x\\\"\"\n"
+                          "\"Count\"=dword:-42\n"
+                          "\n"
+                          "[Software\\Other]\n"
+                          "\"Big\"=dword:9223372036854775807\n");
 }
 
 TEST_F(RegistryTest, ReadsAHandWrittenFileAndSkipsWhatItCannotParse)
@@ -106,8 +111,8 @@ TEST_F(RegistryTest, ReadsAHandWrittenFileAndSkipsWhatItCannotParse)
     EXPECT_EQ(reg.readInteger(key, QStringLiteral("count")), -12);
     EXPECT_EQ(reg.readInteger(key, QStringLiteral("Min")), std::numeric_limits<qint64>::min());
     EXPECT_EQ(text(reg.readString(key, QStringLiteral("More"))), "u00e9 caf\xC3\xA9");
-    EXPECT_EQ(reg.valueNames(key), QStringList({QStringLiteral("Name"), QStringLiteral("Count"),
-                                                QStringLiteral("Min"), QStringLiteral("More")}));
+    EXPECT_EQ(reg.valueNames(key), QStringList({QStringLiteral("Name"), QStringLiteral("Count"), QStringLiteral("Min"),
+                                                QStringLiteral("More")}));
     EXPECT_EQ(reg.subkeys(QStringLiteral("SOFTWARE")), QStringList({QStringLiteral("Varnelo")}));
 
     // A write keeps every value it could read.
@@ -198,7 +203,8 @@ TEST_P(RegistryTextTest, NamesAndValuesComeBackExactly)
 {
     const QString& s = GetParam().text;
     // Key names cannot hold "\" (the separator) or line breaks; everything else is in them too.
-    const QString key = QStringLiteral(u"Software\\Varnelo \u00C9t\u00E9 [x]\\") + QString(s).remove(u'\\').remove(u'\n').remove(u'\r');
+    const QString key =
+        QStringLiteral(u"Software\\Varnelo \u00C9t\u00E9 [x]\\") + QString(s).remove(u'\\').remove(u'\n').remove(u'\r');
     EXPECT_OK(reg.writeString(key, QStringLiteral("before"), QStringLiteral("b")));
     EXPECT_OK(reg.writeString(key, s, s));
     EXPECT_OK(reg.writeString(key, QStringLiteral("after"), QStringLiteral("a")));
@@ -211,15 +217,13 @@ TEST_P(RegistryTextTest, NamesAndValuesComeBackExactly)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegistryTextTest,
-    ::testing::Values(Awkward{"Plain", QStringLiteral("plain")},
-                      Awkward{"Quotes", QStringLiteral("say \"hi\" \"")},
+    ::testing::Values(Awkward{"Plain", QStringLiteral("plain")}, Awkward{"Quotes", QStringLiteral("say \"hi\" \"")},
                       Awkward{"Backslashes", QStringLiteral("C:\\dir\\")},
                       Awkward{"EscapeLookalikes", QStringLiteral("\\n \\\" \\\\ \\u0041")},
                       Awkward{"LineBreaks", QStringLiteral("one\ntwo\r\n[three]")},
                       Awkward{"LooksLikeAValue", QStringLiteral("\"=dword:5")},
                       Awkward{"NonAscii", QStringLiteral(u"\u00E9t\u00E9 \u65E5\u672C \U0001F600")},
-                      Awkward{"Padded", QStringLiteral("  padded\t ")},
-                      Awkward{"Empty", QString()}),
+                      Awkward{"Padded", QStringLiteral("  padded\t ")}, Awkward{"Empty", QString()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RegistryTest, FailedWritesNameTheFullPathAndKeepTheOldStore)

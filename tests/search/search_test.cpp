@@ -52,15 +52,20 @@ protected:
     {
         env.install();
         ASSERT_TRUE(db.open(env.databaseFile()).ok());
-        const QVariantMap user{{QStringLiteral("u"), QStringLiteral("ann")}, {QStringLiteral("p"), QStringLiteral("pw")}};
+        const QVariantMap user{{QStringLiteral("u"), QStringLiteral("ann")},
+                               {QStringLiteral("p"), QStringLiteral("pw")}};
         ASSERT_TRUE(
             db.execute(QStringLiteral("insert into dl_table (qmruser, qmrpassword) values (:u, :p)"), user).ok());
     }
 
     void add(const Row& r)
     {
-        AddBookmark(db, {.user = r.user, .category = r.category, .subcategory = r.sub, .title = r.title,
-                         .address = AddressOf(r.title, r.address), .visits = r.visits,
+        AddBookmark(db, {.user = r.user,
+                         .category = r.category,
+                         .subcategory = r.sub,
+                         .title = r.title,
+                         .address = AddressOf(r.title, r.address),
+                         .visits = r.visits,
                          .description = r.description});
     }
 
@@ -74,8 +79,8 @@ protected:
     // window places them: main window left + 10, dialog top + 15.
     Tjxqmr_main& enter()
     {
-        Tjxqmr_main& w = enterSession(QStringLiteral("ann"),
-                                      [](Tjxqmr_main& w) { w.userPassword = QStringLiteral("pw"); });
+        Tjxqmr_main& w =
+            enterSession(QStringLiteral("ann"), [](Tjxqmr_main& w) { w.userPassword = QStringLiteral("pw"); });
         w.BuildTrayMenu();
         w.myquery->showError = [&w](const QString& text) {
             w.ShowMessageAt(text, MessageKind::Error, 10,
@@ -254,26 +259,25 @@ TEST_P(SearchRefusal, ShowsAnErrorBoxAndKeepsTheDialog)
 
 INSTANTIATE_TEST_SUITE_P(
     Search, SearchRefusal,
-    ::testing::Values(
-        Refusal{"NoWhereBoxChecked", Local,
-                [](Tmyquery* q) {
-                    q->edit1->setEditText(QStringLiteral("red"));
-                    for (QCheckBox* b : {q->CheckBox1, q->CheckBox2, q->CheckBox4})
-                        b->setChecked(false);
-                },
-                "Please select range to search"},
-        // The range is checked first: with no box and no text the range is named.
-        Refusal{"NoWhereBoxAndNoText", Local,
-                [](Tmyquery* q) {
-                    q->edit1->setEditText(QString());
-                    for (QCheckBox* b : {q->CheckBox1, q->CheckBox2, q->CheckBox4})
-                        b->setChecked(false);
-                },
-                "Please select range to search"},
-        Refusal{"BlankKeywords", Local, [](Tmyquery* q) { q->edit1->setEditText(QStringLiteral("   ")); },
-                "Please input text to search"},
-        Refusal{"BlankWebText", Global, [](Tmyquery* q) { q->Edit2->setText(QStringLiteral("  ")); },
-                "Please input text to search"}),
+    ::testing::Values(Refusal{"NoWhereBoxChecked", Local,
+                              [](Tmyquery* q) {
+                                  q->edit1->setEditText(QStringLiteral("red"));
+                                  for (QCheckBox* b : {q->CheckBox1, q->CheckBox2, q->CheckBox4})
+                                      b->setChecked(false);
+                              },
+                              "Please select range to search"},
+                      // The range is checked first: with no box and no text the range is named.
+                      Refusal{"NoWhereBoxAndNoText", Local,
+                              [](Tmyquery* q) {
+                                  q->edit1->setEditText(QString());
+                                  for (QCheckBox* b : {q->CheckBox1, q->CheckBox2, q->CheckBox4})
+                                      b->setChecked(false);
+                              },
+                              "Please select range to search"},
+                      Refusal{"BlankKeywords", Local, [](Tmyquery* q) { q->edit1->setEditText(QStringLiteral("   ")); },
+                              "Please input text to search"},
+                      Refusal{"BlankWebText", Global, [](Tmyquery* q) { q->Edit2->setText(QStringLiteral("  ")); },
+                              "Please input text to search"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST_F(Search, KeywordHistoryTakesNewTextFirstAndNoCaseVariantTwice)
@@ -340,10 +344,9 @@ TEST_P(SearchWithoutHits, KeepsThePreviousListAndTab)
     EXPECT_EQ(listed(w), rowsBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchWithoutHits, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("FromResultTab") : std::string("FromCategory");
-                         });
+INSTANTIATE_TEST_SUITE_P(Search, SearchWithoutHits, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("FromResultTab") : std::string("FromCategory");
+});
 
 TEST_F(Search, VisitedAtLeastThreeTimesListsMostVisitedFirst)
 {
@@ -591,8 +594,7 @@ TEST_F(Search, DialogShowsItsFourPagesAtItsFixedSizeOverTheWindow)
             for (const auto& [page, name] : {std::pair{Global, "global"}, std::pair{Other, "other"}}) {
                 q->PageControl1->setCurrentIndex(page);
                 settle();
-                q->grab().save(shots + QStringLiteral("/search-") + QString::fromLatin1(name)
-                               + QStringLiteral(".png"));
+                q->grab().save(shots + QStringLiteral("/search-") + QString::fromLatin1(name) + QStringLiteral(".png"));
             }
         }
         QTest::mouseClick(q->Button2, Qt::LeftButton);

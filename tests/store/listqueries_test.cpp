@@ -1,7 +1,7 @@
 #include "store/listqueries.h"
 
-#include "storefixture.h"
 #include "store/sqltext.h"
+#include "storefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -67,17 +67,26 @@ TEST_P(StatementText, IsWrittenCharacterForCharacter)
 INSTANTIATE_TEST_SUITE_P(
     Modes, StatementText,
     ::testing::Values(
-        TextCase{"SubcategoryByRating", ViewMode::Subcategory, sortBy("mylevel", "desc"), {},
-                 "select * from my_address where (user=:user ) and (main_name=:main_name)  and (child_name=:child_name) "
-                 " order by mylevel desc, name"},
-        TextCase{"SubcategoryByTitle", ViewMode::Subcategory, sortBy("name", "asc"), {},
-                 "select * from my_address where (user=:user ) and (main_name=:main_name)  and (child_name=:child_name) "
-                 " order by name asc"},
+        TextCase{
+            "SubcategoryByRating",
+            ViewMode::Subcategory,
+            sortBy("mylevel", "desc"),
+            {},
+            "select * from my_address where (user=:user ) and (main_name=:main_name)  and (child_name=:child_name) "
+            " order by mylevel desc, name"},
+        TextCase{
+            "SubcategoryByTitle",
+            ViewMode::Subcategory,
+            sortBy("name", "asc"),
+            {},
+            "select * from my_address where (user=:user ) and (main_name=:main_name)  and (child_name=:child_name) "
+            " order by name asc"},
         TextCase{"KeywordTwoSpaces", ViewMode::Keyword, sortBy("number", "desc"), keywords("news  sport"),
                  "select * from my_address where (user='Tom''s') and (((name like '%news%') or (address like "
                  "'%news%') or (bz like '%news%')) and ((name like '%sport%') or (address like '%sport%') or (bz like "
                  "'%sport%'))) order by number desc"},
-        TextCase{"KeywordApostrophe", ViewMode::Keyword, sortBy("name", "asc"), keywords(" o'neil ", true, false, false),
+        TextCase{"KeywordApostrophe", ViewMode::Keyword, sortBy("name", "asc"),
+                 keywords(" o'neil ", true, false, false),
                  "select * from my_address where (user='Tom''s') and (((name like '%o''neil%'))) order by name asc"},
         TextCase{"KeywordNoTitleThreeWords", ViewMode::Keyword, sortBy("mylevel", "desc"),
                  keywords("a b c", false, true, true),
@@ -138,13 +147,29 @@ protected:
     {
         StoreFixture::SetUp();
         const QString u = QStringLiteral("ann");
-        add({u, QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("Newspaper"), QStringLiteral("http://paper.example"), QStringLiteral("A"), 3, QStringLiteral("2026-01-03 10:00:00")});
-        add({u, QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("Beta"), QStringLiteral("http://b.example"), QStringLiteral("AAA"), 10, QStringLiteral("2026-01-05 10:00:00"), true});
-        add({u, QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("Alpha"), QStringLiteral("http://a.example"), QStringLiteral("AAA"), {}, {}, false, true});
-        add({u, QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("Gamma"), QStringLiteral("http://b.example"), QStringLiteral("AA"), 1, QStringLiteral("2026-01-04 10:00:00")});
-        add({u, QStringLiteral("News"), QStringLiteral("Weekly"), QStringLiteral("O'Brien's sport"), QStringLiteral("http://o.example"), QStringLiteral("A"), 2, QStringLiteral("2026-01-01 10:00:00")});
-        add({u, QStringLiteral("Tom's"), QStringLiteral("x"), QStringLiteral("Alpha"), QStringLiteral("http://z.example"), QStringLiteral("A")});
-        add({QStringLiteral("bob"), QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("Alpha"), QStringLiteral("http://a.example")});
+        add({u, QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("Newspaper"),
+             QStringLiteral("http://paper.example"), QStringLiteral("A"), 3, QStringLiteral("2026-01-03 10:00:00")});
+        add({u, QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("Beta"),
+             QStringLiteral("http://b.example"), QStringLiteral("AAA"), 10, QStringLiteral("2026-01-05 10:00:00"),
+             true});
+        add({u,
+             QStringLiteral("News"),
+             QStringLiteral("Daily"),
+             QStringLiteral("Alpha"),
+             QStringLiteral("http://a.example"),
+             QStringLiteral("AAA"),
+             {},
+             {},
+             false,
+             true});
+        add({u, QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("Gamma"),
+             QStringLiteral("http://b.example"), QStringLiteral("AA"), 1, QStringLiteral("2026-01-04 10:00:00")});
+        add({u, QStringLiteral("News"), QStringLiteral("Weekly"), QStringLiteral("O'Brien's sport"),
+             QStringLiteral("http://o.example"), QStringLiteral("A"), 2, QStringLiteral("2026-01-01 10:00:00")});
+        add({u, QStringLiteral("Tom's"), QStringLiteral("x"), QStringLiteral("Alpha"),
+             QStringLiteral("http://z.example"), QStringLiteral("A")});
+        add({QStringLiteral("bob"), QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("Alpha"),
+             QStringLiteral("http://a.example")});
     }
 
     QStringList titles(ViewMode mode, const SearchInputs& in, SortSetting sort = {})
@@ -165,8 +190,8 @@ protected:
 
 TEST_F(ListQueries, RatingSortsDescendingWithTitlesAscendingWithinARating)
 {
-    EXPECT_EQ(titles(ViewMode::Subcategory, {}),
-              (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma"), QStringLiteral("Newspaper")}));
+    EXPECT_EQ(titles(ViewMode::Subcategory, {}), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                                                              QStringLiteral("Gamma"), QStringLiteral("Newspaper")}));
     EXPECT_EQ(titles(ViewMode::Subcategory, {}, sortBy("number", "desc")).first(), QStringLiteral("Beta"));
     EXPECT_EQ(titles(ViewMode::Subcategory, {}, sortBy("name", "desc")).first(), QStringLiteral("Newspaper"));
 }
@@ -208,13 +233,16 @@ TEST_F(ListQueries, SpecialViewsSelectFlagsAndCounts)
 
 TEST_F(ListQueries, CategoryAndSubcategoryListsAreDistinctAndOrdered)
 {
-    EXPECT_EQ(column(CategoryListStatement(), QStringLiteral("main_name"), {{QStringLiteral("user"), QStringLiteral("ann")}}),
-              (QStringList{QStringLiteral("News"), QStringLiteral("Tom's")}));
+    EXPECT_EQ(
+        column(CategoryListStatement(), QStringLiteral("main_name"), {{QStringLiteral("user"), QStringLiteral("ann")}}),
+        (QStringList{QStringLiteral("News"), QStringLiteral("Tom's")}));
     EXPECT_EQ(column(SubcategoryListStatement(), QStringLiteral("child_name"),
-                     {{QStringLiteral("user"), QStringLiteral("ann")}, {QStringLiteral("main_name"), QStringLiteral("News")}}),
+                     {{QStringLiteral("user"), QStringLiteral("ann")},
+                      {QStringLiteral("main_name"), QStringLiteral("News")}}),
               (QStringList{QStringLiteral("Weekly"), QStringLiteral("Daily")}));
     EXPECT_EQ(column(TraySubcategoryStatement(QStringLiteral("ann"), {}), QStringLiteral("name"),
-                     {{QStringLiteral("main_name"), QStringLiteral("Tom's")}, {QStringLiteral("child_name"), QStringLiteral("x")}}),
+                     {{QStringLiteral("main_name"), QStringLiteral("Tom's")},
+                      {QStringLiteral("child_name"), QStringLiteral("x")}}),
               QStringList{QStringLiteral("Alpha")});
 }
 
@@ -231,18 +259,21 @@ TEST_F(ListQueries, InitialStatementOpensEmptyAndCanTakeANewRow)
     set.setValue(QStringLiteral("name"), QStringLiteral("t"));
     set.setValue(QStringLiteral("address"), QStringLiteral("http://t"));
     ASSERT_TRUE(set.post().ok());
-    EXPECT_EQ(column(CategoryListStatement(), QStringLiteral("main_name"), {{QStringLiteral("user"), QStringLiteral("cy")}}),
-              QStringList{QStringLiteral("c")});
+    EXPECT_EQ(
+        column(CategoryListStatement(), QStringLiteral("main_name"), {{QStringLiteral("user"), QStringLiteral("cy")}}),
+        QStringList{QStringLiteral("c")});
 }
 
 TEST_F(ListQueries, RemovingTheLastBookmarkRemovesItsSubcategoryAndCategory)
 {
     ASSERT_TRUE(db.execute(QStringLiteral("delete from my_address where user='ann' and main_name='Tom''s'")).ok());
-    EXPECT_EQ(column(CategoryListStatement(), QStringLiteral("main_name"), {{QStringLiteral("user"), QStringLiteral("ann")}}),
-              QStringList{QStringLiteral("News")});
+    EXPECT_EQ(
+        column(CategoryListStatement(), QStringLiteral("main_name"), {{QStringLiteral("user"), QStringLiteral("ann")}}),
+        QStringList{QStringLiteral("News")});
     // Only the rows named were touched.
-    EXPECT_EQ(column(CategoryListStatement(), QStringLiteral("main_name"), {{QStringLiteral("user"), QStringLiteral("bob")}}),
-              QStringList{QStringLiteral("News")});
+    EXPECT_EQ(
+        column(CategoryListStatement(), QStringLiteral("main_name"), {{QStringLiteral("user"), QStringLiteral("bob")}}),
+        QStringList{QStringLiteral("News")});
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "store/resultset.h"
 
-#include "storefixture.h"
 #include "store/listqueries.h"
+#include "storefixture.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -161,7 +161,8 @@ TEST_F(ResultSetTest, FillListFromColumnLeavesTheSetOpen)
 
 TEST_F(ResultSetTest, UsersWithoutKeyColumnAreEditedByTheirValues)
 {
-    ASSERT_TRUE(db.execute(QStringLiteral("insert into dl_table (qmruser, qmrpassword) values ('O''Hara', 'pw')")).ok());
+    ASSERT_TRUE(
+        db.execute(QStringLiteral("insert into dl_table (qmruser, qmrpassword) values ('O''Hara', 'pw')")).ok());
     ResultSet users(db, TableInfo::users());
     users.setStatement(QStringLiteral("select qmruser, qmrpassword from dl_table"));
     ASSERT_TRUE(users.open().ok());

@@ -26,13 +26,13 @@ TEST_P(Dialect, RewritesOnlyTheLeadingTopClause)
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, Dialect,
-    ::testing::Values(
-        DialectCase{"select top 5 * from my_address where (user='a') order by mytime desc",
-                    "select * from my_address where (user='a') order by mytime desc limit 5"},
-        DialectCase{"SELECT TOP 200 * from t", "SELECT * from t limit 200"},
-        DialectCase{"select * from my_address where (name like '%top 5 *%')",
-                    "select * from my_address where (name like '%top 5 *%')"},
-        DialectCase{"update my_address set name='select top 1 *'", "update my_address set name='select top 1 *'"}));
+    ::testing::Values(DialectCase{"select top 5 * from my_address where (user='a') order by mytime desc",
+                                  "select * from my_address where (user='a') order by mytime desc limit 5"},
+                      DialectCase{"SELECT TOP 200 * from t", "SELECT * from t limit 200"},
+                      DialectCase{"select * from my_address where (name like '%top 5 *%')",
+                                  "select * from my_address where (name like '%top 5 *%')"},
+                      DialectCase{"update my_address set name='select top 1 *'",
+                                  "update my_address set name='select top 1 *'"}));
 
 TEST(ParameterNames, FindsNamesOutsideLiteralsOnce)
 {

@@ -26,16 +26,17 @@ TEST_P(FoldingLike, MatchesAsLikeIgnoringCaseInEveryScript)
         << GetParam().pattern << " ~ " << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FoldingLike,
-    ::testing::Values(LikeCase{"%paper%", "Newspaper", true}, LikeCase{"%PAPER%", "newspaper", true},
-                      LikeCase{"%paper%", "pape", false}, LikeCase{"%%", "", true}, LikeCase{"%x%", "", false},
-                      LikeCase{"a_c", "abc", true}, LikeCase{"a_c", "abbc", false}, LikeCase{"a%c", "abbbc", true},
-                      LikeCase{"a%c", "abbbd", false}, LikeCase{"%ab%ab%", "xxabyyab", true},
-                      LikeCase{"%ab%ab%", "xxab", false}, LikeCase{"%müller%", "Herr MÜLLER", true},
-                      LikeCase{"%ΑΘΗΝΑ%", "αθηνα news", true}, LikeCase{"%北京%", "去北京", true},
-                      LikeCase{"%北京%", "去南京", false}, LikeCase{"_", "é", true}, LikeCase{"%o'b%", "O'Brien", true},
-                      LikeCase{"%ÉCOLE%", "une école", true}));
+INSTANTIATE_TEST_SUITE_P(Cases, FoldingLike,
+                         ::testing::Values(LikeCase{"%paper%", "Newspaper", true},
+                                           LikeCase{"%PAPER%", "newspaper", true}, LikeCase{"%paper%", "pape", false},
+                                           LikeCase{"%%", "", true}, LikeCase{"%x%", "", false},
+                                           LikeCase{"a_c", "abc", true}, LikeCase{"a_c", "abbc", false},
+                                           LikeCase{"a%c", "abbbc", true}, LikeCase{"a%c", "abbbd", false},
+                                           LikeCase{"%ab%ab%", "xxabyyab", true}, LikeCase{"%ab%ab%", "xxab", false},
+                                           LikeCase{"%müller%", "Herr MÜLLER", true},
+                                           LikeCase{"%ΑΘΗΝΑ%", "αθηνα news", true}, LikeCase{"%北京%", "去北京", true},
+                                           LikeCase{"%北京%", "去南京", false}, LikeCase{"_", "é", true},
+                                           LikeCase{"%o'b%", "O'Brien", true}, LikeCase{"%ÉCOLE%", "une école", true}));
 
 TEST(FoldingLikeEscape, EscapedWildcardsAreLiteral)
 {

@@ -11,8 +11,8 @@ namespace varnelo::test {
 struct Row {
     QString user, category, subcategory, title, address;
     QString rating = QStringLiteral("A");  // a null text stores no rating
-    QVariant visits;  // null: never visited
-    QVariant time;    // "yyyy-MM-dd hh:mm:ss" or null
+    QVariant visits;                       // null: never visited
+    QVariant time;                         // "yyyy-MM-dd hh:mm:ss" or null
     bool subscribed = false;
     bool marked = false;
     QString description;

@@ -9,10 +9,8 @@
 namespace varnelo::test {
 
 TestEnvironment::TestEnvironment()
-    : savedConfig_(qgetenv("XDG_CONFIG_HOME")),
-      savedRuntime_(qgetenv("XDG_RUNTIME_DIR")),
-      savedData_(qgetenv("XDG_DATA_HOME")),
-      savedHome_(qgetenv("VARNELO_HOME"))
+    : savedConfig_(qgetenv("XDG_CONFIG_HOME")), savedRuntime_(qgetenv("XDG_RUNTIME_DIR")),
+      savedData_(qgetenv("XDG_DATA_HOME")), savedHome_(qgetenv("VARNELO_HOME"))
 {
     QDir().mkpath(root() + QStringLiteral("config"));
     QDir().mkpath(runtimeFolder());

@@ -1,8 +1,8 @@
 // Window tests run offscreen. Listing the tests must work without a window system.
 #include "app/application.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 
 int main(int argc, char** argv)

@@ -12,11 +12,26 @@ ScriptedInteraction::~ScriptedInteraction()
         verifyAllUsed();
 }
 
-void ScriptedInteraction::answerMessage(QMessageBox::StandardButton button) { messages_.push_back(button); }
-void ScriptedInteraction::answerDialog(DialogScript script) { dialogScripts_.push_back(std::move(script)); }
-void ScriptedInteraction::answerFile(const QString& path) { files_.push_back(path); }
-void ScriptedInteraction::answerFont(std::optional<QFont> font) { fonts_.push_back(std::move(font)); }
-void ScriptedInteraction::answerColor(std::optional<QColor> colour) { colours_.push_back(std::move(colour)); }
+void ScriptedInteraction::answerMessage(QMessageBox::StandardButton button)
+{
+    messages_.push_back(button);
+}
+void ScriptedInteraction::answerDialog(DialogScript script)
+{
+    dialogScripts_.push_back(std::move(script));
+}
+void ScriptedInteraction::answerFile(const QString& path)
+{
+    files_.push_back(path);
+}
+void ScriptedInteraction::answerFont(std::optional<QFont> font)
+{
+    fonts_.push_back(std::move(font));
+}
+void ScriptedInteraction::answerColor(std::optional<QColor> colour)
+{
+    colours_.push_back(std::move(colour));
+}
 
 void ScriptedInteraction::verifyAllUsed()
 {
@@ -41,13 +56,13 @@ QMessageBox::StandardButton ScriptedInteraction::showMessage(QWidget* owner, con
     if (messages_.empty()) {
         ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
         return request.buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
-             : request.buttons.testFlag(QMessageBox::No)     ? QMessageBox::No
+               : request.buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
                                                              : QMessageBox::Ok;
     }
     const QMessageBox::StandardButton answer = messages_.front();
     messages_.pop_front();
-    EXPECT_TRUE(request.buttons.testFlag(answer)) << "the scripted answer is not a button of: "
-                                                  << request.text.toStdString();
+    EXPECT_TRUE(request.buttons.testFlag(answer))
+        << "the scripted answer is not a button of: " << request.text.toStdString();
     return answer;
 }
 
@@ -81,9 +96,18 @@ QString ScriptedInteraction::nextFile(const FileRequest& request)
     return path;
 }
 
-QString ScriptedInteraction::chooseOpenFile(QWidget*, const FileRequest& request) { return nextFile(request); }
-QString ScriptedInteraction::chooseSaveFile(QWidget*, const FileRequest& request) { return nextFile(request); }
-QString ScriptedInteraction::chooseFolder(QWidget*, const FileRequest& request) { return nextFile(request); }
+QString ScriptedInteraction::chooseOpenFile(QWidget*, const FileRequest& request)
+{
+    return nextFile(request);
+}
+QString ScriptedInteraction::chooseSaveFile(QWidget*, const FileRequest& request)
+{
+    return nextFile(request);
+}
+QString ScriptedInteraction::chooseFolder(QWidget*, const FileRequest& request)
+{
+    return nextFile(request);
+}
 
 namespace {
 

@@ -49,8 +49,7 @@ public:
     QString chooseOpenFile(QWidget* owner, const FileRequest& request) override;
     QString chooseSaveFile(QWidget* owner, const FileRequest& request) override;
     QString chooseFolder(QWidget* owner, const FileRequest& request) override;
-    std::unique_ptr<ProgressReport> startProgress(QWidget* owner, const QString& title,
-                                                  const QString& label) override;
+    std::unique_ptr<ProgressReport> startProgress(QWidget* owner, const QString& title, const QString& label) override;
     std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override;
     std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial) override;
     void beep() override;

@@ -6,8 +6,8 @@
 #include "support/recordinglauncher.h"
 #include "support/scripted.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace varnelo::test {
