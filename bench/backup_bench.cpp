@@ -3,7 +3,7 @@
 // archive tools are the reference for moving the same bytes through deflate.
 #include "generator.h"
 
-#include "exchange/backup.h"
+#include "core/exchange/backup.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "floor.h"
 
-#include "store/sqltext.h"
-#include "store/textfunctions.h"
+#include "core/store/sqltext.h"
+#include "core/store/textfunctions.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #include "generator.h"
 
-#include "store/connection.h"
+#include "core/store/connection.h"
 
 #include <QDir>
 #include <QTemporaryDir>

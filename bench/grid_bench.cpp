@@ -6,10 +6,10 @@
 #include "floor.h"
 #include "generator.h"
 
-#include "app/bookmarkgrid.h"
-#include "store/connection.h"
-#include "store/listqueries.h"
-#include "store/resultset.h"
+#include "core/store/connection.h"
+#include "core/store/listqueries.h"
+#include "core/store/resultset.h"
+#include "gui/widgets/bookmarkgrid.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +63,7 @@ public:
     }
 
     const Status& status() const { return status_; }
-    ResultSet& urlQuery() { return urlQuery_; }
+    ResultSet& bookmarkList() { return urlQuery_; }
     BookmarkGrid& grid() { return *grid_; }
     int paints() const { return counter_.paints; }
 
@@ -110,7 +110,7 @@ void Ours(benchmark::State& state)
             break;
         }
     }
-    state.counters["rows"] = screen.urlQuery().recordCount();
+    state.counters["rows"] = screen.bookmarkList().recordCount();
     state.counters["paints"] = benchmark::Counter(screen.paints() - paintsBefore, benchmark::Counter::kAvgIterations);
 }
 
@@ -134,7 +134,7 @@ void ScrollToEnd(benchmark::State& state)
         screen.grid().scrollToBottom();
         screen.paint();
     }
-    state.counters["rows"] = screen.urlQuery().recordCount();
+    state.counters["rows"] = screen.bookmarkList().recordCount();
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -177,7 +177,7 @@ int PrintGridReport(const QString& file)
     }
     const double peak = PeakResidentMiB();
     const double shown = ResidentMiB();
-    ResultSet& list = screen.urlQuery();
+    ResultSet& list = screen.bookmarkList();
     const qsizetype memory = list.memoryUsed();
 
     int reopened = 0;

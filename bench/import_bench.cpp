@@ -6,13 +6,13 @@
 #include "floor.h"
 #include "generator.h"
 
-#include "exchange/favorites.h"
-#include "exchange/htmlimport.h"
-#include "exchange/textformat.h"
-#include "exchange/textimport.h"
-#include "store/connection.h"
-#include "store/listqueries.h"
-#include "store/sqltext.h"
+#include "core/exchange/favorites.h"
+#include "core/exchange/htmlimport.h"
+#include "core/exchange/textformat.h"
+#include "core/exchange/textimport.h"
+#include "core/store/connection.h"
+#include "core/store/listqueries.h"
+#include "core/store/sqltext.h"
 
 #include <benchmark/benchmark.h>
 

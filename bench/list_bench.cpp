@@ -3,9 +3,9 @@
 #include "floor.h"
 #include "generator.h"
 
-#include "store/connection.h"
-#include "store/listqueries.h"
-#include "store/resultset.h"
+#include "core/store/connection.h"
+#include "core/store/listqueries.h"
+#include "core/store/resultset.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // Rebuilding the tray menu for 20 categories of 10 subcategories of 25 bookmarks ("TrayMenu/ours")
 // against running the same statements through the store without building any menu ("/floor").
-#include "app/filemain.h"
-#include "app/interaction.h"
-#include "platform/launcher.h"
-#include "platform/registry.h"
-#include "store/connection.h"
-#include "store/listqueries.h"
-#include "store/resultset.h"
+#include "core/platform/launcher.h"
+#include "core/platform/registry.h"
+#include "core/store/connection.h"
+#include "core/store/listqueries.h"
+#include "core/store/resultset.h"
+#include "gui/app/mainwindow.h"
+#include "gui/dialogs/interaction.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,15 +37,15 @@ struct TrayFixture {
     DesktopInteraction interaction;
     QuietLauncher launcher;
     std::unique_ptr<Registry> registry;
-    std::unique_ptr<Tjxqmr_main> window;
+    std::unique_ptr<MainWindow> window;
 
     TrayFixture()
     {
         const QString folder = dir.path() + QStringLiteral("/program/");
         registry = std::make_unique<Registry>(dir.path() + QStringLiteral("/registry.reg"));
         MainServices services{folder, &interaction, &launcher, registry.get()};
-        window = std::make_unique<Tjxqmr_main>(services);
-        QSqlDatabase db = window->A1.database();
+        window = std::make_unique<MainWindow>(services);
+        QSqlDatabase db = window->db.database();
         db.transaction();
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("insert into my_address (user, main_name, child_name, name, address, mylevel) "
@@ -74,11 +74,11 @@ TrayFixture& Fixture()
 
 void Ours(benchmark::State& state)
 {
-    Tjxqmr_main& w = *Fixture().window;
+    MainWindow& w = *Fixture().window;
     for (auto _ : state)
-        w.BuildTrayMenu();
+        w.buildTrayMenu();
     int entries = 0;
-    for (QAction* category : w.PopupMenu1->actions())
+    for (QAction* category : w.trayMenu->actions())
         if (category->menu() && category->menu() != w.traySearchResult)
             for (QAction* sub : category->menu()->actions())
                 entries += static_cast<int>(sub->menu()->actions().size());
@@ -88,11 +88,11 @@ void Ours(benchmark::State& state)
 // The same statements, one per category and subcategory, with every row read.
 void Floor(benchmark::State& state)
 {
-    Tjxqmr_main& w = *Fixture().window;
+    MainWindow& w = *Fixture().window;
     int rows = 0;
     for (auto _ : state) {
         rows = 0;
-        ResultSet categories(w.A1), subcategories(w.A1), work(w.A1);
+        ResultSet categories(w.db), subcategories(w.db), work(w.db);
         categories.setStatement(CategoryListStatement());
         categories.setParameter(QStringLiteral("user"), kUser);
         subcategories.setStatement(SubcategoryListStatement());

@@ -4,9 +4,9 @@
 // ("floor"), which is the least a stored visit can cost.
 #include "generator.h"
 
-#include "store/connection.h"
-#include "store/listqueries.h"
-#include "store/resultset.h"
+#include "core/store/connection.h"
+#include "core/store/listqueries.h"
+#include "core/store/resultset.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // varnelo-cli run in-process on a temporary program folder, and a few runs of the real executable.
 #include "cli/cli.h"
 
-#include "platform/folderlock.h"
+#include "core/platform/folderlock.h"
 
-#include "store/connection.h"
-#include "store/sqltext.h"
+#include "core/store/connection.h"
+#include "core/store/sqltext.h"
 #include "support/environment.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 // A bookmark row as tests lay it into a database, stored the way the program stores one: through
 // a result set's insert and post.
-#include "store/connection.h"
-#include "store/resultset.h"
+#include "core/store/connection.h"
+#include "core/store/resultset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/environment.h"
 
-#include "app/installation.h"
+#include "core/install/installation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Window tests run offscreen. Listing the tests must work without a window system.
-#include "app/application.h"
+#include "gui/app/application.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

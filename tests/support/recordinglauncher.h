@@ -1,6 +1,6 @@
 #pragma once
 // Stands in for the desktop: records what would have been opened, opens nothing.
-#include "platform/launcher.h"
+#include "core/platform/launcher.h"
 
 #include <vector>
 

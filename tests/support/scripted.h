@@ -1,7 +1,7 @@
 #pragma once
 // Scripted answers to every box and dialog. A box that no answer expects, or an answer
 // left unused when the test ends, fails the test.
-#include "app/interaction.h"
+#include "gui/dialogs/interaction.h"
 
 #include <deque>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "support/windowfixture.h"
 
-#include "app/application.h"
-#include "app/dl.h"
+#include "gui/app/application.h"
+#include "gui/dialogs/logindialog.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -11,20 +11,20 @@
 
 namespace varnelo::test {
 
-Tjxqmr_main& WindowFixture::createWindow()
+MainWindow& WindowFixture::createWindow()
 {
     MainServices services;
     services.programFolder = env.programFolder();
     services.interaction = &script;
     services.launcher = &launcher;
     services.registry = registry.get();
-    window_ = std::make_unique<Tjxqmr_main>(services);
+    window_ = std::make_unique<MainWindow>(services);
     if (Application* app = Application::instance())
-        app->setErrorHandler([w = window_.get()](const QString& message) { w->HandleError(message); });
+        app->setErrorHandler([w = window_.get()](const QString& message) { w->handleError(message); });
     return *window_;
 }
 
-Tjxqmr_main& WindowFixture::showWindow()
+MainWindow& WindowFixture::showWindow()
 {
     if (!window_)
         createWindow();
@@ -34,18 +34,18 @@ Tjxqmr_main& WindowFixture::showWindow()
     return *window_;
 }
 
-Tjxqmr_main& WindowFixture::enterSession(const QString& user, const std::function<void(Tjxqmr_main&)>& prepare)
+MainWindow& WindowFixture::enterSession(const QString& user, const std::function<void(MainWindow&)>& prepare)
 {
-    Tjxqmr_main& w = createWindow();
+    MainWindow& w = createWindow();
     w.initialised = true;  // no first-show login
     w.resize(318, 409);
     w.show();
     w.currentUser = user;
     if (prepare)
         prepare(w);
-    w.SetCommandsEnabled(true);
-    w.FillCategoryTabs();
-    w.SelectRememberedCategory();
+    w.setCommandsEnabled(true);
+    w.fillCategoryTabs();
+    w.selectRememberedCategory();
     return w;
 }
 
@@ -65,12 +65,12 @@ void WindowFixture::settle(int rounds)
 void WindowFixture::answerLogin(const QString& password, bool autoLogin)
 {
     script.answerDialog([password, autoLogin](QDialog* d) {
-        auto* login = qobject_cast<Tmydl*>(d);
+        auto* login = qobject_cast<LoginDialog*>(d);
         EXPECT_NE(login, nullptr) << "expected the login dialog";
         if (!login)
             return static_cast<int>(QDialog::Rejected);
-        login->Edit1->setText(password);
-        login->CheckBox1->setChecked(autoLogin);
+        login->passwordEdit->setText(password);
+        login->autoLoginBox->setChecked(autoLogin);
         return static_cast<int>(QDialog::Accepted);
     });
 }
@@ -78,7 +78,7 @@ void WindowFixture::answerLogin(const QString& password, bool autoLogin)
 void WindowFixture::cancelLogin()
 {
     script.answerDialog([](QDialog* d) {
-        EXPECT_NE(qobject_cast<Tmydl*>(d), nullptr) << "expected the login dialog";
+        EXPECT_NE(qobject_cast<LoginDialog*>(d), nullptr) << "expected the login dialog";
         return static_cast<int>(QDialog::Rejected);
     });
 }

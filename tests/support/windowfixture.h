@@ -1,7 +1,7 @@
 #pragma once
 // A main window in its own program folder, with scripted answers and a recording launcher.
-#include "app/filemain.h"
-#include "platform/registry.h"
+#include "core/platform/registry.h"
+#include "gui/app/mainwindow.h"
 #include "support/environment.h"
 #include "support/recordinglauncher.h"
 #include "support/scripted.h"
@@ -17,10 +17,10 @@ protected:
     void TearDown() override;
 
     // Creates the main window (and with it the installation when missing).
-    Tjxqmr_main& createWindow();
+    MainWindow& createWindow();
     // Shows the window and lets the first-show steps run.
-    Tjxqmr_main& showWindow();
-    Tjxqmr_main& window() { return *window_; }
+    MainWindow& showWindow();
+    MainWindow& window() { return *window_; }
     void destroyWindow();
 
     static void settle(int rounds = 5);
@@ -28,7 +28,7 @@ protected:
     // Enters a session by hand, as a login would, without the login: the window is shown at
     // its design size, `prepare` may set state first, then the tabs are filled and the
     // remembered (or first) category is shown.
-    Tjxqmr_main& enterSession(const QString& user, const std::function<void(Tjxqmr_main&)>& prepare = {});
+    MainWindow& enterSession(const QString& user, const std::function<void(MainWindow&)>& prepare = {});
 
     // Answers the next login dialog: typed password and the auto-login box.
     void answerLogin(const QString& password, bool autoLogin = false);
@@ -40,7 +40,7 @@ protected:
     std::unique_ptr<Registry> registry = std::make_unique<Registry>(env.registryFile());
 
 private:
-    std::unique_ptr<Tjxqmr_main> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace varnelo::test

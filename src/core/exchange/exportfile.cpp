@@ -1,0 +1,220 @@
+#include "core/exchange/exportfile.h"
+
+#include "core/exchange/textimport.h"
+#include "core/store/connection.h"
+#include "core/store/sqltext.h"
+
+#include <QDateTime>
+#include <QHash>
+
+namespace varnelo {
+namespace {
+
+const QString kUser = QStringLiteral("user");
+
+// Every folder and link of the file carries these dates; no column supplies them.
+const QString kCategoryHeading = QStringLiteral("   <DT><H3 FOLDED ADD_DATE=\"954385228\">");
+const QString kSubcategoryHeading = QStringLiteral("     <DT><H3 FOLDED ADD_DATE=\"958094392\">");
+const QString kLinkDates =
+    QStringLiteral("ADD_DATE=\"958094422\" LAST_VISIT=\"958060800\" LAST_MODIFIED=\"958094424\">");
+
+// Cells of a bookmark table by column name, whatever the order of its columns.
+class Columns {
+public:
+    explicit Columns(const RowTable& rows) : rows_(rows)
+    {
+        for (int i = 0; i < rows.columnCount(); ++i)
+            index_.insert(rows.columns().at(i).toLower(), i);
+    }
+
+    QVariant value(int row, const QString& name) const
+    {
+        const int column = index_.value(name, -1);
+        return column < 0 ? QVariant() : rows_.value(row, column);
+    }
+    QString text(int row, const QString& name) const
+    {
+        const QVariant v = value(row, name);
+        return v.isNull() ? QString() : v.toString();
+    }
+
+private:
+    const RowTable& rows_;
+    QHash<QString, int> index_;  // lower-case name to column
+};
+
+std::optional<bool> flagAt(const Columns& c, int row, const QString& name)
+{
+    const QVariant v = c.value(row, name);
+    if (v.isNull())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || v.toLongLong() != 0;
+    return v.toLongLong() != 0;
+}
+
+// One element per line is what readers of the format rely on, so a value never breaks a line.
+QString OneLine(const QString& value)
+{
+    QString out = value.trimmed();
+    out.remove(u'\r');
+    out.remove(u'\n');
+    return out;
+}
+
+}  // namespace
+
+Result<QList<ExportChoice>> ExportChoices(const Connection& db, const QString& user)
+{
+    Result<RowTable> rows = db.fetch(sql::ExportChoicesStatement(), {{kUser, user}});
+    if (!rows)
+        return rows.error();
+    const RowTable& table = rows.value();
+    QList<ExportChoice> choices;
+    choices.reserve(table.rowCount());
+    for (int r = 0; r < table.rowCount(); ++r)
+        choices.append({table.value(r, 0).toString(), table.value(r, 1).toString()});
+    return choices;
+}
+
+int ExportCategoryWidth(const QList<ExportChoice>& choices)
+{
+    qsizetype width = 0;
+    for (const ExportChoice& c : choices)
+        width = std::max(width, c.category.trimmed().size());
+    return static_cast<int>(width);
+}
+
+QString ExportEntry(const ExportChoice& choice, int categoryWidth)
+{
+    return QString(choice.category.trimmed().leftJustified(categoryWidth) + u'|' + choice.subcategory);
+}
+
+std::optional<ExportChoice> ParseExportEntry(const QString& entry)
+{
+    const qsizetype bar = entry.indexOf(u'|');
+    if (bar < 0)
+        return std::nullopt;
+    return ExportChoice{entry.left(bar).trimmed(), entry.mid(bar + 1).trimmed()};
+}
+
+Result<RowTable> ExportRows(const Connection& db, const QString& user, const QList<ExportChoice>& choices)
+{
+    QVariantMap parameters{{kUser, user}};
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        parameters.insert(QString(u'p' + QString::number(2 * i)), choices.at(i).category);
+        parameters.insert(QString(u'p' + QString::number(2 * i + 1)), choices.at(i).subcategory);
+    }
+    return db.fetch(sql::ExportRowsStatement(static_cast<int>(choices.size())), parameters);
+}
+
+BookmarkFields BookmarkFieldsAt(const RowTable& rows, int row)
+{
+    const Columns c(rows);
+    BookmarkFields f;
+    f.category = c.text(row, QStringLiteral("main_name"));
+    f.subcategory = c.text(row, QStringLiteral("child_name"));
+    f.rating = c.text(row, QStringLiteral("mylevel"));
+    f.title = c.text(row, QStringLiteral("name"));
+    f.address = c.text(row, QStringLiteral("address"));
+    if (const QVariant v = c.value(row, QStringLiteral("number")); !v.isNull())
+        f.visits = v.toLongLong();
+    if (const QVariant v = c.value(row, QStringLiteral("mytime")); !v.isNull()) {
+        QDateTime t = v.typeId() == QMetaType::QDateTime
+                          ? v.toDateTime()
+                          : QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        if (!t.isValid())
+            t = QDateTime::fromString(v.toString(), Qt::ISODate);
+        if (t.isValid())
+            f.visited = t;
+    }
+    f.description = c.text(row, QStringLiteral("bz"));
+    f.subscribed = flagAt(c, row, QStringLiteral("yndz"));
+    f.marked = flagAt(c, row, QStringLiteral("yncheck"));
+    f.ynright = flagAt(c, row, QStringLiteral("ynright"));
+    f.other = c.text(row, QStringLiteral("other"));
+    return f;
+}
+
+Status ExportText(const RowTable& rows, const QString& path)
+{
+    QStringList lines;
+    lines.reserve(rows.rowCount());
+    for (int r = 0; r < rows.rowCount(); ++r)
+        lines << FormatBookmarkLine(BookmarkFieldsAt(rows, r));
+    return WriteBookmarkLines(path, lines);
+}
+
+QString BookmarkHtmlDocument(const RowTable& rows)
+{
+    QString out;
+    const auto line = [&out](const QString& text) {
+        out += text;
+        out += QStringLiteral("\r\n");
+    };
+    for (const char* header : {"<!DOCTYPE NETSCAPE-Bookmark-file-1>", "<!-- This is an automatically generated file.",
+                               "It will be read and overwritten.", "Do Not Edit! -->", "<TITLE>Bookmarks</TITLE>",
+                               "<H1>Bookmarks</H1>", "<DL><p>"})
+        line(QString::fromLatin1(header));
+    if (rows.isEmpty()) {
+        // Nothing to nest: the top list closes at once, so the file stays balanced.
+        line(QStringLiteral("</DL><p>"));
+        return out;
+    }
+
+    const Columns c(rows);
+    const auto categoryHeading = [&](const QString& category) {
+        line(QString(kCategoryHeading + category + QStringLiteral("</H3>")));
+    };
+    const auto subcategoryHeading = [&](const QString& subcategory) {
+        line(QString(kSubcategoryHeading + subcategory + QStringLiteral("</H3>")));
+    };
+    const auto link = [&](const QString& indent, const QString& address, const QString& title) {
+        line(QString(indent + QStringLiteral("<DT><A HREF=\"") + address + QStringLiteral("\" ") + kLinkDates + title
+                     + QStringLiteral("</A>")));
+    };
+    const QString seven(7, u' ');
+    const QString eight(8, u' ');
+
+    QString previousCategory = OneLine(c.text(0, QStringLiteral("main_name")));
+    QString previousSubcategory = OneLine(c.text(0, QStringLiteral("child_name")));
+    categoryHeading(previousCategory);
+    line(QStringLiteral("   <DL><p>"));
+    subcategoryHeading(previousSubcategory);
+    line(QStringLiteral("     <DL><p>"));
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString category = OneLine(c.text(r, QStringLiteral("main_name")));
+        const QString subcategory = OneLine(c.text(r, QStringLiteral("child_name")));
+        const QString address = OneLine(c.text(r, QStringLiteral("address")));
+        const QString title = OneLine(c.text(r, QStringLiteral("name")));
+        if (category == previousCategory && subcategory == previousSubcategory) {
+            link(seven, address, title);
+        } else if (category == previousCategory) {
+            line(QStringLiteral("      </DL><p>"));
+            subcategoryHeading(subcategory);
+            line(QStringLiteral("     <DL><p>"));
+            link(eight, address, title);
+        } else {
+            line(QStringLiteral("     </DL><p>"));
+            line(QStringLiteral("   </DL><p>"));
+            categoryHeading(category);
+            line(QStringLiteral("   <DL><p>"));
+            subcategoryHeading(subcategory);
+            line(QStringLiteral("     <DL><p>"));
+            link(seven, address, title);
+        }
+        previousCategory = category;
+        previousSubcategory = subcategory;
+    }
+    line(QStringLiteral("       </DL><p>"));
+    line(QStringLiteral("   </DL><p>"));
+    line(QStringLiteral("</DL><p>"));
+    return out;
+}
+
+Status ExportHtml(const RowTable& rows, const QString& path)
+{
+    return WriteWholeFile(path, BookmarkHtmlDocument(rows).toUtf8());
+}
+
+}  // namespace varnelo

@@ -1,0 +1,41 @@
+#pragma once
+// Bookmark text files: reading their lines, storing them as bookmarks and writing them.
+#include "core/common/result.h"
+#include "core/exchange/bookmarkwriter.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace varnelo {
+
+class Connection;
+
+struct ImportTarget {
+    QString user;
+    // When set, these replace the category and subcategory of every line.
+    std::optional<QString> category, subcategory;
+};
+
+// Stores each non-blank line as a new bookmark of target.user, in one transaction. The rows
+// before a failing line are kept and the status carries its error; a progress answer of false
+// keeps what was stored and stops without error.
+ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, const ImportTarget& target,
+                                  const ImportProgress& progress = {});
+
+// Reads the file and stores its lines as ImportBookmarkLines does; an unreadable file sets
+// `unreadable` and stores nothing.
+ImportOutcome ImportBookmarkFile(Connection& db, const QString& path, const ImportTarget& target,
+                                 const ImportProgress& progress = {});
+
+// The lines of a text file, UTF-8 when valid and Latin-1 otherwise; CR, LF and CR LF each end a line.
+Result<QStringList> ReadTextLines(const QString& path);
+
+// Replaces the file with the bytes only once all of them are written.
+Status WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+// Writes the lines as UTF-8, each followed by CR LF, replacing the file only when all is written.
+Status WriteBookmarkLines(const QString& path, const QStringList& lines);
+
+}  // namespace varnelo

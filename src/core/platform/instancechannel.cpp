@@ -1,0 +1,170 @@
+#include "core/platform/instancechannel.h"
+
+#include "core/platform/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QtEndian>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace varnelo {
+namespace {
+
+// The folder must be ours alone: another user's folder could hand us a socket of theirs.
+Status preparePrivateFolder(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    if (!QFileInfo::exists(folder) && ::mkdir(native.constData(), 0700) != 0 && !QDir().mkpath(folder))
+        return makeError(QStringLiteral("Unable to create the folder \"%1\".").arg(folder));
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return makeError(QStringLiteral("\"%1\" is not a folder.").arg(folder));
+    if (st.st_uid != ::getuid())
+        return makeError(QStringLiteral("The folder \"%1\" belongs to another user.").arg(folder));
+    if ((st.st_mode & 0077) != 0)
+        ::chmod(native.constData(), 0700);
+    return {};
+}
+
+}  // namespace
+
+QByteArray EncodeFrame(const QJsonObject& message)
+{
+    const QByteArray body = QJsonDocument(message).toJson(QJsonDocument::Compact);
+    QByteArray frame(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(body.size()), frame.data());
+    return frame + body;
+}
+
+Result<std::optional<QJsonObject>> TakeFrame(QByteArray& buffer)
+{
+    if (buffer.size() < 4)
+        return std::optional<QJsonObject>();
+    const quint32 length = qFromBigEndian<quint32>(buffer.constData());
+    if (length > kMaxFrameSize)
+        return makeError(QStringLiteral("A message of %1 bytes is larger than allowed.").arg(length));
+    if (buffer.size() < 4 + static_cast<qsizetype>(length))
+        return std::optional<QJsonObject>();
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(buffer.mid(4, length), &parseError);
+    buffer.remove(0, 4 + length);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return makeError(QStringLiteral("A message that is not a JSON object was received."));
+    return std::optional<QJsonObject>(doc.object());
+}
+
+InstanceChannel::InstanceChannel(QString socketPath, QObject* parent) : QObject(parent), path_(std::move(socketPath)) {}
+
+InstanceChannel::~InstanceChannel()
+{
+    if (server_)
+        server_->close();
+}
+
+QString InstanceChannel::defaultSocketPath()
+{
+    return RuntimeFolder() + QStringLiteral("instance");
+}
+
+Result<QJsonObject> InstanceChannel::request(const QString& socketPath, const QJsonObject& message, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(timeoutMs))
+        return makeError(socket.errorString());
+    socket.write(EncodeFrame(message));
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return makeError(socket.errorString());
+    QByteArray buffer;
+    while (true) {
+        Result<std::optional<QJsonObject>> frame = TakeFrame(buffer);
+        if (!frame.ok())
+            return frame.error();
+        if (frame.value().has_value())
+            return *frame.value();
+        if (!socket.waitForReadyRead(timeoutMs))
+            return makeError(QStringLiteral("The running program did not answer."));
+        buffer += socket.readAll();
+    }
+}
+
+bool InstanceChannel::bringRunningForward(const QString& socketPath)
+{
+    const Result<QJsonObject> answer =
+        request(socketPath, {{QStringLiteral("command"), QStringLiteral("raise")}}, 2000);
+    return answer.ok() && answer->value(QStringLiteral("ok")).toBool();
+}
+
+Status InstanceChannel::listen()
+{
+    Status st = preparePrivateFolder(QFileInfo(path_).absolutePath());
+    if (!st.ok())
+        return st;
+    // Connect first: listening would replace the socket of a program that is still running.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(path_);
+        if (probe.waitForConnected(500))
+            return makeError(QStringLiteral("Another instance is already running."));
+    }
+    QLocalServer::removeServer(path_);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(path_))
+        return makeError(QStringLiteral("Unable to listen on \"%1\": %2").arg(path_, server_->errorString()));
+    connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::acceptConnections);
+    return {};
+}
+
+void InstanceChannel::setHandler(const QString& command, Handler handler)
+{
+    handlers_.insert(command, std::move(handler));
+}
+
+void InstanceChannel::acceptConnections()
+{
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        buffers_.insert(socket, {});
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            buffers_.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void InstanceChannel::readFrom(QLocalSocket* socket)
+{
+    QByteArray& buffer = buffers_[socket];
+    buffer += socket->readAll();
+    while (true) {
+        Result<std::optional<QJsonObject>> frame = TakeFrame(buffer);
+        if (!frame.ok()) {
+            socket->write(EncodeFrame({{QStringLiteral("ok"), false}, {QStringLiteral("error"), frame.message()}}));
+            socket->disconnectFromServer();
+            return;
+        }
+        if (!frame.value().has_value())
+            return;
+        socket->write(EncodeFrame(dispatch(*frame.value())));
+    }
+}
+
+QJsonObject InstanceChannel::dispatch(const QJsonObject& request)
+{
+    const QString command = request.value(QStringLiteral("command")).toString();
+    if (command == u"raise") {
+        emit raiseRequested();
+        return {{QStringLiteral("ok"), true}};
+    }
+    const auto handler = handlers_.constFind(command);
+    if (handler == handlers_.constEnd())
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("Unknown command.")}};
+    return (*handler)(request);
+}
+
+}  // namespace varnelo

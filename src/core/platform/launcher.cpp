@@ -1,0 +1,106 @@
+#include "core/platform/launcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace varnelo {
+namespace {
+
+QString runForOutput(const QString& program, const QStringList& arguments)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return {};
+    QProcess p;
+    p.start(program, arguments, QIODevice::ReadOnly);
+    if (!p.waitForFinished(3000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString desktopEntryText(const QString& entryName)
+{
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    folders << QStringLiteral("/usr/share/applications") << QStringLiteral("/usr/local/share/applications");
+    for (const QString& folder : folders) {
+        QFile f(QDir(folder).filePath(entryName));
+        if (f.open(QIODevice::ReadOnly))
+            return QString::fromUtf8(f.readAll());
+    }
+    return {};
+}
+
+}  // namespace
+
+bool DesktopLauncher::openDefault(const QString& target)
+{
+    return startProgram(QStringLiteral("xdg-open"), {target});
+}
+
+bool DesktopLauncher::startProgram(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+QString DesktopLauncher::programOfDesktopEntry(const QString& entryText)
+{
+    bool inEntry = false;
+    for (const QString& raw : entryText.split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(u'['))
+            inEntry = line == u"[Desktop Entry]";
+        else if (inEntry && line.startsWith(QStringLiteral("Exec="))) {
+            const QStringList words = QProcess::splitCommand(line.mid(5));
+            for (const QString& w : words) {
+                if (w == u"env" || w.contains(u'='))
+                    continue;  // "env VAR=value program ..."
+                const QString found = QStandardPaths::findExecutable(w);
+                return found.isEmpty() && QFileInfo(w).isExecutable() ? w : found;
+            }
+        }
+    }
+    return {};
+}
+
+QString DesktopLauncher::findBrowser(const QString& htmlFile)
+{
+    Q_UNUSED(htmlFile);  // every page opens with the handler of text/html
+    const QString entry = runForOutput(
+        QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
+    if (!entry.isEmpty()) {
+        const QString program = programOfDesktopEntry(desktopEntryText(entry.split(u';').first()));
+        if (!program.isEmpty())
+            return program;
+    }
+    for (const QString& candidate : qEnvironmentVariable("BROWSER").split(u':', Qt::SkipEmptyParts)) {
+        const QString found = QStandardPaths::findExecutable(QProcess::splitCommand(candidate).value(0));
+        if (!found.isEmpty())
+            return found;
+    }
+    for (const char* name :
+         {"firefox", "firefox-esr", "chromium", "chromium-browser", "google-chrome", "google-chrome-stable",
+          "brave-browser", "microsoft-edge", "epiphany", "falkon", "konqueror", "midori", "qutebrowser"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    // Without a known browser the desktop's opener still shows pages in whatever handles them.
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+}
+
+int DesktopLauncher::sendMail(const QString& subject, const QString& body, const QStringList& attachments)
+{
+    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"),
+                          body};
+    for (const QString& a : attachments)
+        arguments << QStringLiteral("--attach") << a;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty())
+        return -1;
+    return QProcess::execute(QStringLiteral("xdg-email"), arguments);
+}
+
+}  // namespace varnelo

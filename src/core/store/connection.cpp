@@ -1,0 +1,360 @@
+#include "core/store/connection.h"
+
+#include "core/store/sqltext.h"
+#include "core/store/textfunctions.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <sqlite3.h>
+
+namespace varnelo {
+namespace {
+
+QAtomicInt connectionCounter;
+
+QString engineMessage(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    return text;
+}
+
+Status runPragma(QSqlDatabase& db, const QString& statement, const QString& expect = QString())
+{
+    QSqlQuery q(db);
+    if (!q.exec(statement))
+        return makeError(engineMessage(q.lastError()));
+    if (!expect.isEmpty() && (!q.next() || q.value(0).toString().compare(expect, Qt::CaseInsensitive) != 0))
+        return makeError(QStringLiteral("The database could not be switched to %1 mode.").arg(expect));
+    return {};
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return sqlite3_bind_double(statement, index, value.toDouble());
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// Straight through the engine: the rows go from its buffers into the table without a copy
+// in between, which is most of what a list costs to open.
+Result<RowTable> fetchSqlite(sqlite3* handle, const QString& text, const QVariantMap& parameters)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, utf8.constData(), static_cast<int>(utf8.size()), &statement, nullptr) != SQLITE_OK)
+        return makeError(QString::fromUtf8(sqlite3_errmsg(handle)));
+    struct Finalise {
+        sqlite3_stmt* s;
+        ~Finalise() { sqlite3_finalize(s); }
+    } finalise{statement};
+
+    for (const QString& name : sql::ParameterNames(text)) {
+        const int index = sqlite3_bind_parameter_index(statement, (u':' + name).toUtf8().constData());
+        if (index > 0 && bindValue(statement, index, parameters.value(name)) != SQLITE_OK)
+            return makeError(QString::fromUtf8(sqlite3_errmsg(handle)));
+    }
+
+    const int n = sqlite3_column_count(statement);
+    QStringList columns;
+    for (int i = 0; i < n; ++i)
+        columns << QString::fromUtf8(sqlite3_column_name(statement, i));
+    RowTable rows(columns);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_INTEGER: rows.addInteger(sqlite3_column_int64(statement, i)); break;
+            case SQLITE_FLOAT: rows.addReal(sqlite3_column_double(statement, i)); break;
+            case SQLITE_NULL: rows.addNull(); break;
+            default: {
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                rows.addText(bytes, sqlite3_column_bytes(statement, i));
+            }
+            }
+        }
+    }
+    if (rc != SQLITE_DONE)
+        return makeError(QString::fromUtf8(sqlite3_errmsg(handle)));
+    return rows;
+}
+
+// Binds the statement's own parameters; names it does not use are left out.
+void bindNamed(QSqlQuery& q, const QString& text, const QVariantMap& parameters)
+{
+    for (const QString& name : sql::ParameterNames(text))
+        q.bindValue(u':' + name, parameters.value(name));
+}
+
+Result<RowTable> fetchGeneric(const QSqlDatabase& db, const QString& text, const QVariantMap& parameters)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(text))
+        return makeError(engineMessage(q.lastError()));
+    bindNamed(q, text, parameters);
+    if (!q.exec())
+        return makeError(engineMessage(q.lastError()));
+    const QSqlRecord record = q.record();
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i);
+    RowTable rows(columns);
+    while (q.next())
+        for (int i = 0; i < record.count(); ++i)
+            rows.addValue(q.value(i));
+    if (q.lastError().isValid())
+        return makeError(engineMessage(q.lastError()));
+    return rows;
+}
+
+}  // namespace
+
+Result<RowTable> Connection::fetch(const QString& statement, const QVariantMap& parameters) const
+{
+    if (!isOpen())
+        return makeError(QStringLiteral("The database is not open."));
+    const QSqlDatabase db = database();
+    const QString text = sql::ApplyDialect(statement);
+    if (sqlite3* handle = sqliteHandle(db))
+        return fetchSqlite(handle, text, parameters);
+    return fetchGeneric(db, text, parameters);
+}
+
+Connection::Connection() : name_(QStringLiteral("db#") + QString::number(connectionCounter.fetchAndAddRelaxed(1))) {}
+
+Connection::~Connection()
+{
+    close();
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(name_, false);
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(name_) && database().isOpen();
+}
+
+Status Connection::registerTextFunctions(QSqlDatabase& db)
+{
+    sqlite3* raw = sqliteHandle(db);
+    if (!raw)
+        return {};  // another engine folds case on its own
+    if (RegisterFoldingLike(raw) != SQLITE_OK)
+        return makeError(QStringLiteral("The text functions could not be registered with the database."));
+    return {};
+}
+
+Status Connection::open(const QString& databaseFile)
+{
+    if (isOpen())
+        return {};
+    const QFileInfo info(databaseFile);
+    if (!info.exists())
+        return makeError(QStringLiteral("The database file \"%1\" does not exist.").arg(info.absoluteFilePath()));
+    if (!info.isFile() || !info.isReadable())
+        return makeError(QStringLiteral("The database file \"%1\" cannot be read.").arg(info.absoluteFilePath()));
+
+    QSqlDatabase db =
+        QSqlDatabase::contains(name_) ? database() : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db.setDatabaseName(info.absoluteFilePath());
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        return makeError(engineMessage(db.lastError()));
+
+    // The first read is where a file that is not a database shows itself.
+    Status st = runPragma(db, QStringLiteral("select count(*) from sqlite_master"));
+    if (st.ok())
+        st = runPragma(db, QStringLiteral("pragma journal_mode=wal"), QStringLiteral("wal"));
+    if (st.ok())
+        st = runPragma(db, QStringLiteral("pragma synchronous=normal"));
+    if (st.ok())
+        st = registerTextFunctions(db);
+    if (!st.ok()) {
+        db.close();
+        return makeError(
+            QStringLiteral("The database \"%1\" cannot be opened: %2").arg(info.absoluteFilePath(), st.message()));
+    }
+    file_ = info.absoluteFilePath();
+    return {};
+}
+
+void Connection::close()
+{
+    if (!QSqlDatabase::contains(name_))
+        return;
+    {
+        QSqlDatabase db = database();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+}
+
+Status Connection::execute(const QString& statement)
+{
+    return execute(statement, {});
+}
+
+Status Connection::execute(const QString& statement, const QVariantMap& parameters)
+{
+    if (!isOpen())
+        return makeError(QStringLiteral("The database is not open."));
+    QSqlQuery q(database());
+    const QString text = sql::ApplyDialect(statement);
+    if (!q.prepare(text))
+        return makeError(engineMessage(q.lastError()));
+    bindNamed(q, text, parameters);
+    if (!q.exec())
+        return makeError(engineMessage(q.lastError()));
+    return {};
+}
+
+struct BulkStatement::Native {
+    sqlite3* handle = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    bool inTransaction = false;
+    QByteArray scratch;
+};
+
+BulkStatement::BulkStatement(Connection& db) : native_(new Native), db_(db) {}
+
+BulkStatement::~BulkStatement()
+{
+    (void)commit();
+    delete native_;
+}
+
+Status BulkStatement::prepare(const QString& statement)
+{
+    native_->handle = sqliteHandle(db_.database());
+    if (!native_->handle)
+        return makeError(QStringLiteral("The database is not open"));
+    if (sqlite3_exec(native_->handle, "begin", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return makeError(QString::fromUtf8(sqlite3_errmsg(native_->handle)));
+    native_->inTransaction = true;
+    const QByteArray utf8 = sql::ApplyDialect(statement).toUtf8();
+    if (sqlite3_prepare_v2(native_->handle, utf8.constData(), static_cast<int>(utf8.size()), &native_->statement,
+                           nullptr)
+        != SQLITE_OK)
+        return makeError(QString::fromUtf8(sqlite3_errmsg(native_->handle)));
+    return {};
+}
+
+void BulkStatement::bindText(int index, const QString& value)
+{
+    if (!native_->statement)
+        return;
+    native_->scratch = value.toUtf8();
+    sqlite3_bind_text(native_->statement, index, native_->scratch.constData(),
+                      static_cast<int>(native_->scratch.size()), SQLITE_TRANSIENT);
+}
+
+void BulkStatement::bindInteger(int index, qint64 value)
+{
+    if (native_->statement)
+        sqlite3_bind_int64(native_->statement, index, value);
+}
+
+void BulkStatement::bindNull(int index)
+{
+    if (native_->statement)
+        sqlite3_bind_null(native_->statement, index);
+}
+
+Status BulkStatement::step()
+{
+    if (!native_->statement)
+        return makeError(QStringLiteral("The statement is not prepared"));
+    const int rc = sqlite3_step(native_->statement);
+    Status result;
+    if (rc != SQLITE_DONE)
+        result = makeError(QString::fromUtf8(sqlite3_errmsg(native_->handle)));
+    sqlite3_reset(native_->statement);
+    sqlite3_clear_bindings(native_->statement);
+    return result;
+}
+
+Status BulkStatement::commit()
+{
+    if (native_->statement) {
+        sqlite3_finalize(native_->statement);
+        native_->statement = nullptr;
+    }
+    if (!native_->inTransaction)
+        return {};
+    native_->inTransaction = false;
+    if (sqlite3_exec(native_->handle, "commit", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return {};
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(native_->handle));
+    sqlite3_exec(native_->handle, "rollback", nullptr, nullptr, nullptr);
+    return makeError(reason);
+}
+
+Status CreateDatabase(const QString& file)
+{
+    if (QFileInfo::exists(file))
+        return {};
+    const QString name = QStringLiteral("create#") + QString::number(connectionCounter.fetchAndAddRelaxed(1));
+    Status result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        if (!db.open()) {
+            result = makeError(engineMessage(db.lastError()));
+        } else {
+            QSqlQuery q(db);
+            bool ok = db.transaction();
+            for (const QString& statement : sql::SchemaStatements())
+                ok = ok && q.exec(statement);
+            ok = ok && q.prepare(sql::InsertUserStatement());
+            if (ok) {
+                q.bindValue(QStringLiteral(":qmruser"), QStringLiteral("ADMINISTER"));
+                q.bindValue(QStringLiteral(":qmrpassword"), QString(QLatin1String("")));
+                ok = q.exec();
+            }
+            ok = ok && db.commit();
+            if (!ok)
+                result = makeError(engineMessage(q.lastError().isValid() ? q.lastError() : db.lastError()));
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!result.ok())
+        QFile::remove(file);  // a half-made database must not pass for an installation
+    return result.ok() ? result
+                       : Status(makeError(
+                           QStringLiteral("The database \"%1\" could not be created: %2").arg(file, result.message())));
+}
+
+}  // namespace varnelo

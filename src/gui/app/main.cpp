@@ -1,0 +1,74 @@
+// Entry: one program per desktop user, the main window, and the event loop.
+#include "core/platform/folderlock.h"
+#include "core/platform/instancechannel.h"
+#include "core/platform/launcher.h"
+#include "core/platform/paths.h"
+#include "core/platform/registry.h"
+#include "gui/app/application.h"
+#include "gui/app/mainwindow.h"
+#include "gui/dialogs/interaction.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+using namespace varnelo;
+
+namespace {
+
+// For a desktop without a person in front of it: a picture of the screen once the window is up.
+void ScheduleScreenshot(const QString& file)
+{
+    QTimer::singleShot(2000, qApp, [file] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen && screen->grabWindow(0).save(file, "PNG"))
+            std::printf("Screenshot of the screen written to %s\n", qPrintable(file));
+        else
+            std::fprintf(stderr, "varnelo: unable to write the screenshot %s\n", qPrintable(file));
+        std::fflush(stdout);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    const QStringList arguments = QCoreApplication::arguments();
+
+    const QString socketPath = InstanceChannel::defaultSocketPath();
+    if (InstanceChannel::bringRunningForward(socketPath))
+        return 0;
+    InstanceChannel channel(socketPath);
+    if (Status st = channel.listen(); !st.ok())
+        std::fprintf(stderr, "varnelo: %s\n", qPrintable(st.message()));
+
+    DesktopInteraction interaction;
+    DesktopLauncher launcher;
+    Registry registry(Registry::defaultFile());
+    MainServices services;
+    services.programFolder =
+        ResolveProgramFolder(OptionValue(arguments, QStringLiteral("folder")), QCoreApplication::applicationDirPath());
+    services.interaction = &interaction;
+    services.launcher = &launcher;
+    services.registry = &registry;
+
+    MainWindow window(services);
+    // Held until the program ends; a restore from the command line waits for it to go.
+    FolderLock folderLock(services.programFolder);
+    if (!folderLock.acquire())
+        std::fprintf(stderr, "varnelo: another program works on %s\n", qPrintable(services.programFolder));
+    app.setErrorHandler([&window](const QString& message) { window.handleError(message); });
+    if (window.ended())
+        return window.exitCode();
+    QObject::connect(&window, &MainWindow::programEnded, &app, &QCoreApplication::exit);
+    QObject::connect(&channel, &InstanceChannel::raiseRequested, &window, &MainWindow::bringForward);
+
+    window.show();
+    const QString screenshot = qEnvironmentVariable("VARNELO_SCREENSHOT");
+    if (!screenshot.isEmpty())
+        ScheduleScreenshot(screenshot);
+    return app.exec();
+}

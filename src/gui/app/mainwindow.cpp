@@ -1,0 +1,673 @@
+#include "gui/app/mainwindow.h"
+
+#include "core/install/installation.h"
+#include "core/platform/inifile.h"
+#include "core/platform/launcher.h"
+#include "core/platform/registry.h"
+#include "core/store/resultset.h"
+#include "gui/app/application.h"
+#include "gui/commands/searchcommand.h"
+#include "gui/dialogs/bookmarkdialog.h"
+#include "gui/dialogs/nameinputdialog.h"
+#include "gui/dialogs/searchdialog.h"
+#include "gui/widgets/bookmarkgrid.h"
+#include "gui/widgets/categorytabs.h"
+#include "gui/widgets/gridmenu.h"
+#include "gui/widgets/pictures.h"
+#include "gui/widgets/subcategorybar.h"
+#include "gui/widgets/titlestrip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace varnelo {
+namespace {
+
+const QString kRegistryKey = QStringLiteral("software\\varnelo\\reg");
+const QString kAdministrator = QStringLiteral("ADMINISTER");
+constexpr int kResultTabMark = 1;
+
+QString settingsPath(const QString& folder)
+{
+    return folder + QString::fromLatin1(kSettingsFile);
+}
+
+QToolButton* flatButton(QWidget* parent, const QString& name, Picture picture, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    b->setIcon(PictureIcon(picture));
+    b->setIconSize(QSize(22, 22));
+    b->setFixedSize(27, 28);
+    b->setToolTip(hint);
+    return b;
+}
+
+QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const MainServices& services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), services_(services)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    createDataObjects();
+    createControls();
+    createToolMenu();
+    createGridMenu();
+    createCommands();
+    applyViewSettings();
+    openProgramFolder();
+    createTrayMenu();
+    createStartWindows();
+}
+
+// --- creation --------------------------------------------------------------------------------
+
+void MainWindow::createDataObjects()
+{
+    bookmarkList = new ResultSet(db, TableInfo::bookmarks(), this);
+    categoryList = new ResultSet(db, {}, this);
+    subcategoryList = new ResultSet(db, {}, this);
+    scratchList = new ResultSet(db, TableInfo::bookmarks(), this);
+    userTable = new ResultSet(db, TableInfo::users(), this);
+    bookmarkList->setObjectName(QStringLiteral("bookmarkList"));
+    categoryList->setStatement(CategoryListStatement());
+    subcategoryList->setStatement(SubcategoryListStatement());
+    userTable->setStatement(QStringLiteral("select qmruser, qmrpassword from dl_table"));
+    PrepareInitialUrlQuery(*bookmarkList);
+}
+
+void MainWindow::createControls()
+{
+    titleStrip = new TitleStrip(this);
+    setMouseTracking(true);
+    resize(318, 409);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    setWindowIcon(PictureIcon(Picture::Program));
+    setCaption(QString::fromLatin1(kVersionLabel));
+
+    topPanel = new QFrame(this);
+    topPanel->setObjectName(QStringLiteral("topPanel"));
+    topPanel->setFrameShape(QFrame::StyledPanel);
+    topPanel->setAutoFillBackground(true);
+    userBox = new QComboBox(topPanel);
+    userBox->setObjectName(QStringLiteral("userBox"));
+    userBox->setToolTip(QStringLiteral("Current User"));
+    userBox->setFont(QFont(QStringLiteral("Arial"), 10));
+    userBox->setMinimumWidth(96);
+    userBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    addButton = flatButton(topPanel, QStringLiteral("addButton"), Picture::Add, QStringLiteral("Add Bookmark"));
+    deleteButton =
+        flatButton(topPanel, QStringLiteral("deleteButton"), Picture::Delete, QStringLiteral("Del Bookmarks"));
+    editButton = flatButton(topPanel, QStringLiteral("editButton"), Picture::Edit, QStringLiteral("Edit Bookmark"));
+    searchButton =
+        flatButton(topPanel, QStringLiteral("searchButton"), Picture::Search, QStringLiteral("Search Bookmarks"));
+    menuButton = flatButton(topPanel, QStringLiteral("menuButton"), Picture::Tools, QStringLiteral("Menu"));
+    exitButton = flatButton(topPanel, QStringLiteral("exitButton"), Picture::Exit, QStringLiteral("Exit"));
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+
+    auto* panelLayout = new QHBoxLayout(topPanel);
+    panelLayout->setContentsMargins(3, 2, 2, 2);
+    panelLayout->setSpacing(0);
+    panelLayout->addWidget(userBox, 1);
+    panelLayout->addSpacing(3);
+    for (QToolButton* b : {addButton, deleteButton, editButton, searchButton, menuButton, exitButton})
+        panelLayout->addWidget(b);
+
+    categoryTabs = new CategoryTabs(this);
+    categoryTabs->setObjectName(QStringLiteral("categoryTabs"));
+    subcategoryBar = new SubcategoryBar(this);
+    subcategoryBar->setObjectName(QStringLiteral("subcategoryBar"));
+    subcategoryToolBar = subcategoryBar->toolBar();
+    subcategoryBar->hide();
+    bookmarkGrid = new BookmarkGrid(*bookmarkList, this);
+    bookmarkGrid->setObjectName(QStringLiteral("bookmarkGrid"));
+    bookmarkGrid->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);  // a border to take hold of for resizing
+    layout->setSpacing(0);
+    layout->addWidget(titleStrip);
+    layout->addWidget(topPanel);
+    layout->addWidget(categoryTabs);
+    layout->addWidget(subcategoryBar);
+    layout->addWidget(bookmarkGrid, 1);
+    layout->addStretch(0);
+
+    connect(userBox, &QComboBox::activated, this, Guarded(this, &MainWindow::switchUser));
+    connect(categoryTabs, &CategoryTabs::currentChanged, this, Guarded(this, &MainWindow::showCategory));
+    connect(subcategoryBar, &SubcategoryBar::buttonClicked, this, Guarded(this, &MainWindow::showSubcategory));
+    connect(subcategoryBar, &SubcategoryBar::renameRequested, this,
+            [this](QToolButton* b) { Guarded([this, b] { renameSubcategory(b); })(); });
+    connect(bookmarkList, &ResultSet::recordChanged, this, Guarded(this, &MainWindow::bookmarkRowChanged));
+    connect(bookmarkGrid, &BookmarkGrid::rowDoubleClicked, this, Guarded(this, &MainWindow::openCurrent));
+    connect(exitButton, &QToolButton::clicked, this, Guarded(this, &MainWindow::exitProgram));
+    connect(searchButton, &QToolButton::clicked, this, Guarded(this, &MainWindow::openSearch));
+    connect(titleStrip, &TitleStrip::buttonClicked, this, Guarded(this, &MainWindow::sendToTray));
+}
+
+void MainWindow::createToolMenu()
+{
+    toolMenu = new QMenu(this);
+    toolMenu->setObjectName(QStringLiteral("toolMenu"));
+
+    QMenu* browse = toolMenu->addMenu(QStringLiteral("Browse Bookmarks"));
+    browseMenuAction = browse->menuAction();
+    browseMenuAction->setObjectName(QStringLiteral("browseMenuAction"));
+    openInNewBrowserAction =
+        menuItem(browse, QStringLiteral("openInNewBrowserAction"), QStringLiteral("Browse bookmark in new browser"));
+    openInCurrentBrowserAction = menuItem(browse, QStringLiteral("openInCurrentBrowserAction"),
+                                          QStringLiteral("Browse bookmark in current browser"));
+    browse->addSeparator();
+    openSelectedAction =
+        menuItem(browse, QStringLiteral("openSelectedAction"), QStringLiteral("Browse all bookmarks selected"));
+    openSubcategoryAction = menuItem(browse, QStringLiteral("openSubcategoryAction"),
+                                     QStringLiteral("Browse all bookmarks in the subcategory"));
+    browse->addSeparator();
+    openMarkedAction = menuItem(browse, QStringLiteral("openMarkedAction"), QStringLiteral("Browse Bookmarks Marked"));
+    openSubscribedAction =
+        menuItem(browse, QStringLiteral("openSubscribedAction"), QStringLiteral("Browse Bookmarks Subscribed "));
+
+    toolMenu->addSeparator();
+    QMenu* tools = toolMenu->addMenu(QStringLiteral("Tools"));
+    toolsMenuAction = tools->menuAction();
+    toolsMenuAction->setObjectName(QStringLiteral("toolsMenuAction"));
+    userManagementAction = menuItem(tools, QStringLiteral("userManagementAction"), QStringLiteral("User  Management"));
+    newUserWizardAction = menuItem(tools, QStringLiteral("newUserWizardAction"), QStringLiteral("Wizard For New User"));
+    tools->addSeparator();
+    QMenu* exchange = tools->addMenu(QStringLiteral("Import && Export"));
+    importExportMenuAction = exchange->menuAction();
+    importExportMenuAction->setObjectName(QStringLiteral("importExportMenuAction"));
+    importFavoritesAction =
+        menuItem(exchange, QStringLiteral("importFavoritesAction"), QStringLiteral("Import from IE Favorites"));
+    importHtmlAction =
+        menuItem(exchange, QStringLiteral("importHtmlAction"), QStringLiteral("Import from IE Bookmark HTML File"));
+    importTextAction =
+        menuItem(exchange, QStringLiteral("importTextAction"), QStringLiteral("Import from ASCII Text File"));
+    exchange->addSeparator();
+    exportAction =
+        menuItem(exchange, QStringLiteral("exportAction"), QStringLiteral("Export to ASCII Text or HTML File"));
+    QMenu* backup = tools->addMenu(QStringLiteral("Backup && R&estore"));
+    backupRestoreMenuAction = backup->menuAction();
+    backupRestoreMenuAction->setObjectName(QStringLiteral("backupRestoreMenuAction"));
+    backupAction = menuItem(backup, QStringLiteral("backupAction"), QStringLiteral("Backup All Users' Bookmarks"));
+    restoreAction = menuItem(backup, QStringLiteral("restoreAction"), QStringLiteral("Restore All Users' Bookmarks"));
+    tools->addSeparator();
+    browserMenuEditorAction =
+        menuItem(tools, QStringLiteral("browserMenuEditorAction"), QStringLiteral("Edit IE Shortcut Menu"));
+    categoryEditorAction =
+        menuItem(tools, QStringLiteral("categoryEditorAction"), QStringLiteral("Edit Bookmark C&ategory"));
+    preferencesAction = menuItem(tools, QStringLiteral("preferencesAction"), QStringLiteral("Preferences"));
+
+    closeResultAction = menuItem(toolMenu, QStringLiteral("closeResultAction"), QStringLiteral("Cl&ose Search Result"));
+    toolMenu->addSeparator();
+    alwaysOnTopAction = menuItem(toolMenu, QStringLiteral("alwaysOnTopAction"), QStringLiteral("Always On Top"));
+    autoLoginAction = menuItem(toolMenu, QStringLiteral("autoLoginAction"), QStringLiteral("Next Auto Login"));
+    newWindowAction = menuItem(toolMenu, QStringLiteral("newWindowAction"), QStringLiteral("Browse In New Window"));
+    toolMenu->addSeparator();
+    homepageAction = menuItem(toolMenu, QStringLiteral("homepageAction"), QStringLiteral("Varnelo Homepage"));
+    helpAction = menuItem(toolMenu, QStringLiteral("helpAction"), QStringLiteral("Help..."));
+    aboutAction = menuItem(toolMenu, QStringLiteral("aboutAction"), QStringLiteral("About..."));
+
+    for (QAction* a : {alwaysOnTopAction, autoLoginAction, newWindowAction})
+        a->setCheckable(true);
+    setMenuCheck(newWindowAction, true);
+
+    menuButton->setMenu(toolMenu);
+    connect(toolMenu, &QMenu::aboutToShow, this, Guarded(this, &MainWindow::prepareToolMenu));
+    connect(alwaysOnTopAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleAlwaysOnTop));
+    connect(autoLoginAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleAutoLogin));
+    connect(newWindowAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleNewWindow));
+}
+
+// Creation: program folder, installation when missing, the connection, the common settings.
+void MainWindow::openProgramFolder()
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        trayIcon = new QSystemTrayIcon(PictureIcon(Picture::Program), this);
+        trayIcon->setToolTip(QStringLiteral("Right click it to open bookmarks menu"));
+        trayIcon->show();
+    }
+    programFolder = services_.programFolder;
+    helpFolder = programFolder + QStringLiteral("help/");
+
+    if (Status st = LayOutInstallation(programFolder); !st.ok())
+        handleError(st.message());
+    else if (Status open = db.open(programFolder + QStringLiteral("database.mdb")); !open.ok())
+        handleError(open.message());
+
+    loadCommonSettings();
+}
+
+void MainWindow::createStartWindows()
+{
+    if (ended_)
+        return;
+    searchDialog = new SearchDialog(this);
+    searchDialog->loadEngines(programFolder + QStringLiteral("search.ini"));
+    // Its messages stand 10 pixels right of the window and 15 below the dialog's top.
+    searchDialog->showError = [this](const QString& text) {
+        showMessageAt(text, MessageKind::Error, 10, searchDialog->frameGeometry().top() - frameGeometry().top() + 15);
+    };
+    bookmarkDialog = new BookmarkDialog(*this);
+    nameDialog = new NameInputDialog(this);
+}
+
+void MainWindow::loadCommonSettings()
+{
+    Result<IniFile> ini = IniFile::load(settingsPath(programFolder));
+    if (!ini.ok()) {
+        handleError(ini.message());
+        return;
+    }
+    common = CommonSettings::read(ini.value());
+    currentUser = common.lastUser;
+    setAlwaysOnTop(common.alwaysOnTop);
+    browserPath = common.browser;
+    if (browserPath.isEmpty() || !QFileInfo(browserPath).isFile()) {
+        if (!checkBrowser())
+            return;
+    }
+    if (common.lastDirectory.toUpper() != programFolder.toUpper()) {
+        registerBrowserEntries();
+        registerToolbarBand();
+        showToolbarBand();
+    }
+}
+
+// --- shared helpers ----------------------------------------------------------------------------
+
+// While "Always On Top" is on, boxes and dialogs lift it for as long as they are up.
+MainWindow::TopmostLifted::TopmostLifted(MainWindow& window)
+    : window_(window), lifted_(window.alwaysOnTopAction && window.alwaysOnTopAction->isChecked())
+{
+    if (lifted_)
+        window_.setTopmost(false);
+}
+
+MainWindow::TopmostLifted::~TopmostLifted()
+{
+    if (lifted_)
+        window_.setTopmost(true);
+}
+
+QMessageBox::StandardButton MainWindow::showMessageAt(const QString& text, MessageKind kind, int dx, int dy,
+                                                      QMessageBox::StandardButtons buttons)
+{
+    const TopmostLifted lifted(*this);
+    MessageRequest request;
+    request.text = text;
+    request.kind = kind;
+    request.buttons = buttons;
+    request.position = frameGeometry().topLeft() + QPoint(dx, dy);
+    return services_.interaction->showMessage(this, request);
+}
+
+int MainWindow::showModalDialog(QDialog* dialog)
+{
+    dialogShown = true;
+    int result;
+    {
+        const TopmostLifted lifted(*this);
+        result = services_.interaction->runDialog(dialog);
+    }
+    dialogShown = false;
+    return result;
+}
+
+QString MainWindow::chooseOpenFile(const FileRequest& request)
+{
+    const TopmostLifted lifted(*this);
+    return services_.interaction->chooseOpenFile(this, request);
+}
+
+QString MainWindow::chooseSaveFile(const FileRequest& request)
+{
+    const TopmostLifted lifted(*this);
+    return services_.interaction->chooseSaveFile(this, request);
+}
+
+QString MainWindow::chooseFolder(const FileRequest& request)
+{
+    const TopmostLifted lifted(*this);
+    return services_.interaction->chooseFolder(this, request);
+}
+
+std::unique_ptr<ProgressReport> MainWindow::startProgress(const QString& title, const QString& label)
+{
+    return services_.interaction->startProgress(this, title, label);
+}
+
+void MainWindow::handleError(const QString& message)
+{
+    showMessageAt(message, MessageKind::Error, 5, 55);
+}
+
+void MainWindow::setCommandsEnabled(bool on)
+{
+    for (QAction* a : {userManagementAction, importExportMenuAction, preferencesAction, openSubscribedAction})
+        a->setEnabled(on);
+    addButton->setEnabled(on);
+    // The list's record change enables these once rows are shown.
+    for (QToolButton* b : {deleteButton, editButton, searchButton})
+        b->setEnabled(false);
+    categoryEditorAction->setEnabled(false);
+    gridMenu->addBookmarkAction->setEnabled(addButton->isEnabled());
+    gridMenu->deleteAction->setEnabled(deleteButton->isEnabled());
+    gridMenu->editAction->setEnabled(editButton->isEnabled());
+    gridMenu->subscribeAction->setEnabled(editButton->isEnabled());
+}
+
+void MainWindow::setMenuCheck(QAction* action, bool checked)
+{
+    action->setChecked(checked);
+    action->setIcon(checked ? PictureIcon(Picture::CheckMark) : QIcon());
+}
+
+void MainWindow::setTopmost(bool topmost)
+{
+    if (testAttribute(Qt::WA_WState_Created) && windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
+        return;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    if (visible)
+        show();  // changing the flags hides a shown window
+}
+
+void MainWindow::bringForward()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    QWidget* target = QApplication::activeModalWidget();
+    if (!target)
+        target = this;
+    target->raise();
+    target->activateWindow();
+}
+
+bool MainWindow::loggedIn() const
+{
+    return addButton->isEnabled();
+}
+
+int MainWindow::resultTabIndex() const
+{
+    for (int i = 0; i < categoryTabs->count(); ++i)
+        if (categoryTabs->tabData(i).toInt() == kResultTabMark)
+            return i;
+    return -1;
+}
+
+int MainWindow::addResultTab()
+{
+    int index = resultTabIndex();
+    if (index < 0) {
+        index = categoryTabs->addTab(QString::fromLatin1(kResultTabCaption));
+        categoryTabs->setTabData(index, kResultTabMark);
+    }
+    return index;
+}
+
+bool MainWindow::resultTabSelected() const
+{
+    const int result = resultTabIndex();
+    return result >= 0 && result == categoryTabs->currentIndex();
+}
+
+void MainWindow::setCaption(const QString& text)
+{
+    setWindowTitle(text);  // the task bar's name for the window
+    titleStrip->setCaption(text);
+}
+
+// The window draws its own title, so its edges resize it: the desktop is asked to do it.
+namespace {
+constexpr int kResizeBorder = 4;
+
+Qt::Edges edgesAt(const QWidget* w, const QPoint& at)
+{
+    Qt::Edges edges;
+    if (at.x() < kResizeBorder)
+        edges |= Qt::LeftEdge;
+    if (at.x() >= w->width() - kResizeBorder)
+        edges |= Qt::RightEdge;
+    if (at.y() < kResizeBorder)
+        edges |= Qt::TopEdge;
+    if (at.y() >= w->height() - kResizeBorder)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+}  // namespace
+
+void MainWindow::mousePressEvent(QMouseEvent* event)
+{
+    const Qt::Edges edges = edgesAt(this, event->position().toPoint());
+    if (event->button() == Qt::LeftButton && edges && windowHandle())
+        windowHandle()->startSystemResize(edges);
+    QWidget::mousePressEvent(event);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    const Qt::Edges edges = edgesAt(this, event->position().toPoint());
+    const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
+    const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
+    setCursor(horizontal && vertical
+                  ? ((edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
+                         ? Qt::SizeFDiagCursor
+                         : Qt::SizeBDiagCursor)
+              : horizontal ? Qt::SizeHorCursor
+              : vertical   ? Qt::SizeVerCursor
+                           : Qt::ArrowCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+// --- first showing -----------------------------------------------------------------------------
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!firstShowQueued_) {
+        // (a) must have filled the user box before (b) uses it; both run once the window is up.
+        firstShowQueued_ = true;
+        QTimer::singleShot(0, this, Guarded([this] {
+                               onFirstActivation();
+                               onFirstShown();
+                           }));
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && mainWindowShown && trayIcon)
+        QTimer::singleShot(0, this, Guarded(this, &MainWindow::hideToTrayWhenMinimized));
+}
+
+void MainWindow::onFirstActivation()
+{
+    if (initialised)
+        return;
+    mainWindowShown = true;
+    if (common.addIcon) {
+        showToolbarBand();
+        common.addIcon = false;
+    }
+    setCommandsEnabled(false);
+    fillUserBox();
+    selectUserEntry(currentUser);
+}
+
+void MainWindow::onFirstShown()
+{
+    if (initialised || ended_)
+        return;
+    initialised = true;
+    runFirstStartActions();
+    if (userBox->currentIndex() < 0)
+        selectUserEntry(kAdministrator);
+    switchUser();
+}
+
+void MainWindow::fillUserBox()
+{
+    QStringList users;
+    const Status st = db.isOpen() ? FillListFromColumn(users, *userTable, QStringLiteral("qmruser")) : Status();
+    userTable->close();
+    userBox->clear();
+    userBox->addItems(users);
+    userBox->setCurrentIndex(-1);
+    if (!st.ok())
+        handleError(st.message());
+}
+
+void MainWindow::selectUserEntry(const QString& user)
+{
+    userBox->setCurrentIndex(userBox->findText(user, Qt::MatchFixedString));
+}
+
+void MainWindow::runFirstStartActions()
+{
+    Registry& registry = *services_.registry;
+    const QString newUser = registry.readString(kRegistryKey, QStringLiteral("newuser")).value_or(QStringLiteral("0"));
+    if (newUser.trimmed().toInt() == 0) {
+        const QString created = runNewUserWizard();
+        if (!created.isEmpty()) {
+            fillUserBox();
+            selectUserEntry(created.trimmed());
+        } else {
+            selectUserEntry(currentUser);
+        }
+    }
+    if (Status st = registry.writeString(kRegistryKey, QStringLiteral("newuser"), QStringLiteral("1")); !st.ok())
+        handleError(st.message());
+}
+
+bool MainWindow::checkBrowser()
+{
+    const QString found = services_.launcher->findBrowser(programFolder + QStringLiteral("readme_update.htm"));
+    if (!found.isEmpty()) {
+        browserPath = found;
+        return true;
+    }
+    showMessageAt(QStringLiteral("Browser has not been Installed or\r\r\"readme_update.htm\" File has been "
+                                 "destroyed\r\rApplication Will be Terminated!"),
+                  MessageKind::Error, 5, 55);
+    endProgram(1);
+    return false;
+}
+
+// --- tool menu ---------------------------------------------------------------------------------
+
+void MainWindow::prepareToolMenu()
+{
+    closeResultAction->setVisible(resultTabIndex() >= 0);
+    autoLoginAction->setVisible(addButton->isEnabled());
+    browserMenuEditorAction->setVisible(addButton->isEnabled());
+    browseMenuAction->setEnabled(categoryTabs->count() > 0);
+    backupRestoreMenuAction->setEnabled(userBox->currentIndex() >= 0);
+}
+
+void MainWindow::toggleAlwaysOnTop()
+{
+    setAlwaysOnTop(!common.alwaysOnTop);
+}
+
+void MainWindow::setAlwaysOnTop(bool on)
+{
+    common.alwaysOnTop = on;
+    setMenuCheck(alwaysOnTopAction, on);
+    setMenuCheck(gridMenu->alwaysOnTopAction, on);
+    setTopmost(on);
+}
+
+void MainWindow::toggleAutoLogin()
+{
+    autoLogin = !autoLogin;
+    setMenuCheck(autoLoginAction, autoLogin);
+}
+
+void MainWindow::toggleNewWindow()
+{
+    setMenuCheck(newWindowAction, newWindowAction->isChecked());
+}
+
+// --- settings, exit and the end ----------------------------------------------------------------
+
+void MainWindow::exitProgram()
+{
+    if (loggedIn()) {
+        leaveFillFormMode();
+        Check(saveSettings());
+        saveEngineSelection();
+    }
+    QFile::remove(programFolder + QStringLiteral("exchange_bookmark.txt"));
+    endProgram(0);
+}
+
+void MainWindow::endProgram(int exitCode)
+{
+    ended_ = true;
+    exitCode_ = exitCode;
+    hide();
+    if (trayIcon)
+        trayIcon->hide();
+    emit programEnded(exitCode);
+}
+
+void MainWindow::removeResultFile()
+{
+    if (!common.existIcon)
+        QFile::remove(programFolder + QStringLiteral("result.ini"));
+}
+
+// --- steps of features still to come -------------------------------------------------------------
+
+void MainWindow::registerBrowserEntries() {}
+void MainWindow::registerToolbarBand() {}
+void MainWindow::showToolbarBand() {}
+QString MainWindow::runNewUserWizard()
+{
+    return {};
+}
+void MainWindow::leaveFillFormMode() {}
+
+// --- search ------------------------------------------------------------------------------------
+
+void MainWindow::saveEngineSelection()
+{
+    Check(searchDialog->saveEngineSelection(programFolder + QStringLiteral("search.ini")));
+}
+
+void MainWindow::openSearch()
+{
+    SearchCommand(*this).openSearch();
+}
+
+}  // namespace varnelo

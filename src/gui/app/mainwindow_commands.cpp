@@ -1,0 +1,102 @@
+// Wiring of the commands that act on bookmarks; their behaviour lives with the editing and
+// browsing code.
+#include "gui/app/application.h"
+#include "gui/app/mainwindow.h"
+#include "gui/commands/backupcommands.h"
+#include "gui/commands/bookmarkcommands.h"
+#include "gui/commands/bookmarkeditcommands.h"
+#include "gui/commands/importcommands.h"
+#include "gui/commands/textexchangecommands.h"
+#include "gui/commands/visitcommands.h"
+#include "gui/dialogs/exportdialog.h"
+#include "gui/widgets/bookmarkgrid.h"
+#include "gui/widgets/gridmenu.h"
+
+#include <QToolButton>
+
+namespace varnelo {
+
+void MainWindow::createCommands()
+{
+    bookmarkCommands = new BookmarkCommands(*this);
+    editCommands = new BookmarkEditCommands(*this);
+    textCommands = new TextExchangeCommands(*this);
+    importCommands = new ImportCommands(*this);
+    exportCommands = new ExportCommands(*this);
+    backupCommands = new BackupCommands(*this);
+    visitCommands = new VisitCommands(*this, launcher());
+    auto on = [this](QAction* action, auto handler) { connect(action, &QAction::triggered, this, Guarded(handler)); };
+    BookmarkCommands* c = bookmarkCommands;
+    VisitCommands* v = visitCommands;
+
+    TextExchangeCommands* x = textCommands;
+    on(importTextAction, [x] { x->importText(); });
+    on(gridMenu->importTextHereAction, [x] { x->importTextHere(); });
+    on(gridMenu->exportSelectedAction, [x] { x->exportSelected(); });
+    ImportCommands* i = importCommands;
+    on(importFavoritesAction, [i] { i->importFromFavorites(); });
+    on(importHtmlAction, [i] { i->importFromHtml(); });
+    ExportCommands* out = exportCommands;
+    on(exportAction, [out] { out->openExportDialog(); });
+    BackupCommands* b = backupCommands;
+    on(backupAction, [b] { b->backupAllUsers(); });
+    on(restoreAction, [b] { b->restoreAllUsers(); });
+
+    BookmarkEditCommands* e = editCommands;
+    connect(addButton, &QToolButton::clicked, this, Guarded([e] { e->addBookmark(); }));
+    connect(editButton, &QToolButton::clicked, this, Guarded([e] { e->editBookmark(); }));
+    on(gridMenu->addBookmarkAction, [e] { e->addBookmark(); });
+    on(gridMenu->editAction, [e] { e->editBookmark(); });
+    connect(deleteButton, &QToolButton::clicked, this, Guarded([c] { c->deleteChosen(); }));
+    on(gridMenu->deleteAction, [c] { c->deleteChosen(); });
+    on(gridMenu->markAction, [c] { c->toggleMarked(); });
+    on(gridMenu->subscribeAction, [c] { c->toggleSubscribed(); });
+    on(gridMenu->selectAllAction, [c] { c->selectAll(); });
+
+    on(openInNewBrowserAction, [v] { v->openCurrent(); });
+    on(gridMenu->openInNewBrowserAction, [v] { v->openInNewBrowser(); });
+    for (QAction* a : {openInCurrentBrowserAction, gridMenu->openInCurrentBrowserAction})
+        on(a, [v] { v->openInCurrentBrowser(); });
+    for (QAction* a : {openSelectedAction, gridMenu->openSelectedAction})
+        on(a, [v] { v->openSelected(); });
+    for (QAction* a : {openSubcategoryAction, gridMenu->openSubcategoryAction})
+        on(a, [v] { v->openSubcategory(); });
+    for (QAction* a : {openMarkedAction, gridMenu->openMarkedAction})
+        on(a, [v] { v->openMarked(); });
+    for (QAction* a : {openSubscribedAction, gridMenu->openSubscribedAction})
+        on(a, [v] { v->openSubscribed(); });
+}
+
+MainWindow::~MainWindow()
+{
+    removeResultFile();
+    delete bookmarkCommands;
+    delete editCommands;
+    delete textCommands;
+    delete importCommands;
+    delete exportCommands;
+    delete backupCommands;
+    delete visitCommands;
+}
+
+void MainWindow::openCurrent()
+{
+    visitCommands->openCurrent();
+}
+
+void MainWindow::addBookmark()
+{
+    editCommands->addBookmark();
+}
+
+void MainWindow::editBookmark()
+{
+    editCommands->editBookmark();
+}
+
+void MainWindow::openSubscribed()
+{
+    visitCommands->openSubscribed();
+}
+
+}  // namespace varnelo

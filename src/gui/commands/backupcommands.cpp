@@ -1,0 +1,183 @@
+#include "gui/commands/backupcommands.h"
+
+#include "core/exchange/backup.h"
+#include "core/platform/inifile.h"
+#include "core/settings/commonsettings.h"
+#include "core/store/resultset.h"
+#include "gui/app/application.h"
+#include "gui/app/mainwindow.h"
+#include "gui/dialogs/searchdialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace varnelo {
+namespace {
+
+const QString kZipFilter = QStringLiteral("ZIP file (*.zip)");
+
+// No connection may hold the database while its file is packed or replaced: the connection
+// and the two lists on it are closed, and opened again afterwards, also when the command
+// stops with an error.
+class ConnectionPause {
+public:
+    explicit ConnectionPause(MainWindow& w)
+        : w_(w), listOpen_(w.bookmarkList->isOpen()), categoriesOpen_(w.categoryList->isOpen()),
+          row_(w.bookmarkList->currentRow())
+    {
+        w_.bookmarkList->close();
+        w_.categoryList->close();
+        w_.db.close();
+    }
+    ~ConnectionPause()
+    {
+        if (!resumed_)
+            (void)resume();
+    }
+    ConnectionPause(const ConnectionPause&) = delete;
+    ConnectionPause& operator=(const ConnectionPause&) = delete;
+
+    // The connection and the lists as they were, positioned on the same row.
+    Status resume()
+    {
+        resumed_ = true;
+        if (Status st = w_.db.open(w_.programFolder + QStringLiteral("database.mdb")); !st.ok())
+            return st;
+        if (categoriesOpen_) {
+            if (Status st = w_.categoryList->open(); !st.ok())
+                return st;
+        }
+        if (listOpen_) {
+            if (Status st = w_.bookmarkList->open(); !st.ok())
+                return st;
+            if (row_ > 0)
+                w_.bookmarkList->moveTo(row_);
+        }
+        return {};
+    }
+
+private:
+    MainWindow& w_;
+    bool listOpen_;
+    bool categoriesOpen_;
+    int row_;
+    bool resumed_ = false;
+};
+
+// Runs `work` with the hourglass and the connection closed, and says in `reopened` whether the
+// connection and its lists came back.
+template <class Work>
+auto WhilePaused(MainWindow& w, Status& reopened, Work work)
+{
+    const BusyCursor busy;
+    ConnectionPause pause(w);
+    auto result = work();
+    reopened = pause.resume();
+    return result;
+}
+
+QString FolderOf(const QString& file)
+{
+    QString folder = QFileInfo(file).absolutePath();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+}  // namespace
+
+QString BackupCommands::startFolder() const
+{
+    const QString remembered = w_.common.backupRestorePath;
+    return !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : QDir::homePath();
+}
+
+Status BackupCommands::rememberFolder(const QString& archive)
+{
+    w_.common.backupRestorePath = FolderOf(archive);
+    // Only this key changes: the other common settings in the file stay as they are (after a
+    // restore they are the restored ones).
+    Result<IniFile> loaded = IniFile::load(w_.programFolder + QString::fromLatin1(kSettingsFile));
+    if (!loaded.ok())
+        return loaded.error();
+    IniFile ini = std::move(loaded).value();
+    CommonSettings stored = CommonSettings::read(ini);
+    stored.backupRestorePath = w_.common.backupRestorePath;
+    stored.write(ini);
+    return ini.save();
+}
+
+void BackupCommands::backupAllUsers()
+{
+    FileRequest request;
+    request.title = QStringLiteral("Backup all users' bookmarks and settings to ZIP file");
+    request.folder = startFolder();
+    request.filter = kZipFilter;
+    request.defaultSuffix = QStringLiteral("zip");
+    // The save kind of dialog: it lets a new file name be typed, which an open dialog refuses.
+    QString archive = w_.chooseSaveFile(request);
+    if (archive.isEmpty())
+        return;
+    if (QFileInfo(archive).suffix().isEmpty() && !QFileInfo::exists(archive))
+        archive += QStringLiteral(".zip");
+
+    Status reopened;
+    const Status packed = WhilePaused(w_, reopened, [&] { return CreateBackup(w_.programFolder, archive); });
+    Status remembered;
+    if (packed.ok()) {
+        remembered = rememberFolder(archive);
+        w_.showMessageAt(QStringLiteral("Backup Bookmarks succeeds"), MessageKind::Information, 10, 20);
+    } else {
+        w_.showMessageAt(QStringLiteral("Backup Bookmarks fails"), MessageKind::Error, 10, 20);
+    }
+    Check(reopened);
+    Check(remembered);
+}
+
+void BackupCommands::restoreAllUsers()
+{
+    if (w_.currentUser.toUpper() != QStringLiteral("ADMINISTER")) {
+        w_.showMessageAt(QStringLiteral("Only Administer can execute \r  this Restore Operation"), MessageKind::Error,
+                         10, 40);
+        return;
+    }
+    FileRequest request;
+    request.title = QStringLiteral("Restore all users' bookmarks and settings from ZIP file");
+    request.folder = startFolder();
+    request.filter = kZipFilter;
+    request.defaultSuffix = QStringLiteral("zip");
+    const QString archive = w_.chooseOpenFile(request);
+    if (archive.isEmpty())
+        return;
+
+    Status reopened;
+    const RestoreOutcome outcome = WhilePaused(w_, reopened, [&] { return RestoreBackup(w_.programFolder, archive); });
+    Status remembered;
+    switch (outcome.result) {
+    case RestoreResult::Restored:
+        remembered = rememberFolder(archive);
+        // The restored common settings replace the ones in memory, or the next save would
+        // write the old ones over them.
+        if (Result<IniFile> ini = IniFile::load(w_.programFolder + QString::fromLatin1(kSettingsFile)); ini.ok())
+            w_.common = CommonSettings::read(ini.value());
+        // The engines listed in the search dialog come from the restored file too.
+        if (outcome.restored.contains(QStringLiteral("search.ini")))
+            w_.searchDialog->loadEngines(w_.programFolder + QStringLiteral("search.ini"));
+        w_.showMessageAt(QStringLiteral("Restore Bookmarks succeeds"), MessageKind::Information, 5, 20);
+        break;
+    case RestoreResult::InvalidArchive:
+        w_.showMessageAt(QStringLiteral("Invalid backup file"), MessageKind::Error, 10, 20);
+        break;
+    case RestoreResult::Failed:
+        w_.showMessageAt(QStringLiteral("Restore bookmarks fails!"), MessageKind::Error, 10, 20);
+        break;
+    }
+    if (!reopened.ok())
+        w_.handleError(reopened.message());
+    // The user is taken up again from the data now in the folder, without first writing the
+    // session's settings over the restored ones.
+    w_.reloadSession(true);
+    Check(remembered);
+}
+
+}  // namespace varnelo

@@ -1,0 +1,151 @@
+#include "gui/commands/bookmarkcommands.h"
+
+#include "core/store/resultset.h"
+#include "core/store/sqltext.h"
+#include "gui/app/application.h"
+#include "gui/app/mainwindow.h"
+#include "gui/widgets/bookmarkgrid.h"
+
+#include <QItemSelectionModel>
+
+namespace varnelo {
+namespace {
+
+bool HasRows(const ResultSet& list)
+{
+    return list.isOpen() && !list.isEmpty();
+}
+
+// Moving the list moves the grid's current row, and the grid then selects that row alone.
+// The chosen rows are put back afterwards, so that the next command (say, undoing a mark)
+// acts on the same choice.
+class KeepSelection {
+public:
+    explicit KeepSelection(QItemSelectionModel* model) : model_(model), chosen_(model->selection()) {}
+    ~KeepSelection()
+    {
+        QItemSelection still;
+        for (const QItemSelectionRange& range : chosen_)
+            if (range.isValid())
+                still.append(range);
+        model_->select(still, QItemSelectionModel::ClearAndSelect);
+    }
+    KeepSelection(const KeepSelection&) = delete;
+    KeepSelection& operator=(const KeepSelection&) = delete;
+
+private:
+    QItemSelectionModel* model_;
+    QItemSelection chosen_;
+};
+
+}  // namespace
+
+QList<int> BookmarkCommands::actedOnRows() const
+{
+    const ResultSet& list = *w_.bookmarkList;
+    if (!HasRows(list))
+        return {};
+    const QList<int> selected = w_.bookmarkGrid->selectedRowNumbers();
+    if (selected.size() >= 2)
+        return selected;
+    return {list.currentRow()};
+}
+
+void BookmarkCommands::forEachActedOnRow(const std::function<bool()>& visit)
+{
+    const QList<int> rows = actedOnRows();
+    if (rows.isEmpty())
+        return;
+    const KeepSelection keep(w_.bookmarkGrid->selectionModel());
+    for (int row : rows) {
+        w_.bookmarkList->moveTo(row);
+        if (!visit())
+            break;
+    }
+}
+
+void BookmarkCommands::deleteChosen()
+{
+    ResultSet& list = *w_.bookmarkList;
+    if (!HasRows(list))
+        return;  // nothing to ask about; the buttons are off then anyway
+    const qsizetype count = std::max<qsizetype>(1, w_.bookmarkGrid->selectedRowNumbers().size());
+    QMessageBox::StandardButton answer;
+    {
+        const MainWindow::TopmostLifted lifted(w_);
+        w_.interaction().beep();
+        answer = w_.showMessageAt(QStringLiteral("Do you want delete the ") + QString::number(count)
+                                      + QStringLiteral(" bookmarks?"),
+                                  MessageKind::Warning, -2, 70, QMessageBox::Yes | QMessageBox::No);
+    }
+    if (answer != QMessageBox::Yes)
+        return;
+
+    QList<qint64> ids;
+    forEachActedOnRow([&] {
+        ids << list.integer(QStringLiteral("id"));
+        return true;
+    });
+    Check(w_.db.execute(sql::DeleteBookmarksStatement(ids)));
+
+    // The list keeps its statement and parameters, so reopening shows what is left of it.
+    list.close();
+    Check(list.open());
+    if (list.isEmpty()) {
+        // The subcategory (or the whole search result) is gone: the tabs are built anew.
+        w_.fillCategoryTabs();
+        w_.selectRememberedCategory();
+    }
+    if (HasRows(*w_.bookmarkList))
+        w_.bookmarkGrid->selectionModel()->clearSelection();
+    w_.buildTrayMenu();
+}
+
+void BookmarkCommands::toggleFlag(const char* column)
+{
+    ResultSet& list = *w_.bookmarkList;
+    if (!HasRows(list))
+        return;
+    const QString name = QString::fromLatin1(column);
+    // Every chosen row takes the opposite of the current row's flag, whatever its own.
+    const bool value = !list.boolean(name);
+    forEachActedOnRow([&] {
+        Check(list.edit());
+        list.setValue(name, value);
+        const Status stored = list.post();
+        if (!stored.ok())
+            list.cancel();  // the grid must not go on showing a value that was not stored
+        Check(stored);
+        return true;
+    });
+}
+
+void BookmarkCommands::toggleMarked()
+{
+    toggleFlag("yncheck");
+}
+
+void BookmarkCommands::toggleSubscribed()
+{
+    toggleFlag("yndz");
+}
+
+void BookmarkCommands::selectAll()
+{
+    ResultSet& list = *w_.bookmarkList;
+    if (!HasRows(list))
+        return;
+    BookmarkGrid* grid = w_.bookmarkGrid;
+    const int current = list.currentRow();
+    grid->setUpdatesEnabled(false);
+    list.disableControls();
+    const QAbstractItemModel* model = grid->model();
+    grid->selectionModel()->select(
+        QItemSelection(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list.moveTo(current);
+    list.enableControls();
+    grid->setUpdatesEnabled(true);
+}
+
+}  // namespace varnelo

@@ -1,0 +1,159 @@
+#include "gui/commands/bookmarkeditcommands.h"
+
+#include "core/store/listqueries.h"
+#include "core/store/resultset.h"
+#include "gui/app/application.h"
+#include "gui/app/mainwindow.h"
+#include "gui/dialogs/bookmarkdialog.h"
+#include "gui/widgets/categorytabs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace varnelo {
+namespace {
+
+// Re-enables a button when the command ends, however it ends.
+struct Reenable {
+    QToolButton* button;
+    ~Reenable() { button->setEnabled(true); }
+};
+
+bool userHasCategories(MainWindow& w)
+{
+    ResultSet categories(w.db);
+    categories.setStatement(CategoryListStatement());
+    categories.setParameter(QStringLiteral("user"), w.currentUser);
+    Check(categories.open());
+    return !categories.isEmpty();
+}
+
+}  // namespace
+
+void BookmarkEditCommands::addBookmark()
+{
+    if (!w_.addButton->isEnabled() || w_.dialogShown)
+        return;
+    if (w_.fillFormMode)
+        w_.leaveFillFormMode();
+    BookmarkDialog& dialog = *w_.bookmarkDialog;
+    ResultSet& list = *w_.bookmarkList;
+    QString title, address;
+    {
+        w_.addButton->setEnabled(false);
+        const Reenable reenable{w_.addButton};
+        dialog.setWindowTitle(QStringLiteral("Add Bookmark   User:") + w_.currentUser);
+        dialog.saveButton->setText(QStringLiteral("&Add"));
+
+        if (!userHasCategories(w_) && w_.db.isOpen()) {
+            list.close();
+            Check(list.open());
+            list.append();
+        } else {
+            Check(list.open());
+            title = list.text(QStringLiteral("name"));
+            address = list.text(QStringLiteral("address"));
+            const QString subcategory = list.text(QStringLiteral("child_name"));
+            list.append();
+            if (!w_.resultTabSelected() && w_.categoryTabs->currentIndex() >= 0) {
+                list.setValue(QStringLiteral("main_name"), w_.categoryTabs->tabText(w_.categoryTabs->currentIndex()));
+                list.setValue(QStringLiteral("child_name"), subcategory);
+            }
+        }
+        list.setValue(QStringLiteral("user"), w_.currentUser);
+        list.setValue(QStringLiteral("mylevel"), QStringLiteral("A"));
+        list.setValue(QStringLiteral("yndz"), false);
+        list.setValue(QStringLiteral("yncheck"), false);
+        if (!w_.pendingTitle.isEmpty()) {
+            list.setValue(QStringLiteral("name"), w_.pendingTitle);
+            w_.pendingTitle.clear();
+        }
+        if (!w_.pendingAddress.isEmpty()) {
+            list.setValue(QStringLiteral("address"), w_.pendingAddress);
+            w_.pendingAddress.clear();
+        }
+        w_.showModalDialog(&dialog);
+        if (list.state() == ResultSet::State::Insert)
+            list.cancel();  // however the dialog went away, nothing half-made stays behind
+    }
+    if (!dialog.saved) {
+        list.locate({QStringLiteral("name"), QStringLiteral("address")}, {title, address});
+        return;
+    }
+    rememberSaved();
+    if (dialog.newCategory) {
+        showNewCategory();
+    } else if (dialog.moved) {
+        w_.selectRememberedCategory();
+        w_.buildTrayMenu();
+    } else {
+        reopenAtSaved();
+    }
+}
+
+void BookmarkEditCommands::editBookmark()
+{
+    BookmarkDialog& dialog = *w_.bookmarkDialog;
+    ResultSet& list = *w_.bookmarkList;
+    {
+        w_.editButton->setEnabled(false);
+        const Reenable reenable{w_.editButton};
+        dialog.setWindowTitle(QStringLiteral("Edit Bookmark   User:") + w_.currentUser);
+        dialog.saveButton->setText(QStringLiteral("Sa&ve"));
+        Check(list.edit());
+        w_.showModalDialog(&dialog);
+        if (list.state() == ResultSet::State::Edit)
+            list.cancel();
+    }
+    if (!dialog.saved)
+        return;
+    rememberSaved();
+    if (dialog.newCategory) {
+        showNewCategory();
+    } else if (dialog.moved) {
+        list.close();
+        Check(list.open());
+        // The row may have been the last of its subcategory: then the tabs are rebuilt first.
+        if (list.isEmpty())
+            w_.fillCategoryTabs();
+        w_.selectRememberedCategory();
+        w_.buildTrayMenu();
+    } else {
+        reopenAtSaved();
+    }
+}
+
+void BookmarkEditCommands::rememberSaved()
+{
+    const BookmarkDialog& dialog = *w_.bookmarkDialog;
+    w_.rememberedCategory = dialog.categoryBox->currentText();
+    w_.rememberedSubcategory = dialog.subcategoryBox->currentText();
+    w_.rememberedTitle = dialog.titleEdit->text();
+    w_.rememberedAddress = dialog.addressEdit->toPlainText();
+}
+
+// A category made in the dialog needs its tab before it can be shown.
+void BookmarkEditCommands::showNewCategory()
+{
+    w_.fillCategoryTabs();
+    w_.selectRememberedCategory();
+    w_.buildTrayMenu();
+}
+
+void BookmarkEditCommands::reopenAtSaved()
+{
+    ResultSet& list = *w_.bookmarkList;
+    list.close();
+    Check(list.open());
+    list.locate({QStringLiteral("name"), QStringLiteral("address")}, {w_.rememberedTitle, w_.rememberedAddress});
+    w_.buildTrayMenu();
+    w_.rememberedCategory.clear();
+    w_.rememberedSubcategory.clear();
+    w_.rememberedTitle.clear();
+    w_.rememberedAddress.clear();
+}
+
+}  // namespace varnelo

@@ -1,0 +1,40 @@
+#pragma once
+// Bringing in the browser's Favorites folder and bookmark HTML files.
+#include "core/exchange/bookmarkwriter.h"
+
+#include <QString>
+#include <functional>
+
+namespace varnelo {
+
+class MainWindow;
+
+// Runs an import with the hourglass and a progress dialog titled `title`; a cancel is told
+// with the number of rows kept, at the window's corner plus (dx, dy).
+ImportOutcome RunImport(MainWindow& window, const QString& title, int dx, int dy,
+                        const std::function<ImportOutcome(const ImportProgress&)>& work);
+
+class ImportCommands {
+public:
+    explicit ImportCommands(MainWindow& window) : w_(window) {}
+
+    // Stores every shortcut file of the Favorites folder for `user`; false when it stopped on an error.
+    bool ImportFavorites(const QString& user, bool showSuccess);
+    void importFromFavorites();
+    // Stores the links of the file for `user`; false when it stopped on an error.
+    bool ImportBookmarkHtml(const QString& file, const QString& user, bool showSuccess);
+    void importFromHtml();
+
+    // Where the Favorites folder is kept: registry key and value name.
+    static const QString kShellFoldersKey;
+    static const QString kFavoritesValue;
+
+private:
+    // The folder from the registry, or the one the person chooses (then kept there); empty when cancelled.
+    QString FavoritesFolder();
+    bool ImportFavoritesFrom(const QString& folder, const QString& user, bool showSuccess);
+
+    MainWindow& w_;
+};
+
+}  // namespace varnelo

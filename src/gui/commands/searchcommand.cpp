@@ -1,0 +1,115 @@
+#include "gui/commands/searchcommand.h"
+
+#include "core/platform/inifile.h"
+#include "core/store/resultset.h"
+#include "gui/app/application.h"
+#include "gui/app/mainwindow.h"
+#include "gui/commands/visitcommands.h"
+#include "gui/dialogs/searchdialog.h"
+#include "gui/widgets/bookmarkgrid.h"
+#include "gui/widgets/categorytabs.h"
+#include "gui/widgets/subcategorybar.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+namespace varnelo {
+namespace {
+
+// The tray menu's "Search Bookmark" entry, sixth from the end once the menu is filled.
+QAction* traySearchEntry(const QMenu* tray)
+{
+    const QList<QAction*> entries = tray->actions();
+    return entries.size() > 7 ? entries.at(entries.size() - 6) : nullptr;
+}
+
+const QStringList kListParameters = {QStringLiteral("user"), QStringLiteral("main_name"), QStringLiteral("child_name")};
+
+}  // namespace
+
+void SearchCommand::openSearch()
+{
+    if (!w_.PasswordMatches(w_.currentUser, w_.userPassword))
+        return;
+
+    // The order matters: the window stops staying on top and the ways back in are closed
+    // before the dialog counts as shown.
+    const bool onTop = w_.alwaysOnTopAction->isChecked();
+    if (onTop)
+        w_.setTopmost(false);
+    QAction* trayEntry = traySearchEntry(w_.trayMenu);
+    if (trayEntry)
+        trayEntry->setEnabled(false);
+    w_.searchButton->setEnabled(false);
+    w_.dialogShown = true;
+
+    w_.interaction().runDialog(w_.searchDialog);
+
+    w_.dialogShown = false;
+    if (trayEntry)
+        trayEntry->setEnabled(true);
+    w_.searchButton->setEnabled(true);
+    if (onTop)
+        w_.setTopmost(true);
+
+    SearchDialog& query = *w_.searchDialog;
+    if (query.cancelled)
+        return;
+    if (query.globalSearch) {
+        SearchWeb();
+        return;
+    }
+    if (w_.categoryTabs->count() == 0)
+        return;
+
+    ResultSet& list = *w_.bookmarkList;
+    const QString previousStatement = list.statement();
+    QVariantList previousParameters;
+    for (const QString& name : kListParameters)
+        previousParameters << list.parameter(name);
+
+    w_.openResultView();
+    if (!list.isEmpty()) {
+        const int result = w_.addResultTab();
+        {
+            const QSignalBlocker quiet(w_.categoryTabs);
+            w_.categoryTabs->setCurrentIndex(result);
+        }
+        w_.subcategoryBar->hide();
+        w_.bookmarkGrid->show();
+        w_.bookmarkGrid->setFocus();
+        w_.bookmarkRowChanged();  // the status line names the result now that its tab is selected
+        w_.fillTraySearchResult();
+        return;
+    }
+
+    w_.showMessageAt(QStringLiteral("No bookmarks satisfy query conditions"), MessageKind::Information, -4, 65);
+    // Nothing found: the list shows again what it showed before, under the same tab.
+    list.close();
+    list.setStatement(previousStatement);
+    for (int i = 0; i < kListParameters.size(); ++i)
+        list.setParameter(kListParameters.at(i), previousParameters.at(i));
+    Check(list.open());
+}
+
+void SearchCommand::SearchWeb()
+{
+    const IniFile ini = Check(IniFile::load(w_.programFolder + QStringLiteral("search.ini")));
+    const QListWidget* engines = w_.searchDialog->engineList;
+    const QString text = w_.searchDialog->webWordsEdit->text().trimmed();
+    const qint64 count = ini.readInteger(QStringLiteral("sum total"), QStringLiteral("count"), 0);
+    for (int i = 0; i < count && i < engines->count(); ++i) {
+        if (engines->item(i)->checkState() != Qt::Checked)
+            continue;
+        const QString section = QStringLiteral("engine") + QString::number(i);
+        // The text goes in as typed: the engines' own address pieces decide its form.
+        w_.visitCommands->startBrowser(ini.readString(section, QStringLiteral("string1")) + text
+                                       + ini.readString(section, QStringLiteral("string2")));
+    }
+}
+
+}  // namespace varnelo

@@ -1,0 +1,110 @@
+#include "gui/commands/textexchangecommands.h"
+
+#include "core/exchange/textformat.h"
+#include "core/exchange/textimport.h"
+#include "core/store/resultset.h"
+#include "gui/app/application.h"
+#include "gui/app/mainwindow.h"
+#include "gui/commands/bookmarkcommands.h"
+#include "gui/commands/importcommands.h"
+#include "gui/widgets/categorytabs.h"
+#include "gui/widgets/subcategorybar.h"
+
+#include <QToolButton>
+
+namespace varnelo {
+namespace {
+
+const QString kFilter = QStringLiteral("Text file (*.txt)");
+
+std::optional<bool> flagOf(const ResultSet& row, const QString& column)
+{
+    return row.value(column).isNull() ? std::nullopt : std::optional<bool>(row.boolean(column));
+}
+
+}  // namespace
+
+BookmarkFields FieldsFromRow(const ResultSet& row)
+{
+    BookmarkFields f;
+    f.category = row.text(QStringLiteral("main_name"));
+    f.subcategory = row.text(QStringLiteral("child_name"));
+    f.rating = row.text(QStringLiteral("mylevel"));
+    f.title = row.text(QStringLiteral("name"));
+    f.address = row.text(QStringLiteral("address"));
+    if (!row.value(QStringLiteral("number")).isNull())
+        f.visits = row.integer(QStringLiteral("number"));
+    if (!row.value(QStringLiteral("mytime")).isNull())
+        f.visited = row.dateTime(QStringLiteral("mytime"));
+    f.description = row.text(QStringLiteral("bz"));
+    f.subscribed = flagOf(row, QStringLiteral("yndz"));
+    f.marked = flagOf(row, QStringLiteral("yncheck"));
+    f.ynright = flagOf(row, QStringLiteral("ynright"));
+    f.other = row.text(QStringLiteral("other"));
+    return f;
+}
+
+void TextExchangeCommands::importTextFile(bool toCurrentSubcategory)
+{
+    ImportTarget target{w_.currentUser, std::nullopt, std::nullopt};
+    if (toCurrentSubcategory) {
+        target.category = w_.categoryTabs->tabText(w_.categoryTabs->currentIndex()).trimmed();
+        const QToolButton* pressed = w_.subcategoryBar->leftmostPressed();
+        target.subcategory = pressed ? w_.subcategoryBar->caption(pressed).trimmed() : QString();
+    }
+    FileRequest request;
+    request.title = toCurrentSubcategory ? QStringLiteral("Import bookmarks from text to current subcategory")
+                                         : QStringLiteral("Import bookmarks from ASCII text file");
+    request.filter = kFilter;
+    request.defaultSuffix = QStringLiteral("txt");
+    const QString file = w_.chooseOpenFile(request);
+    if (file.isEmpty())
+        return;
+
+    const ImportOutcome outcome = RunImport(w_, request.title, 10, 20, [&](const ImportProgress& progress) {
+        return ImportBookmarkFile(w_.db, file, target, progress);
+    });
+    // A cancel has been told by RunImport already.
+    if (!outcome.cancelled) {
+        if (outcome.status.ok())
+            w_.showMessageAt(QStringLiteral("Import bookmarks succeeds"), MessageKind::Information, 10, 20);
+        else
+            w_.showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
+    }
+    // Rows imported into the shown subcategory appear at once.
+    if (w_.bookmarkList->isOpen()) {
+        w_.bookmarkList->close();
+        Check(w_.bookmarkList->open());
+    }
+}
+
+void TextExchangeCommands::importText()
+{
+    importTextFile(false);
+    // New categories appear once the session is entered again; also after a cancel or a failure.
+    w_.reloadSession(false);
+}
+
+void TextExchangeCommands::importTextHere()
+{
+    importTextFile(true);
+}
+
+void TextExchangeCommands::exportSelected()
+{
+    FileRequest request;
+    request.title = QStringLiteral("Export bookmarks selected to text file");
+    request.filter = kFilter;
+    request.defaultSuffix = QStringLiteral("txt");
+    const QString file = w_.chooseSaveFile(request);
+    if (file.isEmpty() || !w_.bookmarkList->isOpen() || w_.bookmarkList->isEmpty())
+        return;
+    QStringList lines;
+    w_.bookmarkCommands->forEachActedOnRow([this, &lines] {
+        lines << FormatBookmarkLine(FieldsFromRow(*w_.bookmarkList));
+        return true;
+    });
+    Check(WriteBookmarkLines(file, lines));
+}
+
+}  // namespace varnelo

@@ -1,0 +1,176 @@
+#include "gui/commands/visitcommands.h"
+
+#include "core/platform/launcher.h"
+#include "core/store/resultset.h"
+#include "core/store/sqltext.h"
+#include "gui/app/application.h"
+#include "gui/app/mainwindow.h"
+#include "gui/commands/bookmarkcommands.h"
+#include "gui/widgets/subcategorybar.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QToolButton>
+
+namespace varnelo {
+
+bool VisitCommands::isMailAddress(const QString& address)
+{
+    if (!address.contains(u'@'))
+        return false;
+    const QString head = address.trimmed().left(4).toUpper();
+    return head != u"HTTP" && head != u"FILE";
+}
+
+QString VisitCommands::mailTarget(const QString& address)
+{
+    if (address.trimmed().startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
+        return address;
+    return QStringLiteral("mailto:") + address;
+}
+
+void VisitCommands::shellOpen(const QString& target)
+{
+    launcher_.openDefault(target);
+}
+
+void VisitCommands::startBrowser(const QString& address)
+{
+    if (w_.browserPath.isEmpty()) {
+        launcher_.openDefault(address);
+        return;
+    }
+    launcher_.startProgram(w_.browserPath, {address});
+}
+
+void VisitCommands::visitBookmark(bool newWindow)
+{
+    visitRow(*w_.bookmarkList, newWindow);
+}
+
+void VisitCommands::visitRow(ResultSet& list, bool newWindow)
+{
+    if (!list.isOpen() || list.isEmpty())
+        return;
+    const QString address = list.text(QStringLiteral("address")).trimmed();
+
+    // The visit is stored first: a visit that cannot be counted opens nothing.
+    Check(list.edit());
+    list.setValue(QStringLiteral("number"), list.integer(QStringLiteral("number")) + 1);
+    list.setValue(QStringLiteral("mytime"), QDateTime::currentDateTime());
+    const Status stored = list.post();
+    if (!stored.ok())
+        list.cancel();
+    Check(stored);
+
+    if (isMailAddress(address)) {
+        shellOpen(mailTarget(address));
+        return;
+    }
+    if (newWindow)
+        startBrowser(address);
+    else
+        shellOpen(address);
+}
+
+void VisitCommands::launchAddress(const QString& address)
+{
+    if (isMailAddress(address))
+        shellOpen(mailTarget(address));
+    else
+        startBrowser(address);
+}
+
+void VisitCommands::openFlagged(Flag kind)
+{
+    const bool marked = kind == Flag::Marked;
+    const QString word = marked ? QStringLiteral(" marked") : QStringLiteral(" subscribed");
+    const QString column = marked ? QStringLiteral("yncheck") : QStringLiteral("yndz");
+
+    const QMessageBox::StandardButton answer =
+        w_.showMessageAt(QStringLiteral("Do you want browse all sites") + word + u'?', MessageKind::Warning, -2, 70,
+                         QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+
+    ResultSet& query = *w_.scratchList;
+    query.close();
+    query.setStatement(sql::FlaggedAddressesStatement(w_.currentUser, column));
+    Check(query.open());
+    if (query.isEmpty()) {
+        query.close();
+        w_.showMessageAt(QStringLiteral("You cannot execute this function\r if no site has been") + word,
+                         MessageKind::Error, -5, 50);
+        return;
+    }
+    // The addresses are read out first: opening them may take a while and needs no open query.
+    QStringList addresses;
+    const Status read = FillListFromColumn(addresses, query, QStringLiteral("address"));
+    query.close();
+    Check(read);
+    for (const QString& address : addresses)
+        launchAddress(address);
+}
+
+void VisitCommands::openCurrent()
+{
+    visitBookmark(w_.newWindowAction->isChecked());
+}
+
+void VisitCommands::openInNewBrowser()
+{
+    visitBookmark(true);
+}
+
+void VisitCommands::openInCurrentBrowser()
+{
+    visitBookmark(false);
+}
+
+void VisitCommands::openSelected()
+{
+    const ResultSet& list = *w_.bookmarkList;
+    w_.bookmarkCommands->forEachActedOnRow([&] {
+        launchAddress(list.text(QStringLiteral("address")));
+        return true;
+    });
+}
+
+void VisitCommands::openSubcategory()
+{
+    ResultSet& list = *w_.bookmarkList;
+    if (!list.isOpen() || list.isEmpty())
+        return;
+    QString question;
+    if (w_.resultTabSelected()) {
+        question = QStringLiteral("Do you want browse all sites in Search Result");
+    } else {
+        const QToolButton* pressed = w_.subcategoryBar->leftmostPressed();
+        if (!pressed)
+            return;
+        question = QStringLiteral("Do you want browse all sites in ")
+                   + w_.subcategoryBar->caption(pressed).trimmed().toUpper() + QStringLiteral(" subcategory?");
+    }
+
+    const MainWindow::TopmostLifted lifted(w_);
+    w_.interaction().beep();
+    const QMessageBox::StandardButton answer =
+        w_.showMessageAt(question, MessageKind::Warning, -2, 70, QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        // Each in a window of its own, whatever the new-window setting says: they all stay open.
+        for (list.first(); !list.eof(); list.next())
+            visitBookmark(true);
+    }
+}
+
+void VisitCommands::openMarked()
+{
+    openFlagged(Flag::Marked);
+}
+
+void VisitCommands::openSubscribed()
+{
+    openFlagged(Flag::Subscribed);
+}
+
+}  // namespace varnelo

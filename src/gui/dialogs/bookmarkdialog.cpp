@@ -1,0 +1,305 @@
+#include "gui/dialogs/bookmarkdialog.h"
+
+#include "core/store/listqueries.h"
+#include "core/store/resultset.h"
+#include "gui/app/application.h"
+#include "gui/app/mainwindow.h"
+#include "gui/dialogs/dialoglayout.h"
+#include "gui/dialogs/nameinputdialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace varnelo {
+namespace {
+
+constexpr int kTitleLength = 100;  // the title column's width
+
+QToolButton* smallButton(QWidget* parent, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(QStringLiteral("+"));
+    b->setToolTip(hint);
+    b->setFixedSize(22, 22);
+    return b;
+}
+
+int findIgnoringCase(const QComboBox* box, const QString& text)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QStringList columnOf(MainWindow& w, const QString& statement, const QVariantMap& parameters, const QString& column)
+{
+    ResultSet list(w.db);
+    list.setStatement(statement);
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+        list.setParameter(it.key(), it.value());
+    QStringList values;
+    Check(FillListFromColumn(values, list, column));
+    return values;
+}
+
+}  // namespace
+
+BookmarkDialog::BookmarkDialog(MainWindow& mainWindow)
+    : QDialog(&mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), w_(mainWindow)
+{
+    setObjectName(QStringLiteral("bookmarkDialog"));
+    categoryBox = new QComboBox(this);
+    subcategoryBox = new QComboBox(this);
+    ratingBox = new QComboBox(this);
+    ratingBox->addItems({QStringLiteral("A"), QStringLiteral("AA"), QStringLiteral("AAA")});
+    addCategoryButton = smallButton(this, QStringLiteral("Add category"));
+    addSubcategoryButton = smallButton(this, QStringLiteral("Add Subcategory"));
+    subscribedBox = new QCheckBox(QStringLiteral("Subscribe to site"), this);
+    markedBox = new QCheckBox(QStringLiteral("Mark bookmark"), this);
+    titleEdit = new QLineEdit(this);
+    titleEdit->setMaxLength(kTitleLength);
+    addressEdit = new QPlainTextEdit(this);
+    descriptionEdit = new QPlainTextEdit(this);
+    for (QPlainTextEdit* field : {addressEdit, descriptionEdit}) {
+        field->setTabChangesFocus(true);
+        field->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(field, &QWidget::customContextMenuRequested, this,
+                [this, field](const QPoint& at) { showFieldMenu(field, field->mapToGlobal(at)); });
+    }
+
+    auto label = [this](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto* lists = new QGridLayout;
+    lists->addWidget(label(QStringLiteral("Category"), categoryBox), 0, 0);
+    lists->addWidget(categoryBox, 0, 1);
+    lists->addWidget(addCategoryButton, 0, 2);
+    lists->addWidget(label(QStringLiteral("Subcategory"), subcategoryBox), 0, 3);
+    lists->addWidget(subcategoryBox, 0, 4);
+    lists->addWidget(addSubcategoryButton, 0, 5);
+    lists->setColumnStretch(1, 1);
+    lists->setColumnStretch(4, 1);
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(label(QStringLiteral("Rating"), ratingBox));
+    flags->addWidget(ratingBox);
+    flags->addStretch();
+    flags->addWidget(subscribedBox);
+    flags->addWidget(markedBox);
+    auto* fields = new QGridLayout;
+    fields->addWidget(label(QStringLiteral("Title"), titleEdit), 0, 0);
+    fields->addWidget(titleEdit, 0, 1);
+    fields->addWidget(label(QStringLiteral("Content"), addressEdit), 1, 0, Qt::AlignTop);
+    fields->addWidget(addressEdit, 1, 1);
+    fields->addWidget(label(QStringLiteral("Desc-\nription"), descriptionEdit), 2, 0, Qt::AlignTop);
+    fields->addWidget(descriptionEdit, 2, 1);
+    fields->setRowStretch(1, 3);
+    fields->setRowStretch(2, 2);
+
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::HLine);
+    frame->setFrameShadow(QFrame::Sunken);
+    QHBoxLayout* buttons = OkCancelRow(this, saveButton, cancelButton);
+    cancelButton->setText(QStringLiteral("Can&cel"));
+    // The buttons run their own handlers: Save stores before closing, Cancel discards.
+    disconnect(saveButton, &QPushButton::clicked, this, &QDialog::accept);
+    disconnect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(saveButton, &QPushButton::clicked, this, &BookmarkDialog::save);
+    connect(cancelButton, &QPushButton::clicked, this, &BookmarkDialog::cancel);
+    connect(addCategoryButton, &QToolButton::clicked, this, &BookmarkDialog::addCategory);
+    connect(addSubcategoryButton, &QToolButton::clicked, this, &BookmarkDialog::addSubcategory);
+    connect(categoryBox, &QComboBox::activated, this, [this] { categoryChanged(); });
+    connect(subcategoryBox, &QComboBox::activated, this, [this] { rowSubcategory_ = subcategoryBox->currentText(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addLayout(lists);
+    layout->addLayout(flags);
+    layout->addLayout(fields, 1);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    setFixedSize(397, 289);
+}
+
+void BookmarkDialog::showEvent(QShowEvent* event)
+{
+    prepareToShow();
+    QDialog::showEvent(event);
+}
+
+// Esc does nothing: the dialog is left through its buttons only.
+void BookmarkDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void BookmarkDialog::prepareToShow()
+{
+    opening_ = true;
+    saved = newCategory = moved = false;
+    titleEdit->setFocus();
+    PlaceOverMainWindow(this, &w_, 40);
+    loadRow();
+    subcategoryBox->clear();
+    categoryBox->clear();
+    categoryBox->addItems(
+        columnOf(w_, CategoryListStatement(), {{QStringLiteral("user"), w_.currentUser}}, QStringLiteral("main_name")));
+    categoriesAtOpen_ = categoryBox->count();
+    categoryBox->setCurrentIndex(findIgnoringCase(categoryBox, w_.bookmarkList->text(QStringLiteral("main_name"))));
+    categoryChanged();
+    categoryAtOpen_ = categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString();
+    subcategoryAtOpen_ = subcategoryBox->currentIndex() >= 0 ? subcategoryBox->currentText() : QString();
+    subcategoryBox->hidePopup();
+    titleEdit->deselect();
+    opening_ = false;
+}
+
+void BookmarkDialog::loadRow()
+{
+    const ResultSet& row = *w_.bookmarkList;
+    titleEdit->setText(row.text(QStringLiteral("name")).left(kTitleLength));
+    const int rating = ratingBox->findText(row.text(QStringLiteral("mylevel")));
+    ratingBox->setCurrentIndex(rating);
+    addressEdit->setPlainText(row.text(QStringLiteral("address")));
+    descriptionEdit->setPlainText(row.text(QStringLiteral("bz")));
+    subscribedBox->setChecked(row.boolean(QStringLiteral("yndz")));
+    markedBox->setChecked(row.boolean(QStringLiteral("yncheck")));
+    rowSubcategory_ = row.text(QStringLiteral("child_name"));
+}
+
+void BookmarkDialog::categoryChanged()
+{
+    const QString wanted = rowSubcategory_.trimmed();
+    subcategoryBox->clear();
+    if (categoryBox->count() == 0)
+        return;
+    fillSubcategories();
+    int index = findIgnoringCase(subcategoryBox, wanted);
+    if (index < 0 && subcategoryBox->count() > 0)
+        index = 0;
+    subcategoryBox->setCurrentIndex(index);
+    rowSubcategory_ = index >= 0 ? subcategoryBox->currentText() : QString();
+    if (!opening_ && isVisible() && subcategoryBox->count() > 0)
+        subcategoryBox->showPopup();
+}
+
+void BookmarkDialog::fillSubcategories()
+{
+    if (categoryBox->currentIndex() < 0)
+        return;
+    subcategoryBox->addItems(
+        columnOf(w_, SubcategoryListStatement(),
+                 {{QStringLiteral("user"), w_.currentUser}, {QStringLiteral("main_name"), categoryBox->currentText()}},
+                 QStringLiteral("child_name")));
+}
+
+void BookmarkDialog::addCategory()
+{
+    w_.nameDialog->nameEdit->clear();
+    w_.nameDialog->setWindowTitle(QStringLiteral("Add Category"));
+    if (w_.showModalDialog(w_.nameDialog) != QDialog::Accepted)
+        return;
+    const QString name = w_.nameDialog->nameEdit->text().trimmed();
+    // The result tab's caption is no name for a category of one's own.
+    if (name.isEmpty() || name == QString::fromLatin1(kResultTabCaption))
+        return;
+    categoryBox->addItem(name);
+    categoryBox->setCurrentIndex(findIgnoringCase(categoryBox, name));
+    subcategoryBox->clear();
+    subcategoryBox->setEditText(QString());
+    rowSubcategory_.clear();
+}
+
+void BookmarkDialog::addSubcategory()
+{
+    w_.nameDialog->nameEdit->clear();
+    w_.nameDialog->setWindowTitle(QStringLiteral("Add Subcategory"));
+    if (w_.showModalDialog(w_.nameDialog) != QDialog::Accepted)
+        return;
+    const QString name = w_.nameDialog->nameEdit->text().trimmed();
+    if (name.isEmpty())
+        return;
+    subcategoryBox->addItem(name);
+    subcategoryBox->setCurrentIndex(findIgnoringCase(subcategoryBox, name));
+    rowSubcategory_ = subcategoryBox->currentText();
+}
+
+void BookmarkDialog::writeRow()
+{
+    ResultSet& row = *w_.bookmarkList;
+    row.setValue(QStringLiteral("name"), titleEdit->text());
+    row.setValue(QStringLiteral("main_name"),
+                 categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString());
+    row.setValue(QStringLiteral("child_name"),
+                 subcategoryBox->currentIndex() >= 0 ? subcategoryBox->currentText() : QString());
+    row.setValue(QStringLiteral("mylevel"),
+                 ratingBox->currentIndex() >= 0 ? ratingBox->currentText() : QStringLiteral("A"));
+    row.setValue(QStringLiteral("address"), addressEdit->toPlainText());
+    row.setValue(QStringLiteral("bz"), descriptionEdit->toPlainText());
+    row.setValue(QStringLiteral("yndz"), subscribedBox->isChecked());
+    row.setValue(QStringLiteral("yncheck"), markedBox->isChecked());
+}
+
+void BookmarkDialog::save()
+{
+    const QString category = categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString();
+    const QString subcategory = subcategoryBox->currentIndex() >= 0 ? subcategoryBox->currentText() : QString();
+    if (categoryBox->currentIndex() >= categoriesAtOpen_) {
+        newCategory = true;
+        moved = false;
+    } else {
+        newCategory = false;
+        moved =
+            categoryAtOpen_.trimmed() != category.trimmed() || subcategoryAtOpen_.trimmed() != subcategory.trimmed();
+    }
+    writeRow();
+    if (const Status st = w_.bookmarkList->post(); !st.ok()) {
+        // Everything typed stays; the row waits in its insert or edit state.
+        w_.showMessageAt(
+            QStringLiteral("Bookmark can not be saved before filling in\r\r Category,Subcategory,Title and "
+                           "Content!"),
+            MessageKind::Error, 15, 100);
+        return;
+    }
+    saved = true;
+    accept();
+}
+
+void BookmarkDialog::cancel()
+{
+    w_.bookmarkList->cancel();
+    saved = newCategory = moved = false;
+    reject();
+}
+
+void BookmarkDialog::showFieldMenu(QPlainTextEdit* field, const QPoint& at)
+{
+    Q_UNUSED(field);
+    // The entries act on the address while it has the focus, on the description otherwise.
+    auto target = [this] { return addressEdit->hasFocus() ? addressEdit : descriptionEdit; };
+    QMenu menu(this);
+    connect(menu.addAction(QStringLiteral("&Cut")), &QAction::triggered, this, [target] { target()->cut(); });
+    connect(menu.addAction(QStringLiteral("C&opy")), &QAction::triggered, this, [target] { target()->copy(); });
+    connect(menu.addAction(QStringLiteral("Pa&ste")), &QAction::triggered, this, [target] { target()->paste(); });
+    menu.exec(at);
+}
+
+}  // namespace varnelo

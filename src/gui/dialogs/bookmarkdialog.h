@@ -1,0 +1,65 @@
+#pragma once
+// The add and edit dialog for one bookmark. It keeps no copy of the bookmark: it shows the
+// current row of the main window's list and stores into that row when saved.
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace varnelo {
+
+class MainWindow;
+
+class BookmarkDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit BookmarkDialog(MainWindow& mainWindow);
+
+    QLineEdit* titleEdit = nullptr;    // "Title"
+    QComboBox* categoryBox = nullptr;  // "Category"
+    QToolButton* addCategoryButton = nullptr;
+    QComboBox* subcategoryBox = nullptr;  // "Subcategory"
+    QToolButton* addSubcategoryButton = nullptr;
+    QComboBox* ratingBox = nullptr;             // "Rating"
+    QCheckBox* subscribedBox = nullptr;         // "Subscribe to site"
+    QCheckBox* markedBox = nullptr;             // "Mark bookmark"
+    QPlainTextEdit* addressEdit = nullptr;      // "Content": the address
+    QPlainTextEdit* descriptionEdit = nullptr;  // "Description"
+    QPushButton* saveButton = nullptr;          // "&Add" or "Sa&ve"
+    QPushButton* cancelButton = nullptr;
+
+    // What the command reads once the dialog has closed.
+    bool saved = false;
+    bool newCategory = false;
+    bool moved = false;
+
+    void categoryChanged();
+    void save();
+    void cancel();
+    void addCategory();
+    void addSubcategory();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void prepareToShow();
+    void loadRow();
+    void writeRow();
+    void fillSubcategories();
+    void showFieldMenu(QPlainTextEdit* field, const QPoint& at);
+
+    MainWindow& w_;
+    int categoriesAtOpen_ = 0;
+    QString categoryAtOpen_;
+    QString subcategoryAtOpen_;
+    QString rowSubcategory_;  // the row's subcategory as the dialog has it
+    bool opening_ = false;
+};
+
+}  // namespace varnelo

@@ -1,0 +1,77 @@
+#include "gui/dialogs/logindialog.h"
+
+#include "gui/dialogs/dialoglayout.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace varnelo {
+
+LoginDialog::LoginDialog(QWidget* mainWindow, const QString& user, bool autoLogin)
+    : QDialog(mainWindow,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      mainWindow_(mainWindow), user_(user), autoLogin_(autoLogin)
+{
+    setObjectName(QStringLiteral("mydl"));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(15);
+    setFont(arial);
+
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::StyledPanel);
+    userLabel = new QLabel(QStringLiteral("Password"), panel);
+    passwordEdit = new QLineEdit(panel);
+    passwordEdit->setEchoMode(QLineEdit::Password);
+    passwordEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // every character as "*"
+    userLabel->setBuddy(passwordEdit);
+    autoLoginBox = new QCheckBox(QStringLiteral("Save  for   next   auto login"), panel);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(6, 4, 2, 4);
+    grid->addWidget(userLabel, 0, 0);
+    grid->addWidget(passwordEdit, 0, 1);
+    grid->addWidget(autoLoginBox, 1, 0, 1, 2);
+
+    QHBoxLayout* buttons = OkCancelRow(this, okButton, cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(3, 3, 3, 6);
+    layout->addWidget(panel);
+    layout->addLayout(buttons);
+    setFixedSize(222, 146);
+}
+
+void LoginDialog::showEvent(QShowEvent* event)
+{
+    prepareToShow();
+    QDialog::showEvent(event);
+    onActivated();
+}
+
+void LoginDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        onActivated();
+}
+
+// Centred over the main window, 65 pixels below its top, the focus in the password.
+void LoginDialog::prepareToShow()
+{
+    PlaceOverMainWindow(this, mainWindow_, 65);
+    passwordEdit->setFocus();
+}
+
+void LoginDialog::onActivated()
+{
+    autoLoginBox->setChecked(autoLogin_);
+    setWindowTitle(user_ + QStringLiteral("  LOGIN"));
+}
+
+}  // namespace varnelo

@@ -1,0 +1,37 @@
+#pragma once
+// The login dialog: a password, and whether to log in without it next time.
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace varnelo {
+
+class LoginDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The user and the auto-login state are shown when the dialog becomes active.
+    LoginDialog(QWidget* mainWindow, const QString& user, bool autoLogin);
+
+    QLabel* userLabel = nullptr;
+    QLineEdit* passwordEdit = nullptr;
+    QCheckBox* autoLoginBox = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void prepareToShow();
+    void onActivated();
+
+    QWidget* mainWindow_;
+    QString user_;
+    bool autoLogin_;
+};
+
+}  // namespace varnelo

@@ -1,0 +1,362 @@
+#include "gui/dialogs/searchdialog.h"
+
+#include "core/platform/inifile.h"
+#include "gui/dialogs/dialoglayout.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace varnelo {
+namespace {
+
+enum Page { LocalPage = 0, GlobalPage = 1, DuplicationPage = 2, OtherPage = 3 };
+
+const QString kTotalSection = QStringLiteral("sum total");
+
+QString engineSection(int i)
+{
+    return QStringLiteral("engine") + QString::number(i);
+}
+
+// The pages are small: the dialog keeps its fixed size, so the layouts stay tight.
+void tighten(QLayout* layout)
+{
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(3);
+}
+
+}  // namespace
+
+SearchDialog::SearchDialog(QWidget* mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mainWindow_(mainWindow)
+{
+    setObjectName(QStringLiteral("searchDialog"));
+    setWindowTitle(QStringLiteral("Search Bookmark"));
+
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    pages->addTab(createLocalPage(), QStringLiteral("Local"));
+    pages->addTab(createGlobalPage(), QStringLiteral("Global"));
+    pages->addTab(createDuplicationPage(), QStringLiteral("Duplication"));
+    pages->addTab(createOtherPage(), QStringLiteral("Other"));
+
+    searchButton = new QPushButton(QStringLiteral("&Search"), this);
+    searchButton->setDefault(true);
+    searchButton->setToolTip(QStringLiteral("根据包含的字符查询网站"));
+    closeButton = new QPushButton(QStringLiteral("Cl&ose"), this);
+    closeButton->setToolTip(QStringLiteral("关闭查询窗口"));
+    connect(searchButton, &QPushButton::clicked, this, &SearchDialog::runSearch);
+    connect(closeButton, &QPushButton::clicked, this, &SearchDialog::closeDialog);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(searchButton);
+    buttons->addWidget(closeButton);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addWidget(pages);
+    layout->addLayout(buttons);
+    setFixedSize(309, 230);
+
+    // The visit count starts where its box does, so the first show keeps the box at 1.
+    inputs.visitCount = visitCountBox->value();
+}
+
+QWidget* SearchDialog::createLocalPage()
+{
+    auto* page = new QWidget;
+    auto* textGroup = new QGroupBox(QStringLiteral("Text to search"), page);
+    keywordBox = new QComboBox(textGroup);
+    keywordBox->setEditable(true);
+    keywordBox->setInsertPolicy(QComboBox::NoInsert);  // the history grows only through a search
+    keywordBox->setToolTip(QStringLiteral("Input one or more keywords to search.") + u'\n'
+                           + QStringLiteral("Keywords shall be separated with space"));
+    auto* textLayout = new QVBoxLayout(textGroup);
+    tighten(textLayout);
+    textLayout->addWidget(keywordBox);
+
+    auto* whereGroup = new QGroupBox(QStringLiteral("Where:"), page);
+    titleBox = new QCheckBox(QStringLiteral("Title"), whereGroup);
+    contentBox = new QCheckBox(QStringLiteral("Content"), whereGroup);
+    descriptionBox = new QCheckBox(QStringLiteral("Description"), whereGroup);
+    auto* whereLayout = new QHBoxLayout(whereGroup);
+    tighten(whereLayout);
+    for (QCheckBox* box : {titleBox, contentBox, descriptionBox}) {
+        box->setChecked(true);
+        whereLayout->addWidget(box);
+    }
+
+    auto* layout = new QVBoxLayout(page);
+    tighten(layout);
+    layout->addWidget(textGroup);
+    layout->addWidget(whereGroup);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* SearchDialog::createGlobalPage()
+{
+    auto* page = new QWidget;
+    webWordsEdit = new QLineEdit(page);
+    engineList = new QListWidget(page);
+    auto* layout = new QGridLayout(page);
+    tighten(layout);
+    layout->addWidget(new QLabel(QStringLiteral("Text to search"), page), 0, 0);
+    layout->addWidget(webWordsEdit, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Search engine"), page), 1, 0, Qt::AlignTop);
+    layout->addWidget(engineList, 1, 1);
+    return page;
+}
+
+QWidget* SearchDialog::createDuplicationPage()
+{
+    auto* page = new QWidget;
+    byTitleButton = new QRadioButton(QStringLiteral("Duplication bookmarks by website title"), page);
+    byAddressButton = new QRadioButton(QStringLiteral("Duplication bookmarks by site content"), page);
+    byTitleButton->setChecked(true);
+    auto* layout = new QVBoxLayout(page);
+    tighten(layout);
+    layout->addWidget(byTitleButton);
+    layout->addWidget(byAddressButton);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* SearchDialog::createOtherPage()
+{
+    auto* page = new QWidget;
+    recentButton = new QRadioButton(QStringLiteral("Recently"), page);
+    recentCountBox = new QSpinBox(page);
+    recentCountBox->setRange(1, 200);
+    recentCountBox->setValue(1);
+    showAfterLoginBox = new QCheckBox(QStringLiteral("Display these bookmarks after login"), page);
+    visitedButton = new QRadioButton(QStringLiteral("Bookmarks visted times"), page);
+    visitComparisonBox = new QComboBox(page);
+    visitComparisonBox->addItems(
+        {QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<=")});
+    visitComparisonBox->setCurrentIndex(0);
+    visitCountBox = new QSpinBox(page);
+    visitCountBox->setRange(0, 900000000);
+    visitCountBox->setValue(1);
+    subscribedButton = new QRadioButton(QStringLiteral("Bookmarks that has been subscribed"), page);
+    markedButton = new QRadioButton(QStringLiteral("Bookmarks  that  has  been  marked"), page);
+    recentButton->setChecked(true);
+    // Only the recent list can be shown at login.
+    connect(recentButton, &QRadioButton::toggled, showAfterLoginBox, &QCheckBox::setEnabled);
+
+    auto* recent = new QHBoxLayout;
+    recent->addWidget(recentButton);
+    recent->addWidget(recentCountBox);
+    recent->addWidget(new QLabel(QStringLiteral("visited  bookmarks "), page));
+    recent->addStretch();
+    // The caption keeps its full width; the count gives way.
+    visitedButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    visitCountBox->setMinimumWidth(40);
+    visitCountBox->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* visited = new QHBoxLayout;
+    visited->addWidget(visitedButton);
+    visited->addWidget(visitComparisonBox);
+    visited->addWidget(visitCountBox, 1);
+    auto* layout = new QVBoxLayout(page);
+    tighten(layout);
+    layout->addLayout(recent);
+    layout->addWidget(showAfterLoginBox);
+    layout->addLayout(visited);
+    layout->addWidget(subscribedButton);
+    layout->addWidget(markedButton);
+    layout->addStretch();
+    return page;
+}
+
+void SearchDialog::loadEngines(const QString& searchIniPath)
+{
+    Result<IniFile> ini = IniFile::load(searchIniPath);
+    if (!ini.ok())
+        return;
+    const qint64 count = ini->readInteger(kTotalSection, QStringLiteral("count"), 0);
+    if (count > 0)
+        engineList->clear();
+    for (int i = 0; i < count; ++i) {
+        auto* item = new QListWidgetItem(ini->readString(engineSection(i), QStringLiteral("title")), engineList);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        const bool selected = ini->readString(engineSection(i), QStringLiteral("selected")) == u"true";
+        item->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+Status SearchDialog::saveEngineSelection(const QString& searchIniPath)
+{
+    Result<IniFile> loaded = IniFile::load(searchIniPath);
+    if (!loaded.ok())
+        return loaded.error();
+    IniFile& ini = loaded.value();
+    for (int i = 0; i < engineList->count(); ++i)
+        ini.writeString(engineSection(i), QStringLiteral("selected"),
+                        engineList->item(i)->checkState() == Qt::Checked ? QStringLiteral("true")
+                                                                         : QStringLiteral("false"));
+    return ini.save();
+}
+
+void SearchDialog::showEvent(QShowEvent* event)
+{
+    showInputs();
+    prepareToShow();
+    QDialog::showEvent(event);
+}
+
+void SearchDialog::prepareToShow()
+{
+    PlaceOverMainWindow(this, mainWindow_, 44);
+    cancelled = false;
+    globalSearch = false;
+    pages->setCurrentIndex(LocalPage);
+    keywordBox->setFocus();
+}
+
+void SearchDialog::showInputs()
+{
+    keywordBox->clear();
+    keywordBox->addItems(keywordHistory);
+    keywordBox->setEditText(inputs.keywords);
+    titleBox->setChecked(inputs.inTitle);
+    contentBox->setChecked(inputs.inContent);
+    descriptionBox->setChecked(inputs.inDescription);
+    (inputs.duplicateBy == DuplicateBy::Title ? byTitleButton : byAddressButton)->setChecked(true);
+    // Other kinds leave the choice of the "Other" page as it was last time.
+    if (searchKind == SearchKind::Recent) {
+        recentButton->setChecked(true);
+    } else if (searchKind == SearchKind::Special) {
+        switch (inputs.special) {
+        case SpecialChoice::Subscribed: subscribedButton->setChecked(true); break;
+        case SpecialChoice::VisitTimes: visitedButton->setChecked(true); break;
+        case SpecialChoice::Marked: markedButton->setChecked(true); break;
+        }
+    }
+    recentCountBox->setValue(inputs.recentCount);
+    showAfterLoginBox->setChecked(displayAfterLogin);
+    visitComparisonBox->setCurrentIndex(std::max(0, visitComparisonBox->findText(inputs.visitOperator)));
+    visitCountBox->setValue(static_cast<int>(std::clamp<qint64>(inputs.visitCount, 0, visitCountBox->maximum())));
+}
+
+void SearchDialog::readInputs()
+{
+    keywordHistory.clear();
+    for (int i = 0; i < keywordBox->count(); ++i)
+        keywordHistory << keywordBox->itemText(i);
+    inputs.keywords = keywordBox->currentText();
+    inputs.inTitle = titleBox->isChecked();
+    inputs.inContent = contentBox->isChecked();
+    inputs.inDescription = descriptionBox->isChecked();
+    inputs.duplicateBy = byTitleButton->isChecked() ? DuplicateBy::Title : DuplicateBy::Address;
+    if (subscribedButton->isChecked())
+        inputs.special = SpecialChoice::Subscribed;
+    else if (visitedButton->isChecked())
+        inputs.special = SpecialChoice::VisitTimes;
+    else if (markedButton->isChecked())
+        inputs.special = SpecialChoice::Marked;
+    inputs.recentCount = recentCountBox->value();
+    displayAfterLogin = showAfterLoginBox->isChecked();
+    inputs.visitOperator = visitComparisonBox->currentText();
+    inputs.visitCount = visitCountBox->value();
+}
+
+void SearchDialog::reportError(const QString& text)
+{
+    if (showError)
+        showError(text);
+}
+
+void SearchDialog::runSearch()
+{
+    const int page = pages->currentIndex();
+    switch (page) {
+    case LocalPage: {
+        if (!titleBox->isChecked() && !contentBox->isChecked() && !descriptionBox->isChecked()) {
+            reportError(QStringLiteral("Please select range to search"));
+            return;
+        }
+        const QString text = keywordBox->currentText().trimmed();
+        if (text.isEmpty()) {
+            reportError(QStringLiteral("Please input text to search"));
+            return;
+        }
+        searchKind = SearchKind::Keyword;
+        if (keywordBox->findText(text, Qt::MatchFixedString) < 0) {  // fixed strings match without regard to case
+            const QString typed = keywordBox->currentText();
+            keywordBox->insertItem(0, text);
+            keywordBox->setEditText(typed);
+        }
+        break;
+    }
+    case GlobalPage:
+        if (webWordsEdit->text().trimmed().isEmpty()) {
+            reportError(QStringLiteral("Please input text to search"));
+            return;
+        }
+        break;
+    case DuplicationPage: searchKind = SearchKind::Duplicates; break;
+    case OtherPage:
+        if (recentButton->isChecked()) {
+            searchKind = SearchKind::Recent;
+        } else {
+            searchKind = SearchKind::Special;
+            inputs.special = subscribedButton->isChecked() ? SpecialChoice::Subscribed
+                             : visitedButton->isChecked()  ? SpecialChoice::VisitTimes
+                                                           : SpecialChoice::Marked;
+            inputs.visitOperator = visitComparisonBox->currentText();
+            inputs.visitCount = visitCountBox->value();
+        }
+        break;
+    default: return;
+    }
+    globalSearch = page == GlobalPage;
+    accept();
+}
+
+void SearchDialog::closeDialog()
+{
+    cancelled = true;
+    reject();
+}
+
+// However the dialog closes, what it shows becomes the criteria the views read.
+void SearchDialog::done(int result)
+{
+    readInputs();
+    QDialog::done(result);
+}
+
+// Esc does not close the dialog; only its buttons do.
+void SearchDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// Without a close button the dialog is left through its buttons alone.
+void SearchDialog::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+}  // namespace varnelo

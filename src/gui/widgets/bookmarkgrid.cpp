@@ -1,0 +1,228 @@
+#include "gui/widgets/bookmarkgrid.h"
+
+#include "core/store/resultset.h"
+#include "gui/widgets/pictures.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace varnelo {
+namespace {
+
+const char* const kColumnNames[] = {"mylevel", "name", "address", "bz"};
+
+// Row lines always; column lines only while the grid asks for them.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool columnLines = false;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        if (columnLines)
+            painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+BookmarkTableModel::BookmarkTableModel(ResultSet& list, QObject* parent) : QAbstractTableModel(parent), list_(list)
+{
+    setSettings(ViewSettings());
+    connect(&list_, &ResultSet::opened, this, &BookmarkTableModel::reset);
+    connect(&list_, &ResultSet::closed, this, &BookmarkTableModel::reset);
+    connect(&list_, &ResultSet::rowAppended, this, [this](int row) {
+        beginInsertRows({}, row, row);
+        endInsertRows();
+    });
+    connect(&list_, &ResultSet::rowChanged, this,
+            [this](int row) { emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); });
+}
+
+void BookmarkTableModel::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void BookmarkTableModel::setSettings(const ViewSettings& settings)
+{
+    settings_ = settings;
+    ratingFont_ = FontOf(settings.ratingFont);
+    titleFont_ = FontOf(settings.titleFont);
+    otherFont_ = titleFont_;
+    emit dataChanged(index(0, 0), index(std::max(0, rowCount() - 1), ColumnCount - 1));
+}
+
+int BookmarkTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !list_.isOpen() ? 0 : list_.recordCount();
+}
+
+int BookmarkTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant BookmarkTableModel::cell(int row, const char* column) const
+{
+    return list_.valueAt(row, list_.columnIndex(QString::fromLatin1(column)));
+}
+
+bool BookmarkTableModel::rowMarked(int row) const
+{
+    return cell(row, "yncheck").toLongLong() != 0;
+}
+
+bool BookmarkTableModel::rowSubscribed(int row) const
+{
+    return cell(row, "yndz").toLongLong() != 0;
+}
+
+QVariant BookmarkTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QVariant v = cell(index.row(), kColumnNames[column]);
+        return v.isNull() ? QString() : v.toString();
+    }
+    case Qt::FontRole: return column == Rating ? ratingFont_ : column == Title ? titleFont_ : otherFont_;
+    case Qt::ForegroundRole:
+        // Subscribed wins over marked; selection colours come from the view.
+        if (rowSubscribed(index.row()))
+            return ColorFromValue(settings_.subscribeColour);
+        if (rowMarked(index.row()))
+            return ColorFromValue(settings_.markColour);
+        if (column == Rating)
+            return ColorFromValue(settings_.ratingFont.colour);
+        if (column == Title)
+            return ColorFromValue(settings_.titleFont.colour);
+        return QColor(Qt::black);
+    default: return {};
+    }
+}
+
+BookmarkGrid::BookmarkGrid(ResultSet& list, QWidget* parent)
+    : QTableView(parent), list_(list), model_(new BookmarkTableModel(list, this))
+{
+    setModel(model_);
+    setItemDelegate(new GridDelegate(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(8);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setFrameShape(QFrame::NoFrame);
+    setShowGrid(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (!following_ && current.isValid() && current.row() != list_.currentRow())
+            list_.moveTo(current.row());
+    });
+    connect(&list_, &ResultSet::recordChanged, this, &BookmarkGrid::followList);
+    applySettings(ViewSettings());
+}
+
+// Keeps the grid's current row on the list's current row when code moves the list.
+void BookmarkGrid::followList()
+{
+    const int row = list_.currentRow();
+    if (row < 0 || row >= model_->rowCount() || currentIndex().row() == row)
+        return;
+    following_ = true;
+    setCurrentIndex(model_->index(row, currentIndex().isValid() ? currentIndex().column() : BookmarkTableModel::Title));
+    following_ = false;
+}
+
+void BookmarkGrid::applySettings(const ViewSettings& settings)
+{
+    model_->setSettings(settings);
+    QFont f = FontOf(settings.titleFont);
+    f.setPixelSize(settings.gridFontPixels());
+    setFont(f);
+    verticalHeader()->setDefaultSectionSize(settings.gridFontPixels() + 4);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ColorFromValue(settings.gridColour));
+    setPalette(p);
+    setColumnHidden(BookmarkTableModel::Rating, !settings.ratingVisible);
+    setColumnHidden(BookmarkTableModel::Content, !settings.contentVisible);
+    setColumnHidden(BookmarkTableModel::Description, !settings.descriptionVisible);
+    setColumnWidth(BookmarkTableModel::Rating, settings.ratingWidth);
+    setColumnWidth(BookmarkTableModel::Title, settings.titleWidth);
+    setColumnWidth(BookmarkTableModel::Content, settings.contentWidth);
+    setColumnWidth(BookmarkTableModel::Description, settings.descriptionWidth);
+    static_cast<GridDelegate*>(itemDelegate())->columnLines = settings.columnLines();
+    viewport()->update();
+}
+
+QList<int> BookmarkGrid::selectedRowNumbers() const
+{
+    QList<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void BookmarkGrid::mousePressEvent(QMouseEvent* event)
+{
+    pressPoint_ = event->position().toPoint();
+    QTableView::mousePressEvent(event);
+}
+
+void BookmarkGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier) {
+        const QPoint moved = event->position().toPoint() - pressPoint_;
+        const QString address = list_.isOpen() ? list_.text(QStringLiteral("address")) : QString();
+        if (!address.isEmpty() && (std::abs(moved.x()) >= kDragDistance || std::abs(moved.y()) >= kDragDistance)) {
+            startDrag(address);
+            return;
+        }
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void BookmarkGrid::startDrag(const QString& address)
+{
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setText(address);
+    drag->setMimeData(data);
+    drag->setPixmap(PicturePixmap(Picture::AddBookmark, 32));
+    drag->setHotSpot(QPoint(16, 16));
+    runDrag(drag, Qt::CopyAction);  // a bookmark is only ever copied out
+}
+
+void BookmarkGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+        emit rowDoubleClicked();
+}
+
+void BookmarkGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit contextMenuRequested(event->globalPos());
+}
+
+}  // namespace varnelo

@@ -1,0 +1,187 @@
+#include "gui/widgets/categorytabs.h"
+
+#include <QResizeEvent>
+#include <QToolButton>
+
+namespace varnelo {
+namespace {
+constexpr int kGap = 2;
+constexpr int kMargin = 2;
+
+QString shownText(const QString& text)
+{
+    QString shown = text;
+    return shown.replace(u'&', QStringLiteral("&&"));  // a category's "&" is no access key
+}
+}  // namespace
+
+CategoryTabs::CategoryTabs(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    ViewSettings defaults;
+    active_ = defaults.activeTabFont;
+    inactive_ = defaults.inactiveTabFont;
+    inactiveBackground_ = ColorFromValue(colour::ActiveBorder);
+}
+
+int CategoryTabs::addTab(const QString& text)
+{
+    auto* b = new QToolButton(this);
+    b->setText(shownText(text));
+    b->setAutoRaise(true);
+    b->setCheckable(true);
+    b->setAutoFillBackground(true);
+    b->setFocusPolicy(Qt::TabFocus);
+    const int index = count();
+    tabs_.push_back({b, text, {}});
+    connect(b, &QToolButton::clicked, this, [this, b] {
+        for (int i = 0; i < count(); ++i)
+            if (tabs_[static_cast<size_t>(i)].button == b)
+                clicked(i);
+    });
+    styleTab(index);
+    b->show();
+    updateGeometry();
+    layoutTabs(width(), true);
+    return index;
+}
+
+void CategoryTabs::removeTab(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    delete tabs_[static_cast<size_t>(index)].button;
+    tabs_.erase(tabs_.begin() + index);
+    if (current_ == index)
+        current_ = -1;
+    else if (current_ > index)
+        --current_;
+    updateGeometry();
+    layoutTabs(width(), true);
+}
+
+void CategoryTabs::clear()
+{
+    for (Tab& t : tabs_)
+        delete t.button;
+    tabs_.clear();
+    current_ = -1;
+    updateGeometry();
+}
+
+QString CategoryTabs::tabText(int index) const
+{
+    return index >= 0 && index < count() ? tabs_[static_cast<size_t>(index)].text : QString();
+}
+
+QVariant CategoryTabs::tabData(int index) const
+{
+    return index >= 0 && index < count() ? tabs_[static_cast<size_t>(index)].data : QVariant();
+}
+
+void CategoryTabs::setTabData(int index, const QVariant& data)
+{
+    if (index >= 0 && index < count())
+        tabs_[static_cast<size_t>(index)].data = data;
+}
+
+QToolButton* CategoryTabs::tabButton(int index) const
+{
+    return index >= 0 && index < count() ? tabs_[static_cast<size_t>(index)].button : nullptr;
+}
+
+void CategoryTabs::setCurrentIndex(int index)
+{
+    if (index < -1 || index >= count() || index == current_)
+        return;
+    const int previous = current_;
+    current_ = index;
+    if (previous >= 0)
+        styleTab(previous);
+    if (index >= 0)
+        styleTab(index);
+    layoutTabs(width(), true);  // the selected font may be wider
+    emit currentChanged(index);
+}
+
+void CategoryTabs::clicked(int index)
+{
+    if (index == current_) {
+        styleTab(index);  // a click on the selected tab keeps it selected
+        return;
+    }
+    setCurrentIndex(index);
+}
+
+void CategoryTabs::applyFonts(const FontSetting& active, const FontSetting& inactive, const QColor& inactiveBackground)
+{
+    active_ = active;
+    inactive_ = inactive;
+    inactiveBackground_ = inactiveBackground;
+    for (int i = 0; i < count(); ++i)
+        styleTab(i);
+    updateGeometry();
+    layoutTabs(width(), true);
+}
+
+void CategoryTabs::styleTab(int index)
+{
+    QToolButton* b = tabs_[static_cast<size_t>(index)].button;
+    const bool selected = index == current_;
+    const FontSetting& f = selected ? active_ : inactive_;
+    b->setChecked(selected);
+    b->setFont(FontOf(f));
+    QPalette p = b->palette();
+    p.setColor(QPalette::ButtonText, ColorFromValue(f.colour));
+    p.setColor(QPalette::WindowText, ColorFromValue(f.colour));
+    p.setColor(QPalette::Button, selected ? palette().color(QPalette::Dark) : inactiveBackground_);
+    p.setColor(QPalette::Window, selected ? palette().color(QPalette::Dark) : inactiveBackground_);
+    b->setPalette(p);
+    b->adjustSize();
+}
+
+// Lays the tabs out left to right, wrapping onto a new row when the next does not fit.
+int CategoryTabs::layoutTabs(int width, bool apply) const
+{
+    if (tabs_.empty())
+        return 0;
+    int x = kMargin, y = kMargin, rowHeight = 0;
+    for (const Tab& t : tabs_) {
+        const QSize s = t.button->sizeHint();
+        if (x > kMargin && x + s.width() > width - kMargin) {
+            x = kMargin;
+            y += rowHeight + kGap;
+            rowHeight = 0;
+        }
+        if (apply)
+            t.button->setGeometry(x, y, s.width(), s.height());
+        x += s.width() + kGap;
+        rowHeight = std::max(rowHeight, s.height());
+    }
+    return y + rowHeight + kMargin;
+}
+
+int CategoryTabs::heightForWidth(int width) const
+{
+    return layoutTabs(width, false);
+}
+
+QSize CategoryTabs::sizeHint() const
+{
+    return {width() > 0 ? width() : 300, heightForWidth(width() > 0 ? width() : 300)};
+}
+
+QSize CategoryTabs::minimumSizeHint() const
+{
+    return {0, heightForWidth(width() > 0 ? width() : 300)};
+}
+
+void CategoryTabs::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int needed = layoutTabs(event->size().width(), true);
+    if (needed != event->size().height())
+        updateGeometry();
+}
+
+}  // namespace varnelo

@@ -1,0 +1,122 @@
+#include "core/install/installation.h"
+
+#include "core/platform/inifile.h"
+#include "core/platform/paths.h"
+#include "core/store/connection.h"
+#include "core/store/resultset.h"
+#include "support/environment.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace varnelo;
+using namespace varnelo::test;
+
+namespace {
+
+QStringList tableColumns(Connection& db, const QString& table)
+{
+    ResultSet info(db);
+    info.setStatement(QStringLiteral("pragma table_info(") + table + u')');
+    EXPECT_TRUE(info.open().ok());
+    QStringList out;
+    for (info.first(); !info.eof(); info.next())
+        out << info.text(QStringLiteral("name")) + u' ' + info.text(QStringLiteral("type")).toLower();
+    return out;
+}
+
+TEST(Installation, FreshFolderGetsDatabaseAdministratorAndFiles)
+{
+    TestEnvironment env;
+    const QString folder = env.root() + QStringLiteral("deep/new folder/");
+    ASSERT_TRUE(LayOutInstallation(folder).ok());
+    for (const char* name : {"database.mdb", "search.ini", "readme_update.htm", "addurl.htm"})
+        EXPECT_TRUE(QFile::exists(folder + QString::fromLatin1(name))) << name;
+
+    Connection db;
+    ASSERT_TRUE(db.open(folder + QStringLiteral("database.mdb")).ok());
+    EXPECT_EQ(tableColumns(db, QStringLiteral("my_address")),
+              (QStringList{QStringLiteral("id integer"), QStringLiteral("user varchar(20)"),
+                           QStringLiteral("main_name varchar(60)"), QStringLiteral("child_name varchar(50)"),
+                           QStringLiteral("name varchar(100)"), QStringLiteral("address varchar(200)"),
+                           QStringLiteral("bz varchar(80)"), QStringLiteral("mylevel varchar(20)"),
+                           QStringLiteral("number integer"), QStringLiteral("mytime datetime"),
+                           QStringLiteral("yndz integer"), QStringLiteral("yncheck integer"),
+                           QStringLiteral("ynright integer"), QStringLiteral("other varchar(20)")}));
+    EXPECT_EQ(tableColumns(db, QStringLiteral("dl_table")),
+              (QStringList{QStringLiteral("qmruser varchar(20)"), QStringLiteral("qmrpassword varchar(20)")}));
+
+    ResultSet users(db, TableInfo::users());
+    users.setStatement(QStringLiteral("select qmruser, qmrpassword from dl_table"));
+    ASSERT_TRUE(users.open().ok());
+    ASSERT_EQ(users.recordCount(), 1);
+    EXPECT_EQ(users.text(QStringLiteral("qmruser")), QStringLiteral("ADMINISTER"));
+    EXPECT_TRUE(users.value(QStringLiteral("qmrpassword")).toString().isEmpty());
+    EXPECT_FALSE(users.value(QStringLiteral("qmrpassword")).isNull());  // empty, so a lookup by '' finds him
+
+    // The list statements find their index.
+    ResultSet plan(db);
+    plan.setStatement(QStringLiteral("explain query plan select * from my_address where (user='a') and "
+                                     "(main_name='b') and (child_name='c')"));
+    ASSERT_TRUE(plan.open().ok());
+    EXPECT_TRUE(plan.text(QStringLiteral("detail")).contains(QStringLiteral("my_address_list")));
+
+    const auto engines = IniFile::load(folder + QStringLiteral("search.ini"));
+    ASSERT_TRUE(engines.ok());
+    const qint64 count = engines->readInteger(QStringLiteral("sum total"), QStringLiteral("count"), 0);
+    EXPECT_GE(count, 3);
+    for (qint64 i = 0; i < count; ++i) {
+        const QString section = QStringLiteral("engine") + QString::number(i);
+        EXPECT_FALSE(engines->readString(section, QStringLiteral("title")).isEmpty());
+        EXPECT_TRUE(engines->readString(section, QStringLiteral("string1")).startsWith(QStringLiteral("https://")));
+    }
+}
+
+TEST(Installation, NeverOverwritesWhatExists)
+{
+    TestEnvironment env;
+    const QString folder = env.programFolder();
+    const QByteArray garbage("not a database at all");
+    const QByteArray engines("[sum total]\ncount=0\n");
+    TestEnvironment::writeFile(folder + QStringLiteral("database.mdb"), garbage);
+    TestEnvironment::writeFile(folder + QStringLiteral("search.ini"), engines);
+    ASSERT_TRUE(LayOutInstallation(folder).ok());
+    EXPECT_EQ(TestEnvironment::readFile(folder + QStringLiteral("database.mdb")), garbage);
+    EXPECT_EQ(TestEnvironment::readFile(folder + QStringLiteral("search.ini")), engines);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("addurl.htm")));
+}
+
+TEST(Installation, UnwritableFolderIsAClearErrorAndLeavesNothingHalfMade)
+{
+    TestEnvironment env;
+    TestEnvironment::writeFile(env.root() + QStringLiteral("plainfile"), "x");
+    const Status st = LayOutInstallation(env.root() + QStringLiteral("plainfile/program/"));
+    ASSERT_FALSE(st.ok());
+    EXPECT_TRUE(st.message().contains(QStringLiteral("plainfile/program"))) << st.message().toStdString();
+}
+
+TEST(ProgramFolder, OptionThenEnvironmentThenExecutableFolderThenDataHome)
+{
+    TestEnvironment env;
+    const QString exe = env.root() + QStringLiteral("bin");
+    QDir().mkpath(exe);
+    EXPECT_EQ(ResolveProgramFolder(QString(), exe), env.root() + QStringLiteral("data/varnelo/"));
+    TestEnvironment::writeFile(exe + QStringLiteral("/database.mdb"), "");
+    EXPECT_EQ(ResolveProgramFolder(QString(), exe), exe + u'/');
+    qputenv("VARNELO_HOME", QFile::encodeName(env.root() + QStringLiteral("home")));
+    EXPECT_EQ(ResolveProgramFolder(QString(), exe), env.root() + QStringLiteral("home/"));
+    EXPECT_EQ(ResolveProgramFolder(env.root() + QStringLiteral("opt//x/"), exe), env.root() + QStringLiteral("opt/x/"));
+}
+
+TEST(ProgramFolder, OptionsReadInBothSpellings)
+{
+    EXPECT_EQ(OptionValue({QStringLiteral("varnelo"), QStringLiteral("--folder"), QStringLiteral("/a b")},
+                          QStringLiteral("folder")),
+              QStringLiteral("/a b"));
+    EXPECT_EQ(OptionValue({QStringLiteral("varnelo"), QStringLiteral("--folder=/c")}, QStringLiteral("folder")),
+              QStringLiteral("/c"));
+    EXPECT_EQ(OptionValue({QStringLiteral("varnelo"), QStringLiteral("--folder")}, QStringLiteral("folder")),
+              QString());
+}
+
+}  // namespace

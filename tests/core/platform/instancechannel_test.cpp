@@ -1,0 +1,131 @@
+#include "core/platform/instancechannel.h"
+
+#include "support/environment.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace varnelo;
+using namespace varnelo::test;
+
+namespace {
+
+// Runs a blocking client on another thread while this thread serves.
+Result<QJsonObject> requestWhileServing(const QString& path, const QJsonObject& message)
+{
+    std::optional<Result<QJsonObject>> answer;
+    std::atomic<bool> done{false};
+    std::thread client([&] {
+        answer.emplace(InstanceChannel::request(path, message, 3000));
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    client.join();
+    return *answer;
+}
+
+TEST(Frames, RoundTripAndWaitForTheWholeFrame)
+{
+    QByteArray buffer = EncodeFrame({{QStringLiteral("command"), QStringLiteral("addurl")},
+                                     {QStringLiteral("title"), QStringLiteral("Tom's \"news\" 北京")}});
+    QByteArray partial = buffer.left(buffer.size() - 1);
+    auto pending = TakeFrame(partial);
+    ASSERT_TRUE(pending.ok());
+    EXPECT_FALSE(pending.value().has_value());
+
+    buffer += EncodeFrame({{QStringLiteral("n"), 2}});
+    auto first = TakeFrame(buffer);
+    ASSERT_TRUE(first.ok() && first.value().has_value());
+    EXPECT_EQ(first.value()->value(QStringLiteral("title")).toString(), QStringLiteral("Tom's \"news\" 北京"));
+    auto second = TakeFrame(buffer);
+    ASSERT_TRUE(second.ok() && second.value().has_value());
+    EXPECT_EQ(second.value()->value(QStringLiteral("n")).toInt(), 2);
+    EXPECT_TRUE(buffer.isEmpty());
+}
+
+TEST(Frames, OversizedAndMalformedFramesAreErrors)
+{
+    QByteArray huge("\x7f\xff\xff\xff", 4);
+    EXPECT_FALSE(TakeFrame(huge).ok());
+    QByteArray notJson = QByteArray("\0\0\0\x05", 4) + "[1,2]";
+    EXPECT_FALSE(TakeFrame(notJson).ok());
+}
+
+class Channel : public ::testing::Test {
+protected:
+    TestEnvironment env;
+    QString path = env.runtimeFolder() + QStringLiteral("varnelo/instance");
+};
+
+TEST_F(Channel, SecondStartBringsTheFirstForward)
+{
+    InstanceChannel first(path);
+    ASSERT_TRUE(first.listen().ok());
+    QSignalSpy raised(&first, &InstanceChannel::raiseRequested);
+    const auto answer = requestWhileServing(path, {{QStringLiteral("command"), QStringLiteral("raise")}});
+    ASSERT_TRUE(answer.ok()) << answer.message().toStdString();
+    EXPECT_TRUE(answer->value(QStringLiteral("ok")).toBool());
+    EXPECT_EQ(raised.count(), 1);
+
+    // The folder of the socket is private to the user.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    InstanceChannel second(path);
+    const Status taken = second.listen();
+    EXPECT_FALSE(taken.ok());
+    EXPECT_EQ(taken.message(), QStringLiteral("Another instance is already running."));
+}
+
+TEST_F(Channel, HandlersAnswerTheirCommandsAndUnknownOnesAreRefused)
+{
+    InstanceChannel channel(path);
+    ASSERT_TRUE(channel.listen().ok());
+    channel.setHandler(QStringLiteral("echo"), [](const QJsonObject& r) {
+        return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("text"), r.value(QStringLiteral("text"))}};
+    });
+    const auto echo = requestWhileServing(
+        path, {{QStringLiteral("command"), QStringLiteral("echo")}, {QStringLiteral("text"), QStringLiteral("ü")}});
+    ASSERT_TRUE(echo.ok());
+    EXPECT_EQ(echo->value(QStringLiteral("text")).toString(), QStringLiteral("ü"));
+    const auto unknown = requestWhileServing(path, {{QStringLiteral("command"), QStringLiteral("format-disk")}});
+    ASSERT_TRUE(unknown.ok());
+    EXPECT_FALSE(unknown->value(QStringLiteral("ok")).toBool());
+}
+
+TEST_F(Channel, SocketLeftByAKilledProgramDoesNotBlockTheNextStart)
+{
+    // A bound socket file with nobody listening is what a killed program leaves behind.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), static_cast<size_t>(native.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(path));
+
+    EXPECT_FALSE(InstanceChannel::bringRunningForward(path));
+    InstanceChannel next(path);
+    const Status st = next.listen();
+    EXPECT_TRUE(st.ok()) << st.message().toStdString();
+}
+
+TEST_F(Channel, NobodyRunningMeansNobodyIsBroughtForward)
+{
+    EXPECT_FALSE(InstanceChannel::bringRunningForward(path));
+}
+
+}  // namespace

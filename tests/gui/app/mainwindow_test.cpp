@@ -1,0 +1,414 @@
+#include "gui/app/mainwindow.h"
+
+#include "core/platform/inifile.h"
+#include "core/store/resultset.h"
+#include "gui/app/application.h"
+#include "gui/dialogs/nameinputdialog.h"
+#include "gui/widgets/categorytabs.h"
+#include "support/windowfixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace varnelo;
+using namespace varnelo::test;
+
+namespace {
+
+// Each entry of a menu as "name|caption", separators as "-", submenus indented by "  ".
+void describe(const QMenu* menu, QStringList& out, const QString& indent = QString())
+{
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) {
+            out << indent + u'-';
+            continue;
+        }
+        out << indent + a->objectName() + u'|' + a->text();
+        if (a->menu())
+            describe(a->menu(), out, indent + QStringLiteral("  "));
+    }
+}
+
+using MainWindowTest = WindowFixture;
+
+TEST_F(MainWindowTest, FirstStartLaysOutTheInstallationAndLogsTheAdministratorIn)
+{
+    answerLogin(QString());
+    MainWindow& w = showWindow();
+    EXPECT_TRUE(QFile::exists(env.databaseFile()));
+    EXPECT_TRUE(w.db.isOpen());
+    EXPECT_TRUE(w.initialised);
+    EXPECT_TRUE(w.mainWindowShown);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06    No bookmark"));
+    EXPECT_EQ(w.userBox->count(), 1);
+    EXPECT_EQ(w.userBox->currentText(), QStringLiteral("ADMINISTER"));
+    EXPECT_EQ(w.currentUser, QStringLiteral("ADMINISTER"));
+    EXPECT_EQ(registry->readString(QStringLiteral("software\\varnelo\\reg"), QStringLiteral("newuser")),
+              std::optional<QString>(QStringLiteral("1")));
+    EXPECT_EQ(w.browserPath, launcher.browser);
+    EXPECT_EQ(launcher.lastLookup, env.programFolder() + QStringLiteral("readme_update.htm"));
+    EXPECT_TRUE(w.addButton->isEnabled());
+    EXPECT_TRUE(w.importExportMenuAction->isEnabled());
+    EXPECT_FALSE(w.editButton->isEnabled());          // no rows yet
+    EXPECT_FALSE(QFile::exists(env.settingsFile()));  // written at the first save, not before
+    EXPECT_TRUE(launcher.launches.empty());
+    // The three other start windows exist from the beginning.
+    EXPECT_NE(w.searchDialog, nullptr);
+    EXPECT_NE(w.bookmarkDialog, nullptr);
+    EXPECT_NE(w.nameDialog, nullptr);
+}
+
+TEST_F(MainWindowTest, TopPanelHoldsTheUserBoxAndTheButtonsWithTheirHints)
+{
+    MainWindow& w = createWindow();
+    EXPECT_EQ(w.userBox->toolTip(), QStringLiteral("Current User"));
+    const QList<QPair<QToolButton*, const char*>> buttons{
+        {w.addButton, "Add Bookmark"},   {w.deleteButton, "Del Bookmarks"},
+        {w.editButton, "Edit Bookmark"}, {w.searchButton, "Search Bookmarks"},
+        {w.menuButton, "Menu"},          {w.exitButton, "Exit"}};
+    int left = w.userBox->geometry().right();
+    w.initialised = true;  // no session needed to look at the panel
+    w.show();
+    QCoreApplication::processEvents();
+    for (const auto& [button, hint] : buttons) {
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(hint));
+        EXPECT_EQ(button->parentWidget(), w.topPanel);
+        EXPECT_GT(button->geometry().left(), left) << hint;  // in this order, left to right
+        left = button->geometry().left();
+    }
+    EXPECT_EQ(w.menuButton->menu(), w.toolMenu);
+    EXPECT_EQ(w.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 400);
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowSystemMenuHint));
+}
+
+TEST_F(MainWindowTest, ToolMenuHasEveryItemInOrderWithItsCaption)
+{
+    MainWindow& w = createWindow();
+    QStringList items;
+    describe(w.toolMenu, items);
+    const QStringList expected{
+        QStringLiteral("browseMenuAction|Browse Bookmarks"),
+        QStringLiteral("  openInNewBrowserAction|Browse bookmark in new browser"),
+        QStringLiteral("  openInCurrentBrowserAction|Browse bookmark in current browser"),
+        QStringLiteral("  -"),
+        QStringLiteral("  openSelectedAction|Browse all bookmarks selected"),
+        QStringLiteral("  openSubcategoryAction|Browse all bookmarks in the subcategory"),
+        QStringLiteral("  -"),
+        QStringLiteral("  openMarkedAction|Browse Bookmarks Marked"),
+        QStringLiteral("  openSubscribedAction|Browse Bookmarks Subscribed "),
+        QStringLiteral("-"),
+        QStringLiteral("toolsMenuAction|Tools"),
+        QStringLiteral("  userManagementAction|User  Management"),
+        QStringLiteral("  newUserWizardAction|Wizard For New User"),
+        QStringLiteral("  -"),
+        QStringLiteral("  importExportMenuAction|Import && Export"),
+        QStringLiteral("    importFavoritesAction|Import from IE Favorites"),
+        QStringLiteral("    importHtmlAction|Import from IE Bookmark HTML File"),
+        QStringLiteral("    importTextAction|Import from ASCII Text File"),
+        QStringLiteral("    -"),
+        QStringLiteral("    exportAction|Export to ASCII Text or HTML File"),
+        QStringLiteral("  backupRestoreMenuAction|Backup && R&estore"),
+        QStringLiteral("    backupAction|Backup All Users' Bookmarks"),
+        QStringLiteral("    restoreAction|Restore All Users' Bookmarks"),
+        QStringLiteral("  -"),
+        QStringLiteral("  browserMenuEditorAction|Edit IE Shortcut Menu"),
+        QStringLiteral("  categoryEditorAction|Edit Bookmark C&ategory"),
+        QStringLiteral("  preferencesAction|Preferences"),
+        QStringLiteral("closeResultAction|Cl&ose Search Result"),
+        QStringLiteral("-"),
+        QStringLiteral("alwaysOnTopAction|Always On Top"),
+        QStringLiteral("autoLoginAction|Next Auto Login"),
+        QStringLiteral("newWindowAction|Browse In New Window"),
+        QStringLiteral("-"),
+        QStringLiteral("homepageAction|Varnelo Homepage"),
+        QStringLiteral("helpAction|Help..."),
+        QStringLiteral("aboutAction|About..."),
+    };
+    EXPECT_EQ(items, expected);
+    // Checks show as the check and as the check-mark picture; no picture when unchecked.
+    EXPECT_TRUE(w.newWindowAction->isChecked());
+    EXPECT_FALSE(w.newWindowAction->icon().isNull());
+    EXPECT_FALSE(w.alwaysOnTopAction->isChecked());
+    EXPECT_TRUE(w.alwaysOnTopAction->icon().isNull());
+}
+
+TEST_F(MainWindowTest, ToolMenuRulesApplyEachTimeItOpens)
+{
+    cancelLogin();
+    MainWindow& w = showWindow();
+    emit w.toolMenu->aboutToShow();
+    EXPECT_FALSE(w.closeResultAction->isVisible());
+    EXPECT_FALSE(w.autoLoginAction->isVisible());
+    EXPECT_FALSE(w.browserMenuEditorAction->isVisible());
+    EXPECT_FALSE(w.browseMenuAction->isEnabled());
+    EXPECT_FALSE(w.backupRestoreMenuAction->isEnabled());  // logged off: nobody selected
+
+    // A category that happens to be called "Search Result" is an ordinary tab.
+    w.categoryTabs->addTab(QStringLiteral("Search Result"));
+    w.setCommandsEnabled(true);
+    w.userBox->setCurrentIndex(0);
+    emit w.toolMenu->aboutToShow();
+    EXPECT_FALSE(w.closeResultAction->isVisible());
+    EXPECT_TRUE(w.autoLoginAction->isVisible());
+    EXPECT_TRUE(w.browserMenuEditorAction->isVisible());
+    EXPECT_TRUE(w.browseMenuAction->isEnabled());
+    EXPECT_TRUE(w.backupRestoreMenuAction->isEnabled());
+
+    const int result = w.addResultTab();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(w.addResultTab(), result);  // never more than one
+    EXPECT_EQ(w.resultTabIndex(), result);
+    emit w.toolMenu->aboutToShow();
+    EXPECT_TRUE(w.closeResultAction->isVisible());
+}
+
+TEST_F(MainWindowTest, SessionCommandsFollowTheLoginState)
+{
+    MainWindow& w = createWindow();
+    w.setCommandsEnabled(true);
+    for (QAction* a : {w.userManagementAction, w.importExportMenuAction, w.preferencesAction, w.openSubscribedAction})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(w.addButton->isEnabled());
+    // These wait for rows in the list.
+    EXPECT_FALSE(w.deleteButton->isEnabled());
+    EXPECT_FALSE(w.editButton->isEnabled());
+    EXPECT_FALSE(w.searchButton->isEnabled());
+    EXPECT_FALSE(w.categoryEditorAction->isEnabled());
+    w.setCommandsEnabled(false);
+    EXPECT_FALSE(w.addButton->isEnabled());
+    EXPECT_FALSE(w.importExportMenuAction->isEnabled());
+    EXPECT_FALSE(w.loggedIn());
+}
+
+TEST_F(MainWindowTest, UnhandledErrorShowsAtFiveFiftyFiveAndTheProgramGoesOn)
+{
+    cancelLogin();
+    MainWindow& w = showWindow();
+    w.move(100, 200);
+    QCoreApplication::processEvents();
+    QPushButton trigger(&w);
+    int clicks = 0;
+    QObject::connect(&trigger, &QPushButton::clicked, &w, Guarded([&clicks] {
+        ++clicks;
+        Check(Status(makeError(QStringLiteral("near \"frm\": syntax error"))));
+    }));
+    script.answerMessage();
+    script.answerMessage();
+    QTest::mouseClick(&trigger, Qt::LeftButton);
+    QTest::mouseClick(&trigger, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(script.boxes.size(), 2u);
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("near \"frm\": syntax error"));
+    EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
+    EXPECT_EQ(script.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(5, 55));
+    EXPECT_FALSE(w.ended());
+}
+
+TEST_F(MainWindowTest, AlwaysOnTopIsLiftedWhileABoxOrDialogIsUp)
+{
+    cancelLogin();
+    MainWindow& w = showWindow();
+    w.alwaysOnTopAction->trigger();
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w.alwaysOnTopAction->isChecked());
+    EXPECT_FALSE(w.alwaysOnTopAction->icon().isNull());
+
+    script.answerMessage();
+    w.showMessageAt(QStringLiteral("hello"), MessageKind::Information, 10, 20);
+    script.answerDialog([&w](QDialog*) {
+        EXPECT_TRUE(w.dialogShown);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    EXPECT_EQ(w.showModalDialog(w.nameDialog), QDialog::Accepted);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_FALSE(script.boxes[0].ownerTopmost);
+    ASSERT_EQ(script.dialogOwnerTopmost.size(), 2u);  // the login, then this dialog
+    EXPECT_FALSE(script.dialogOwnerTopmost[1]);
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.dialogShown);
+}
+
+TEST_F(MainWindowTest, NoBrowserEndsTheProgramWithItsMessageAndSavesNothing)
+{
+    launcher.browser.clear();
+    script.answerMessage();
+    MainWindow& w = createWindow();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text,
+              QStringLiteral("Browser has not been Installed or\r\r\"readme_update.htm\" File has "
+                             "been destroyed\r\rApplication Will be Terminated!"));
+    EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
+    EXPECT_TRUE(w.ended());
+    EXPECT_EQ(w.exitCode(), 1);
+    EXPECT_EQ(w.searchDialog, nullptr);  // nothing else of the program starts
+    EXPECT_FALSE(QFile::exists(env.settingsFile()));
+}
+
+TEST_F(MainWindowTest, StoredBrowserThatStillExistsIsKept)
+{
+    env.install();
+    const QString browser = env.root() + QStringLiteral("my browser");
+    TestEnvironment::writeFile(browser, "#!/bin/sh\n");
+    TestEnvironment::writeFile(env.settingsFile(), QStringLiteral("[common]\nbrowser=%1\nlast directory=%2\n")
+                                                       .arg(browser, env.programFolder().toUpper())
+                                                       .toUtf8());
+    MainWindow& w = createWindow();
+    EXPECT_EQ(w.browserPath, browser);
+    EXPECT_EQ(launcher.browserLookups, 0);
+}
+
+TEST_F(MainWindowTest, StoredLastUserWhoIsGoneFallsBackToTheAdministrator)
+{
+    env.install();
+    TestEnvironment::writeFile(env.settingsFile(), "[COMMON]\nLast User=nobody\n");
+    answerLogin(QString());
+    MainWindow& w = showWindow();
+    EXPECT_EQ(w.userBox->currentText(), QStringLiteral("ADMINISTER"));
+    EXPECT_EQ(w.currentUser, QStringLiteral("ADMINISTER"));
+}
+
+TEST_F(MainWindowTest, StoredLastUserIsSelectedWithoutRegardToCase)
+{
+    env.install();
+    {
+        Connection db;
+        ASSERT_TRUE(db.open(env.databaseFile()).ok());
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into dl_table values ('Zoë O''Neil', 'x')")).ok());
+    }
+    TestEnvironment::writeFile(env.settingsFile(), "[common]\nlast user=zoË o'neil\n");
+    answerLogin(QStringLiteral("x"));
+    MainWindow& w = showWindow();
+    EXPECT_EQ(w.userBox->count(), 2);
+    EXPECT_EQ(w.userBox->currentText(), QStringLiteral("Zoë O'Neil"));
+}
+
+TEST_F(MainWindowTest, ExitWhileLoggedInSavesCommonSettingsAndRemovesTheMailFile)
+{
+    env.install();
+    TestEnvironment::writeFile(env.settingsFile(), "; kept\n[ADMINISTER]\nfield=name\n");
+    answerLogin(QString());
+    MainWindow& w = showWindow();
+    const QString mailFile = env.programFolder() + QStringLiteral("exchange_bookmark.txt");
+    TestEnvironment::writeFile(mailFile, "x");
+    QSignalSpy ended(&w, &MainWindow::programEnded);
+    QTest::mouseClick(w.exitButton, Qt::LeftButton);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(QFile::exists(mailFile));
+    const auto ini = IniFile::load(env.settingsFile());
+    ASSERT_TRUE(ini.ok());
+    EXPECT_EQ(ini->readString(QStringLiteral("common"), QStringLiteral("last user")), QStringLiteral("ADMINISTER"));
+    EXPECT_EQ(ini->readString(QStringLiteral("common"), QStringLiteral("last directory")), env.programFolder());
+    EXPECT_EQ(ini->readString(QStringLiteral("common"), QStringLiteral("browser")), launcher.browser);
+    EXPECT_EQ(ini->keys(QStringLiteral("common")).last(), QStringLiteral("AlwaysOnTop"));
+    EXPECT_EQ(ini->readString(QStringLiteral("ADMINISTER"), QStringLiteral("field")), QStringLiteral("name"));
+    EXPECT_TRUE(ini->toText().startsWith(QStringLiteral("; kept")));
+    // The band has been shown once, so it is not shown again at the next start.
+    EXPECT_FALSE(ini->readBool(QStringLiteral("common"), QStringLiteral("add icon"), true));
+}
+
+TEST_F(MainWindowTest, ExitWhileLoggedOffSavesNothing)
+{
+    cancelLogin();
+    MainWindow& w = showWindow();
+    QSignalSpy ended(&w, &MainWindow::programEnded);
+    w.exitProgram();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(QFile::exists(env.settingsFile()));
+}
+
+TEST_F(MainWindowTest, FailedSaveOnExitIsReportedAndTheProgramStays)
+{
+    answerLogin(QString());
+    MainWindow& w = showWindow();
+    QDir().mkpath(env.settingsFile());  // a folder where the file should be
+    script.answerMessage();
+    QSignalSpy ended(&w, &MainWindow::programEnded);
+    QTest::mouseClick(w.exitButton, Qt::LeftButton);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("myini.ini"))) << script.boxes[0].text.toStdString();
+    EXPECT_EQ(ended.count(), 0);
+}
+
+TEST_F(MainWindowTest, DestroyRemovesTheBandFileOnlyWhenItIsNotToBeKept)
+{
+    env.install();
+    const QString band = env.programFolder() + QStringLiteral("result.ini");
+    TestEnvironment::writeFile(band, "[x]\n");
+    createWindow();
+    destroyWindow();
+    EXPECT_TRUE(QFile::exists(band));
+
+    TestEnvironment::writeFile(env.settingsFile(), "[common]\nexist icon=0\n");
+    createWindow();
+    destroyWindow();
+    EXPECT_FALSE(QFile::exists(band));
+}
+
+TEST_F(MainWindowTest, DatabaseThatIsNotADatabaseIsReportedAndLeftAlone)
+{
+    const QByteArray garbage = QByteArray(4096, '\x5a');
+    TestEnvironment::writeFile(env.databaseFile(), garbage);
+    script.answerMessage();
+    MainWindow& w = showWindow();
+    ASSERT_GE(script.boxes.size(), 1u);
+    EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("cannot be opened")))
+        << script.boxes[0].text.toStdString();
+    EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
+    EXPECT_FALSE(w.db.isOpen());
+    EXPECT_FALSE(w.ended());
+    EXPECT_EQ(TestEnvironment::readFile(env.databaseFile()), garbage);
+}
+
+TEST_F(MainWindowTest, ProgramFolderThatCannotBeMadeIsReported)
+{
+    TestEnvironment::writeFile(env.root() + QStringLiteral("program"), "a file, not a folder");
+    script.answerMessage();
+    MainWindow& w = createWindow();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("program"))) << script.boxes[0].text.toStdString();
+    EXPECT_FALSE(w.db.isOpen());
+    EXPECT_EQ(TestEnvironment::readFile(env.root() + QStringLiteral("program")), QByteArray("a file, not a folder"));
+}
+
+TEST_F(MainWindowTest, NewUserValueAlreadySetIsLeftAsItIs)
+{
+    ASSERT_TRUE(
+        registry->writeString(QStringLiteral("Software\\Varnelo\\Reg"), QStringLiteral("NewUser"), QStringLiteral("1"))
+            .ok());
+    cancelLogin();
+    showWindow();
+    EXPECT_EQ(registry->readString(QStringLiteral("software\\varnelo\\reg"), QStringLiteral("newuser")),
+              std::optional<QString>(QStringLiteral("1")));
+}
+
+TEST_F(MainWindowTest, OneLineDialogStandsBelowTheMainWindowTop)
+{
+    cancelLogin();
+    MainWindow& w = showWindow();
+    w.move(300, 100);
+    QCoreApplication::processEvents();
+    w.nameDialog->setWindowTitle(QStringLiteral("Rename Subcategory"));
+    script.answerDialog([&w](QDialog* d) {
+        auto* diag = static_cast<NameInputDialog*>(d);
+        EXPECT_EQ(diag->frameGeometry().top(), w.frameGeometry().top() + 110);
+        EXPECT_EQ(diag->frameGeometry().left(),
+                  w.frameGeometry().left() + (w.frameGeometry().width() - diag->frameGeometry().width()) / 2);
+        QTest::keyClicks(diag->nameEdit, QStringLiteral("Tom & Jerry"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    EXPECT_EQ(w.showModalDialog(w.nameDialog), QDialog::Accepted);
+    EXPECT_EQ(w.nameDialog->nameEdit->text(), QStringLiteral("Tom & Jerry"));
+}
+
+}  // namespace

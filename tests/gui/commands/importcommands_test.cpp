@@ -1,0 +1,242 @@
+#include "gui/commands/importcommands.h"
+
+#include "core/store/resultset.h"
+#include "gui/app/mainwindow.h"
+#include "gui/dialogs/interaction.h"
+#include "gui/widgets/categorytabs.h"
+#include "support/windowfixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProgressDialog>
+#include <QTest>
+
+using namespace varnelo;
+using namespace varnelo::test;
+
+namespace {
+
+class ImportCommandsTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        env.install();
+        ASSERT_TRUE(db.open(env.databaseFile()).ok());
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into dl_table values ('ann', '')")).ok());
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into my_address (user, main_name, child_name, name, address, "
+                                              "mylevel) values ('ann', 'News', 'Daily', 'one', 'http://1', 'A')"))
+                        .ok());
+    }
+
+    QString favourites(int files)
+    {
+        const QString root = env.root() + QStringLiteral("Favorites/");
+        QDir().mkpath(root + QStringLiteral("Links"));
+        for (int i = 0; i < files; ++i)
+            TestEnvironment::writeFile(root + QStringLiteral("Links/page%1.url").arg(i),
+                                       QStringLiteral("[InternetShortcut]\r\nURL=http://p%1/\r\n").arg(i).toUtf8());
+        return root;
+    }
+
+    QString htmlFile(const QByteArray& body)
+    {
+        const QString path = env.root() + QStringLiteral("bookmarks.htm");
+        TestEnvironment::writeFile(path, QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n") + body
+                                             + QByteArray("</DL><p>\n"));
+        return path;
+    }
+
+    QStringList rows(const QString& condition = QStringLiteral("1=1"))
+    {
+        ResultSet set(db);
+        set.setStatement(QString(QStringLiteral("select main_name || '/' || child_name || '/' || name || '/' || "
+                                                "address from my_address where ")
+                                 + condition + QStringLiteral(" order by id")));
+        EXPECT_TRUE(set.open().ok());
+        QStringList out;
+        for (set.first(); !set.eof(); set.next())
+            out << set.text(set.columns().first());
+        return out;
+    }
+
+    static QStringList tabs(MainWindow& w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.categoryTabs->count(); ++i)
+            out << w.categoryTabs->tabText(i).trimmed();
+        return out;
+    }
+
+    Connection db;
+};
+
+TEST_F(ImportCommandsTest, FavoritesAskFirstAndNoEndsTheCommand)
+{
+    MainWindow& w = enterSession(QStringLiteral("ann"));
+    script.answerMessage(QMessageBox::No);
+    w.importCommands->importFromFavorites();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want import bookmarks from IE Favorites?"));
+    EXPECT_EQ(script.boxes[0].kind, MessageKind::Information);
+    EXPECT_EQ(script.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(-2, 70));
+    EXPECT_TRUE(script.fileRequests.empty());
+    EXPECT_EQ(rows().size(), 1);
+}
+
+TEST_F(ImportCommandsTest, WithoutAStoredFolderTheChosenOneIsImportedAndRemembered)
+{
+    const QString folder = favourites(2);
+    MainWindow& w = enterSession(QStringLiteral("ann"));
+    script.answerMessage(QMessageBox::Yes);
+    script.answerFile(folder);
+    script.answerMessage();  // succeeds
+    answerLogin(QString());  // the session is entered again
+    w.importCommands->importFromFavorites();
+    ASSERT_EQ(script.fileRequests.size(), 1u);
+    EXPECT_EQ(script.boxes.at(1).text, QStringLiteral("Import Bookmarks succeeds"));
+    EXPECT_EQ(script.boxes.at(1).position, w.frameGeometry().topLeft() + QPoint(10, 30));
+    EXPECT_EQ(registry->readString(ImportCommands::kShellFoldersKey, ImportCommands::kFavoritesValue), folder);
+    EXPECT_EQ(rows(QStringLiteral("main_name='Links'")).size(), 2);
+    EXPECT_TRUE(tabs(w).contains(QStringLiteral("Links")));  // tabs rebuilt by the new login
+
+    // The remembered folder is used without asking; a second run doubles the rows.
+    script.answerMessage(QMessageBox::Yes);
+    script.answerMessage();
+    answerLogin(QString());
+    w.importCommands->importFromFavorites();
+    EXPECT_EQ(script.fileRequests.size(), 1u);
+    EXPECT_EQ(rows(QStringLiteral("main_name='Links'")).size(), 4);
+}
+
+TEST_F(ImportCommandsTest, CancellingTheFolderDialogImportsNothingSaysNothingAndKeepsTheSession)
+{
+    MainWindow& w = enterSession(QStringLiteral("ann"));
+    script.answerMessage(QMessageBox::Yes);
+    script.answerFile(QString());  // no login follows: nothing changed
+    w.importCommands->importFromFavorites();
+    EXPECT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(rows().size(), 1);
+}
+
+TEST_F(ImportCommandsTest, CancellingTheProgressKeepsTheRowsStoredSoFarAndSaysHowMany)
+{
+    ASSERT_TRUE(
+        registry->writeString(ImportCommands::kShellFoldersKey, ImportCommands::kFavoritesValue, favourites(10)).ok());
+    MainWindow& w = enterSession(QStringLiteral("ann"));
+    script.cancelProgressAt = 4;
+    script.answerMessage();
+    EXPECT_TRUE(w.importCommands->ImportFavorites(QStringLiteral("ann"), true));
+    ASSERT_EQ(script.progressTitles.size(), 1u);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import cancelled: 4 bookmarks were stored"));
+    EXPECT_EQ(rows(QStringLiteral("main_name='Links'")).size(), 4);
+}
+
+TEST_F(ImportCommandsTest, AFavoritesRowTheDatabaseRefusesFailsEvenWithoutTheSuccessBox)
+{
+    const QString folder = favourites(1);
+    TestEnvironment::writeFile(folder + QStringLiteral("Links/") + QString(QChar(u'x')).repeated(120)
+                                   + QStringLiteral(".url"),
+                               "[InternetShortcut]\nURL=http://long/\n");
+    ASSERT_TRUE(registry->writeString(ImportCommands::kShellFoldersKey, ImportCommands::kFavoritesValue, folder).ok());
+    MainWindow& w = enterSession(QStringLiteral("ann"));
+    script.answerMessage();
+    EXPECT_FALSE(w.importCommands->ImportFavorites(QStringLiteral("newbie"), false));
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import Bookmarks fails"));
+    EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
+}
+
+TEST_F(ImportCommandsTest, HtmlFileIsChosenImportedAndTheSessionEnteredAgain)
+{
+    const QString file = htmlFile("    <DT><H3 ADD_DATE=\"1\">Links</H3>\n    <DL><p>\n"
+                                  "        <DT><A HREF=\"http://a/\" ADD_DATE=\"1\">Tom &amp; Jerry's</A>\n"
+                                  "    </DL><p>\n");
+    MainWindow& w = enterSession(QStringLiteral("ann"));
+    script.answerFile(QString(QStringLiteral("  ") + file + QStringLiteral(" ")));
+    script.answerMessage();
+    answerLogin(QString());
+    w.importCommands->importFromHtml();
+    ASSERT_EQ(script.fileRequests.size(), 1u);
+    EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Import bookmark from IE bookmark HTML file"));
+    EXPECT_EQ(script.fileRequests[0].defaultSuffix, QStringLiteral("htm"));
+    ASSERT_GE(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import Bookmarks succeeds "));
+    EXPECT_EQ(rows(QStringLiteral("main_name='Links'")),
+              QStringList{QStringLiteral("Links/Often/Tom &amp; Jerry's/http://a/")});
+    EXPECT_TRUE(tabs(w).contains(QStringLiteral("Links")));
+}
+
+TEST_F(ImportCommandsTest, UnreadableHtmlFileSaysSoAndStoresNothing)
+{
+    MainWindow& w = enterSession(QStringLiteral("ann"));
+    script.answerMessage();
+    EXPECT_TRUE(
+        w.importCommands->ImportBookmarkHtml(env.root() + QStringLiteral("missing.htm"), QStringLiteral("ann"), true));
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import bookmarks fails"));
+    EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(10, 20));
+    EXPECT_EQ(rows().size(), 1);
+}
+
+TEST_F(ImportCommandsTest, ARefusedHtmlRowShowsTheDatabaseMessageKeepsTheRowsBeforeAndSkipsTheReload)
+{
+    const QString longTitle = QString(QChar(u'y')).repeated(101);
+    const QString file =
+        htmlFile(QString(QStringLiteral("    <DT><A HREF=\"http://a/\" ADD_DATE=\"1\">first</A>\n"
+                                        "    <DT><A HREF=\"http://b/\" ADD_DATE=\"1\">")
+                         + longTitle + QStringLiteral("</A>\n    <DT><A HREF=\"http://c/\" ADD_DATE=\"1\">third</A>\n"))
+                     .toUtf8());
+    MainWindow& w = enterSession(QStringLiteral("ann"));
+    script.answerFile(file);
+    script.answerMessage();  // the error handler's box; no login follows
+    w.importCommands->importFromHtml();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
+    EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(5, 55));
+    EXPECT_EQ(rows(QStringLiteral("main_name='Ordinary'")),
+              QStringList{QStringLiteral("Ordinary/Often/first/http://a/")});
+}
+
+}  // namespace
+
+namespace {
+
+QProgressDialog* ShownProgressDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// The desktop's own progress dialog: nothing for a quick task, then the count and a Cancel that
+// stops the task. With VARNELO_SHOTS set to a folder, its picture is written there for a look.
+TEST(DesktopProgressTest, AppearsAfterHalfASecondWithTheCountAndCancelStops)
+{
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.show();
+    DesktopInteraction desktop;
+    const std::unique_ptr<ProgressReport> report = desktop.startProgress(
+        &owner, QStringLiteral("Import from IE Favorites"), QStringLiteral("%1 bookmarks stored"));
+    EXPECT_TRUE(report->update(1));
+    EXPECT_EQ(ShownProgressDialog(), nullptr);
+
+    QTest::qWait(600);
+    EXPECT_TRUE(report->update(1234));
+    QProgressDialog* dialog = ShownProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import from IE Favorites"));
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("1234 bookmarks stored"));
+    if (const QString shots = qEnvironmentVariable("VARNELO_SHOTS"); !shots.isEmpty())
+        dialog->grab().save(shots + QStringLiteral("/progress.png"));
+
+    dialog->cancel();
+    QTest::qWait(60);
+    EXPECT_FALSE(report->update(1300));
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+#include "gui/dialogs/bookmarkdialog.h"
+
+#include "core/store/resultset.h"
+#include "gui/app/mainwindow.h"
+#include "gui/dialogs/nameinputdialog.h"
+#include "gui/dialogs/searchdialog.h"
+#include "gui/widgets/categorytabs.h"
+#include "gui/widgets/subcategorybar.h"
+#include "support/windowfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace varnelo;
+using namespace varnelo::test;
+
+namespace {
+
+class AddEdit : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        env.install();
+        ASSERT_TRUE(db.open(env.databaseFile()).ok());
+    }
+
+    void add(const QString& category, const QString& sub, const QString& title,
+             const QString& user = QStringLiteral("ann"))
+    {
+        const QVariantMap values{{QStringLiteral("u"), user},
+                                 {QStringLiteral("c"), category},
+                                 {QStringLiteral("s"), sub},
+                                 {QStringLiteral("t"), title},
+                                 {QStringLiteral("a"), QString(QStringLiteral("http://") + title)}};
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into my_address (user, main_name, child_name, name, address, "
+                                              "mylevel) values (:u, :c, :s, :t, :a, 'A')"),
+                               values)
+                        .ok());
+    }
+
+    MainWindow& enter(const QString& user = QStringLiteral("ann")) { return enterSession(user); }
+
+    // Answers the next one-line dialog with a text.
+    void answerName(const QString& text, const char* expectedCaption)
+    {
+        script.answerDialog([text, expectedCaption](QDialog* d) {
+            auto* diag = qobject_cast<NameInputDialog*>(d);
+            EXPECT_NE(diag, nullptr);
+            if (!diag)
+                return 0;
+            EXPECT_EQ(diag->windowTitle(), QString::fromLatin1(expectedCaption));
+            EXPECT_TRUE(diag->nameEdit->text().isEmpty());
+            diag->nameEdit->setText(text);
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+
+    // Answers the bookmark dialog: `fill` types into it, then Save is pressed.
+    void answerBookmark(std::function<void(BookmarkDialog*)> fill, bool save = true)
+    {
+        script.answerDialog([fill, save](QDialog* d) {
+            auto* dialog = qobject_cast<BookmarkDialog*>(d);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog)
+                return 0;
+            fill(dialog);
+            QTest::mouseClick(save ? dialog->saveButton : dialog->cancelButton, Qt::LeftButton);
+            return dialog->result();
+        });
+    }
+
+    static int countRows(Connection& db, const QString& where)
+    {
+        ResultSet n(db);
+        n.setStatement(QStringLiteral("select count(*) as n from my_address where ") + where);
+        EXPECT_TRUE(n.open().ok());
+        return static_cast<int>(n.integer(QStringLiteral("n")));
+    }
+
+    Connection db;
+};
+
+TEST_F(AddEdit, AddPresetsTheTabAndTheCurrentRowsSubcategoryAndShowsTheNewRow)
+{
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("a"));
+    add(QStringLiteral("News"), QStringLiteral("Weekly"), QStringLiteral("w"));
+    MainWindow& w = enter();
+    answerBookmark([&w](BookmarkDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Add Bookmark   User:ann"));
+        EXPECT_EQ(d->saveButton->text(), QStringLiteral("&Add"));
+        EXPECT_EQ(d->categoryBox->currentText(), QStringLiteral("News"));
+        EXPECT_EQ(d->subcategoryBox->currentText(), QStringLiteral("Daily"));
+        EXPECT_EQ(d->subcategoryBox->count(), 2);
+        EXPECT_EQ(d->ratingBox->currentText(), QStringLiteral("A"));
+        EXPECT_EQ(d->focusWidget(), d->titleEdit);
+        EXPECT_EQ(d->size(), QSize(397, 289));
+        EXPECT_EQ(d->frameGeometry().top(), w.frameGeometry().top() + 40);
+        QTest::keyClicks(d->titleEdit, QStringLiteral("Tom's \"page\""));
+        d->addressEdit->setPlainText(QStringLiteral("https://example.org/ö"));
+    });
+    w.addBookmark();
+    ASSERT_TRUE(w.bookmarkDialog->saved);
+    EXPECT_FALSE(w.bookmarkDialog->moved);
+    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("Tom's \"page\""));
+    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("child_name")), QStringLiteral("Daily"));
+    EXPECT_EQ(countRows(db, QStringLiteral("user='ann' and name='Tom''s \"page\"' and mylevel='A' and yndz=0 and "
+                                           "number is null and mytime is null")),
+              1);
+    EXPECT_TRUE(w.rememberedCategory.isEmpty());
+    EXPECT_TRUE(w.addButton->isEnabled());
+}
+
+TEST_F(AddEdit, AddFromTheResultTabPresetsNoCategoryAndThenShowsTheChosenOne)
+{
+    add(QStringLiteral("Art"), QStringLiteral("x"), QStringLiteral("a"));
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("d"));
+    MainWindow& w = enter();
+    w.searchDialog->searchKind = SearchKind::Recent;
+    w.categoryTabs->setCurrentIndex(w.addResultTab());
+    answerBookmark([](BookmarkDialog* d) {
+        EXPECT_EQ(d->categoryBox->currentIndex(), -1);
+        EXPECT_EQ(d->subcategoryBox->count(), 0);
+        d->categoryBox->setCurrentIndex(d->categoryBox->findText(QStringLiteral("News")));
+        d->categoryChanged();
+        d->subcategoryBox->hidePopup();
+        EXPECT_EQ(d->subcategoryBox->currentText(), QStringLiteral("Daily"));
+        d->titleEdit->setText(QStringLiteral("new"));
+        d->addressEdit->setPlainText(QStringLiteral("http://new"));
+    });
+    w.addBookmark();
+    EXPECT_TRUE(w.bookmarkDialog->moved);
+    EXPECT_EQ(w.categoryTabs->tabText(w.categoryTabs->currentIndex()), QStringLiteral("News"));
+    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("new"));
+    EXPECT_GE(w.resultTabIndex(), 0);  // the result tab stays
+}
+
+TEST_F(AddEdit, FirstBookmarkOfANewUserMakesItsCategoryAndSubcategory)
+{
+    MainWindow& w = enter(QStringLiteral("newbie"));
+    ASSERT_EQ(w.windowTitle(), QStringLiteral("V2.06    No bookmark"));
+    answerBookmark([this](BookmarkDialog* d) {
+        EXPECT_EQ(d->categoryBox->count(), 0);
+        EXPECT_EQ(d->subcategoryBox->count(), 0);
+        answerName(QStringLiteral("  Search Result "), "Add Category");
+        QTest::mouseClick(d->addCategoryButton, Qt::LeftButton);
+        EXPECT_EQ(d->categoryBox->count(), 0);  // the result tab's name is refused
+        answerName(QStringLiteral("search result"), "Add Category");
+        QTest::mouseClick(d->addCategoryButton, Qt::LeftButton);
+        EXPECT_EQ(d->categoryBox->currentText(), QStringLiteral("search result"));
+        answerName(QStringLiteral("Bits & Bytes"), "Add Subcategory");
+        QTest::mouseClick(d->addSubcategoryButton, Qt::LeftButton);
+        EXPECT_EQ(d->subcategoryBox->currentText(), QStringLiteral("Bits & Bytes"));
+        d->titleEdit->setText(QStringLiteral("first"));
+        d->addressEdit->setPlainText(QStringLiteral("http://first"));
+    });
+    w.addBookmark();
+    EXPECT_TRUE(w.bookmarkDialog->newCategory);
+    ASSERT_EQ(w.categoryTabs->count(), 1);
+    EXPECT_EQ(w.categoryTabs->tabText(0), QStringLiteral("search result"));
+    EXPECT_EQ(w.resultTabIndex(), -1);
+    EXPECT_EQ(w.subcategoryBar->caption(w.subcategoryBar->button(0)), QStringLiteral("Bits & Bytes "));
+    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("first"));
+}
+
+TEST_F(AddEdit, AnExistingCategoryTypedInOtherLettersIsTheExistingOne)
+{
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("a"));
+    MainWindow& w = enter();
+    answerBookmark([this](BookmarkDialog* d) {
+        answerName(QStringLiteral("NEWS"), "Add Category");
+        QTest::mouseClick(d->addCategoryButton, Qt::LeftButton);
+        EXPECT_EQ(d->categoryBox->count(), 2);
+        EXPECT_EQ(d->categoryBox->currentIndex(), 0);
+        EXPECT_EQ(d->categoryBox->currentText(), QStringLiteral("News"));
+        EXPECT_EQ(d->subcategoryBox->count(), 0);  // the subcategory list is emptied
+        answerName(QStringLiteral("Daily"), "Add Subcategory");
+        QTest::mouseClick(d->addSubcategoryButton, Qt::LeftButton);
+        d->titleEdit->setText(QStringLiteral("b"));
+        d->addressEdit->setPlainText(QStringLiteral("http://b"));
+    });
+    w.addBookmark();
+    EXPECT_FALSE(w.bookmarkDialog->newCategory);
+    EXPECT_EQ(countRows(db, QStringLiteral("main_name='News' and child_name='Daily'")), 2);
+}
+
+struct MissingCase {
+    const char* name;
+    const char* title;
+    const char* content;
+    bool dropSubcategory;
+};
+
+class SaveWithSomethingMissing : public AddEdit, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(SaveWithSomethingMissing, KeepsTheDialogOpenWithEverythingTyped)
+{
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("a"));
+    MainWindow& w = enter();
+    const MissingCase c = GetParam();
+    script.answerDialog([this, c](QDialog* d) {
+        auto* dialog = static_cast<BookmarkDialog*>(d);
+        dialog->titleEdit->setText(QString::fromUtf8(c.title));
+        dialog->addressEdit->setPlainText(QString::fromUtf8(c.content));
+        dialog->descriptionEdit->setPlainText(QStringLiteral("kept"));
+        if (c.dropSubcategory)
+            dialog->subcategoryBox->setCurrentIndex(-1);
+        script.answerMessage();
+        QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(dialog->saved);
+        EXPECT_EQ(dialog->descriptionEdit->toPlainText(), QStringLiteral("kept"));
+        QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+        return dialog->result();
+    });
+    w.addBookmark();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text,
+              QStringLiteral("Bookmark can not be saved before filling in\r\r Category,Subcategory,"
+                             "Title and Content!"));
+    EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(15, 100));
+    EXPECT_EQ(countRows(db, QStringLiteral("1=1")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveWithSomethingMissing,
+                         ::testing::Values(MissingCase{"Title", "", "http://x", false},
+                                           MissingCase{"Content", "t", "", false},
+                                           MissingCase{"Subcategory", "t", "http://x", true}),
+                         [](const ::testing::TestParamInfo<MissingCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(AddEdit, CancelReturnsToTheRowThatWasCurrentAndClearsThePendingPage)
+{
+    for (const char* t : {"one", "two", "three"})
+        add(QStringLiteral("News"), QStringLiteral("Daily"), QString::fromLatin1(t));
+    MainWindow& w = enter();
+    w.bookmarkList->moveTo(1);
+    const QString current = w.bookmarkList->text(QStringLiteral("name"));
+    w.pendingTitle = QStringLiteral("Handed in");
+    w.pendingAddress = QStringLiteral("https://handed.example/");
+    answerBookmark(
+        [](BookmarkDialog* d) {
+            EXPECT_EQ(d->titleEdit->text(), QStringLiteral("Handed in"));
+            EXPECT_EQ(d->addressEdit->toPlainText(), QStringLiteral("https://handed.example/"));
+        },
+        false);
+    w.addBookmark();
+    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), current);
+    EXPECT_EQ(w.bookmarkList->recordCount(), 3);
+    EXPECT_TRUE(w.pendingTitle.isEmpty());
+    EXPECT_TRUE(w.pendingAddress.isEmpty());
+    EXPECT_EQ(countRows(db, QStringLiteral("1=1")), 3);
+}
+
+TEST_F(AddEdit, TheTitleTakesAtMostOneHundredCharacters)
+{
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("a"));
+    MainWindow& w = enter();
+    answerBookmark(
+        [](BookmarkDialog* d) {
+            QTest::keyClicks(d->titleEdit, QString(101, u'x'));
+            EXPECT_EQ(d->titleEdit->text().size(), 100);
+        },
+        false);
+    w.addBookmark();
+}
+
+TEST_F(AddEdit, EditingTheLastRowIntoAnotherSubcategoryRebuildsTheTabs)
+{
+    add(QStringLiteral("Art"), QStringLiteral("Old"), QStringLiteral("only"));
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("d"));
+    MainWindow& w = enter();
+    ASSERT_EQ(w.categoryTabs->tabText(0), QStringLiteral("Art"));
+    answerBookmark([](BookmarkDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Edit Bookmark   User:ann"));
+        EXPECT_EQ(d->saveButton->text(), QStringLiteral("Sa&ve"));
+        EXPECT_EQ(d->titleEdit->text(), QStringLiteral("only"));
+        d->categoryBox->setCurrentIndex(d->categoryBox->findText(QStringLiteral("News")));
+        d->categoryChanged();
+        d->subcategoryBox->hidePopup();
+    });
+    w.editBookmark();
+    EXPECT_TRUE(w.bookmarkDialog->moved);
+    EXPECT_EQ(w.categoryTabs->count(), 1);  // "Art" is gone with its last bookmark
+    EXPECT_EQ(w.categoryTabs->tabText(w.categoryTabs->currentIndex()), QStringLiteral("News"));
+    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("only"));
+    EXPECT_TRUE(w.editButton->isEnabled());
+}
+
+TEST_F(AddEdit, EditInPlaceStoresTheChangesAndStaysOnTheRow)
+{
+    for (const char* t : {"one", "two"})
+        add(QStringLiteral("News"), QStringLiteral("Daily"), QString::fromLatin1(t));
+    MainWindow& w = enter();
+    w.bookmarkList->moveTo(1);
+    answerBookmark([](BookmarkDialog* d) {
+        d->titleEdit->setText(QStringLiteral("zwei"));
+        d->ratingBox->setCurrentIndex(2);
+        d->markedBox->setChecked(true);
+        d->descriptionEdit->setPlainText(QStringLiteral("描述"));
+    });
+    w.editBookmark();
+    EXPECT_FALSE(w.bookmarkDialog->moved);
+    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("zwei"));
+    EXPECT_EQ(countRows(db, QStringLiteral("name='zwei' and mylevel='AAA' and yncheck=1 and bz='描述'")), 1);
+
+    // Cancelling an edit stores nothing.
+    answerBookmark([](BookmarkDialog* d) { d->titleEdit->setText(QStringLiteral("dropped")); }, false);
+    w.editBookmark();
+    EXPECT_EQ(countRows(db, QStringLiteral("name='dropped'")), 0);
+    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("zwei"));
+}
+
+TEST_F(AddEdit, NothingHappensWhileLoggedOffOrAnotherDialogIsOpen)
+{
+    MainWindow& w = enter();
+    w.setCommandsEnabled(false);
+    w.addBookmark();
+    w.setCommandsEnabled(true);
+    w.dialogShown = true;
+    w.addBookmark();
+    EXPECT_TRUE(script.dialogs.empty());
+}
+
+}  // namespace

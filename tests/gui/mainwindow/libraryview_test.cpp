@@ -1,0 +1,519 @@
+#include "core/store/resultset.h"
+#include "gui/app/mainwindow.h"
+#include "gui/dialogs/nameinputdialog.h"
+#include "gui/dialogs/searchdialog.h"
+#include "gui/widgets/bookmarkgrid.h"
+#include "gui/widgets/categorytabs.h"
+#include "gui/widgets/gridmenu.h"
+#include "gui/widgets/subcategorybar.h"
+#include "gui/widgets/viewlook.h"
+#include "support/bookmarkrow.h"
+#include "support/windowfixture.h"
+
+#include <QHeaderView>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
+
+using namespace varnelo;
+using namespace varnelo::test;
+
+namespace {
+
+struct Mark {
+    bool marked = false;
+    bool subscribed = false;
+};
+
+class Views : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        env.install();
+        ASSERT_TRUE(db.open(env.databaseFile()).ok());
+    }
+
+    void add(const QString& category, const QString& sub, const QString& title, const QString& address = QString(),
+             const QString& rating = QStringLiteral("A"), Mark mark = {}, const QString& user = QStringLiteral("ann"),
+             const QString& description = QString(), QVariant visits = {})
+    {
+        AddBookmark(db, {.user = user,
+                         .category = category,
+                         .subcategory = sub,
+                         .title = title,
+                         .address = AddressOf(title, address),
+                         .rating = rating,
+                         .visits = visits,
+                         .subscribed = mark.subscribed,
+                         .marked = mark.marked,
+                         .description = description});
+    }
+
+    // The session's first view, as a login shows it.
+    MainWindow& enter(const QString& user = QStringLiteral("ann")) { return enterSession(user); }
+
+    static QStringList tabs(const MainWindow& w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.categoryTabs->count(); ++i)
+            out << w.categoryTabs->tabText(i);
+        return out;
+    }
+
+    static QStringList bar(const MainWindow& w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.subcategoryBar->count(); ++i)
+            out << w.subcategoryBar->caption(w.subcategoryBar->button(i));
+        return out;
+    }
+
+    static QStringList listed(const MainWindow& w)
+    {
+        QStringList out;
+        for (int row = 0; row < w.bookmarkList->recordCount(); ++row)
+            out << w.bookmarkGrid->model()->index(row, BookmarkTableModel::Title).data().toString();
+        return out;
+    }
+
+    Connection db;
+};
+
+TEST_F(Views, TabsAscendAndTheBarReadsAToZWithTheFirstPressed)
+{
+    add(QStringLiteral("Work"), QStringLiteral("b"), QStringLiteral("b1"));
+    add(QStringLiteral("Work"), QStringLiteral("a"), QStringLiteral("a1"));
+    add(QStringLiteral("Work"), QStringLiteral("c"), QStringLiteral("categoryBox"));
+    add(QStringLiteral("Home"), QStringLiteral("x"), QStringLiteral("x1"));
+    add(QStringLiteral("Tom & Jerry"), QStringLiteral("R&D"), QStringLiteral("t1"));
+    add(QStringLiteral("Zed"), QStringLiteral("z"), QStringLiteral("other user's"), {}, QStringLiteral("A"), {},
+        QStringLiteral("bob"));
+    MainWindow& w = enter();
+    EXPECT_EQ(tabs(w), (QStringList{QStringLiteral("Home"), QStringLiteral("Tom & Jerry"), QStringLiteral("Work")}));
+    EXPECT_EQ(w.categoryTabs->currentIndex(), 0);
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("x1")});
+
+    w.categoryTabs->setCurrentIndex(2);  // as a click does
+    EXPECT_EQ(bar(w), (QStringList{QStringLiteral("a "), QStringLiteral("b "), QStringLiteral("c ")}));
+    EXPECT_TRUE(w.subcategoryBar->button(0)->isChecked());
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("a1")});
+    EXPECT_TRUE(w.subcategoryBar->isVisible());
+    EXPECT_TRUE(w.bookmarkGrid->isVisible());
+
+    // Captions made from data show "&" as itself.
+    w.categoryTabs->setCurrentIndex(1);
+    EXPECT_EQ(w.categoryTabs->tabButton(1)->text(), QStringLiteral("Tom && Jerry"));
+    EXPECT_EQ(w.subcategoryBar->button(0)->text(), QStringLiteral("R&&D "));
+
+    // A click on another button shows that subcategory; exactly one stays pressed.
+    w.categoryTabs->setCurrentIndex(2);
+    QTest::mouseClick(w.subcategoryBar->button(2), Qt::LeftButton);
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("categoryBox")});
+    EXPECT_FALSE(w.subcategoryBar->button(0)->isChecked());
+    EXPECT_EQ(w.subcategoryBar->leftmostPressed(), w.subcategoryBar->button(2));
+}
+
+TEST_F(Views, UserWithoutBookmarksSeesNoTabsBarOrGrid)
+{
+    MainWindow& w = enter(QStringLiteral("nobody"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06    No bookmark"));
+    EXPECT_EQ(w.categoryTabs->count(), 0);
+    EXPECT_FALSE(w.subcategoryBar->isVisible());
+    EXPECT_FALSE(w.bookmarkGrid->isVisible());
+}
+
+TEST_F(Views, RememberedPlaceIsSelectedOnceAndThenForgotten)
+{
+    for (const char* t : {"one", "two", "three"})
+        add(QStringLiteral("News"), QStringLiteral("Daily"), QString::fromLatin1(t));
+    add(QStringLiteral("News"), QStringLiteral("Weekly"), QStringLiteral("w"));
+    add(QStringLiteral("Art"), QStringLiteral("x"), QStringLiteral("x"));
+    MainWindow& w = createWindow();
+    w.initialised = true;
+    w.show();
+    w.currentUser = QStringLiteral("ann");
+    w.rememberedCategory = QStringLiteral(" news ");
+    w.rememberedSubcategory = QStringLiteral("Daily");
+    w.rememberedTitle = QStringLiteral("two");
+    w.rememberedAddress = QStringLiteral("http://two");
+    w.fillCategoryTabs();
+    w.selectRememberedCategory();
+    EXPECT_EQ(w.categoryTabs->tabText(w.categoryTabs->currentIndex()), QStringLiteral("News"));
+    EXPECT_EQ(w.subcategoryBar->caption(w.subcategoryBar->leftmostPressed()), QStringLiteral("Daily "));
+    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("two"));
+    EXPECT_EQ(w.bookmarkGrid->currentIndex().row(), w.bookmarkList->currentRow());
+    EXPECT_TRUE(w.rememberedCategory.isEmpty());
+    EXPECT_TRUE(w.rememberedSubcategory.isEmpty());
+
+    // A remembered category that is gone selects the first tab.
+    w.rememberedCategory = QStringLiteral("Gone");
+    w.fillCategoryTabs();
+    w.selectRememberedCategory();
+    EXPECT_EQ(w.categoryTabs->currentIndex(), 0);
+}
+
+TEST_F(Views, RenamingOntoAnotherSubcategoryMergesThemAndTouchesNothingElse)
+{
+    add(QStringLiteral("O'Reilly"), QStringLiteral("it's"), QStringLiteral("1"));
+    add(QStringLiteral("O'Reilly"), QStringLiteral("Books"), QStringLiteral("2"));
+    add(QStringLiteral("Other"), QStringLiteral("it's"), QStringLiteral("3"));
+    add(QStringLiteral("O'Reilly"), QStringLiteral("it's"), QStringLiteral("4"), {}, QStringLiteral("A"), {},
+        QStringLiteral("bob"));
+    MainWindow& w = enter();
+    ASSERT_EQ(w.categoryTabs->tabText(0), QStringLiteral("O'Reilly"));
+    ASSERT_EQ(bar(w), (QStringList{QStringLiteral("Books "), QStringLiteral("it's ")}));
+
+    QToolButton* itsButton = w.subcategoryBar->button(1);
+    script.answerDialog([](QDialog* d) {
+        auto* diag = static_cast<NameInputDialog*>(d);
+        EXPECT_EQ(diag->windowTitle(), QStringLiteral("Rename Subcategory"));
+        EXPECT_EQ(diag->nameEdit->text(), QStringLiteral("it's"));
+        diag->nameEdit->setText(QStringLiteral("  Books "));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    QTest::mouseClick(itsButton, Qt::RightButton);
+    EXPECT_EQ(w.subcategoryBar->caption(itsButton), QStringLiteral("Books "));
+
+    w.fillCategoryTabs();
+    w.selectRememberedCategory();
+    EXPECT_EQ(bar(w), QStringList{QStringLiteral("Books ")});
+    EXPECT_EQ(listed(w).size(), 2);
+    ResultSet others(db);
+    others.setStatement(QStringLiteral("select count(*) as n from my_address where child_name='it''s'"));
+    ASSERT_TRUE(others.open().ok());
+    EXPECT_EQ(others.integer(QStringLiteral("n")), 2);  // the other category and the other user
+}
+
+struct RenameCase {
+    const char* typed;
+    int accepted;
+};
+
+class RenameThatChangesNothing : public Views, public ::testing::WithParamInterface<RenameCase> {};
+
+TEST_P(RenameThatChangesNothing, LeavesNameAndRowsAsTheyWere)
+{
+    add(QStringLiteral("C"), QStringLiteral("News"), QStringLiteral("1"));
+    MainWindow& w = enter();
+    const RenameCase c = GetParam();
+    script.answerDialog([c](QDialog* d) {
+        static_cast<NameInputDialog*>(d)->nameEdit->setText(QString::fromUtf8(c.typed));
+        return c.accepted;
+    });
+    w.renameSubcategory(w.subcategoryBar->button(0));
+    EXPECT_EQ(bar(w), QStringList{QStringLiteral("News ")});
+    w.fillCategoryTabs();
+    w.selectRememberedCategory();
+    EXPECT_EQ(bar(w), QStringList{QStringLiteral("News ")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenameThatChangesNothing,
+                         ::testing::Values(RenameCase{"   ", QDialog::Accepted}, RenameCase{"NEWS", QDialog::Accepted},
+                                           RenameCase{"Sport", QDialog::Rejected}));
+
+TEST_F(Views, ACategoryCalledSearchResultIsAnOrdinaryCategory)
+{
+    add(QStringLiteral("Search Result"), QStringLiteral("kept"), QStringLiteral("reachable"));
+    add(QStringLiteral("Zoo"), QStringLiteral("z"), QStringLiteral("zebra"), {}, QStringLiteral("A"), {true, false});
+    MainWindow& w = enter();
+    EXPECT_EQ(tabs(w).first(), QStringLiteral("Search Result"));
+    EXPECT_EQ(w.resultTabIndex(), -1);
+    EXPECT_TRUE(w.subcategoryBar->isVisible());
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("reachable")});
+
+    // The real result tab stands after it and shows the last search.
+    w.searchDialog->searchKind = SearchKind::Special;
+    w.searchDialog->inputs.special = SpecialChoice::Marked;
+    const int result = w.addResultTab();
+    EXPECT_EQ(result, 2);
+    w.categoryTabs->setCurrentIndex(result);
+    EXPECT_FALSE(w.subcategoryBar->isVisible());
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("zebra")});
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06  Current/Total: 1/1 in SEARCH RESULT"));
+
+    // Another tab keeps the result tab; closing it while a category shows keeps that category.
+    w.categoryTabs->setCurrentIndex(1);
+    EXPECT_EQ(w.resultTabIndex(), 2);
+    w.closeSearchResult();
+    EXPECT_EQ(w.resultTabIndex(), -1);
+    EXPECT_EQ(w.categoryTabs->currentIndex(), 1);
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("zebra")});
+
+    // Closing the selected result tab goes back to the first category.
+    w.categoryTabs->setCurrentIndex(w.addResultTab());
+    w.closeSearchResult();
+    EXPECT_EQ(w.categoryTabs->currentIndex(), 0);
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("reachable")});
+}
+
+TEST_F(Views, StatusLineCountsRowsOfTheSubcategoryInUpperCase)
+{
+    for (int i = 1; i <= 12; ++i)
+        add(QStringLiteral("C"), QStringLiteral("News é"), QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')));
+    MainWindow& w = enter();
+    w.bookmarkList->moveTo(2);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06  Current/Total: 3/12 in NEWS é"));
+    EXPECT_EQ(w.bookmarkGrid->currentIndex().row(), 2);
+    // A click in the grid moves the list and the status line with it.
+    const QRect row5 = w.bookmarkGrid->visualRect(w.bookmarkGrid->model()->index(4, BookmarkTableModel::Title));
+    QTest::mouseClick(w.bookmarkGrid->viewport(), Qt::LeftButton, {}, row5.center());
+    EXPECT_EQ(w.bookmarkList->recNo(), 5);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06  Current/Total: 5/12 in NEWS é"));
+    EXPECT_TRUE(w.deleteButton->isEnabled());
+    EXPECT_TRUE(w.editButton->isEnabled());
+    EXPECT_TRUE(w.searchButton->isEnabled());
+    EXPECT_TRUE(w.categoryEditorAction->isEnabled());
+    EXPECT_TRUE(w.gridMenu->subscribeAction->isEnabled());
+    EXPECT_TRUE(w.gridMenu->deleteAction->isEnabled());
+}
+
+TEST_F(Views, EmptyListDisablesItsCommandsAndKeepsTheCaption)
+{
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("only"));
+    MainWindow& w = enter();
+    const QString caption = w.windowTitle();
+    ASSERT_TRUE(db.execute(QStringLiteral("delete from my_address")).ok());
+    w.showSubcategory();
+    EXPECT_EQ(w.bookmarkList->recordCount(), 0);
+    EXPECT_EQ(w.windowTitle(), caption);
+    for (QToolButton* b : {w.deleteButton, w.editButton, w.searchButton})
+        EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(w.categoryEditorAction->isEnabled());
+    EXPECT_FALSE(w.gridMenu->subscribeAction->isEnabled());
+    EXPECT_FALSE(w.gridMenu->editAction->isEnabled());
+    EXPECT_TRUE(w.gridMenu->addBookmarkAction->isEnabled());
+}
+
+TEST_F(Views, HintShowsAddressDescriptionAndCounters)
+{
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("http://a"), QStringLiteral("A"),
+        {}, QStringLiteral("ann"), QStringLiteral("  "));
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("b"), QStringLiteral("http://b"), QStringLiteral("A"),
+        {}, QStringLiteral("ann"), QStringLiteral(" good one "), 7);
+    MainWindow& w = enter();
+    EXPECT_EQ(w.gridHint, QStringLiteral("http://a"));
+    w.view.showNoteHint = true;
+    w.bookmarkList->moveTo(0);
+    w.bookmarkList->moveTo(1);
+    EXPECT_EQ(w.gridHint, QStringLiteral("http://b\rgood one\rDouble-click it to browse, C/T:2/2, NO:7\r"
+                                         "Ctrl+click to select multi-bookmraks"));
+    w.bookmarkList->moveTo(0);
+    EXPECT_EQ(w.gridHint, QStringLiteral("http://a\rDouble-click it to browse, C/T:1/2, NO:\r"
+                                         "Ctrl+click to select multi-bookmraks"));
+    EXPECT_EQ(w.bookmarkGrid->toolTip().count(u'\n'), 2);
+}
+
+TEST_F(Views, MarkedAndSubscribedRowsTakeTheirColours)
+{
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("1 plain"), {}, QStringLiteral("AAA"));
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("2 marked"), {}, QStringLiteral("AA"), {true, false});
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("3 both"), {}, QStringLiteral("A"), {true, true});
+    MainWindow& w = enter();
+    w.view.markColour = 0x000000FFu;
+    w.view.subscribeColour = 0x00008000u;
+    w.applyViewSettings();
+    const QAbstractItemModel* m = w.bookmarkGrid->model();
+    EXPECT_EQ(m->index(0, BookmarkTableModel::Title).data().toString(), QStringLiteral("1 plain"));
+    EXPECT_EQ(m->index(0, BookmarkTableModel::Rating).data(Qt::ForegroundRole).value<QColor>(),
+              ColorFromValue(w.view.ratingFont.colour));
+    EXPECT_EQ(m->index(1, BookmarkTableModel::Title).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(m->index(2, BookmarkTableModel::Rating).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
+}
+
+TEST_F(Views, GridShowsRatingAndTitleColumnsByDefault)
+{
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("t"));
+    MainWindow& w = enter();
+    EXPECT_FALSE(w.bookmarkGrid->isColumnHidden(BookmarkTableModel::Rating));
+    EXPECT_FALSE(w.bookmarkGrid->isColumnHidden(BookmarkTableModel::Title));
+    EXPECT_TRUE(w.bookmarkGrid->isColumnHidden(BookmarkTableModel::Content));
+    EXPECT_TRUE(w.bookmarkGrid->isColumnHidden(BookmarkTableModel::Description));
+    EXPECT_EQ(w.bookmarkGrid->columnWidth(BookmarkTableModel::Rating), 40);
+    EXPECT_EQ(w.bookmarkGrid->columnWidth(BookmarkTableModel::Title), 250);
+    EXPECT_FALSE(w.bookmarkGrid->horizontalHeader()->isVisible());
+    EXPECT_FALSE(w.bookmarkGrid->verticalHeader()->isVisible());
+    EXPECT_EQ(w.bookmarkGrid->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(w.bookmarkGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    const int heights[] = {19, 16, 14};
+    for (int spacing : {0, 1, 2}) {
+        w.view.rowSpacing = spacing;
+        w.applyViewSettings();
+        EXPECT_EQ(w.bookmarkGrid->font().pixelSize(), heights[spacing]);
+    }
+}
+
+TEST_F(Views, DragStartsOnlyAfterTenPixelsAndOnlyWithAnAddress)
+{
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("t"), QStringLiteral("https://example.org/ä?q=1"));
+    MainWindow& w = enter();
+    QStringList dragged;
+    QPoint hotSpot;
+    Qt::DropActions allowed;
+    w.bookmarkGrid->runDrag = [&](QDrag* drag, Qt::DropActions actions) {
+        dragged << drag->mimeData()->text();
+        hotSpot = drag->hotSpot();
+        allowed = actions;
+        return Qt::CopyAction;
+    };
+    const QPoint start =
+        w.bookmarkGrid->visualRect(w.bookmarkGrid->model()->index(0, BookmarkTableModel::Title)).center();
+    QTest::mousePress(w.bookmarkGrid->viewport(), Qt::LeftButton, {}, start);
+    QMouseEvent nine(QEvent::MouseMove, start + QPoint(9, 9),
+                     w.bookmarkGrid->viewport()->mapToGlobal(start + QPoint(9, 9)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w.bookmarkGrid->viewport(), &nine);
+    EXPECT_TRUE(dragged.isEmpty());
+    QMouseEvent withCtrl(QEvent::MouseMove, start + QPoint(0, 12), w.bookmarkGrid->viewport()->mapToGlobal(start),
+                         Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(w.bookmarkGrid->viewport(), &withCtrl);
+    EXPECT_TRUE(dragged.isEmpty());
+    QMouseEvent ten(QEvent::MouseMove, start + QPoint(-10, 0), w.bookmarkGrid->viewport()->mapToGlobal(start),
+                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.bookmarkGrid->viewport(), &ten);
+    EXPECT_EQ(dragged, QStringList{QStringLiteral("https://example.org/ä?q=1")});
+    EXPECT_EQ(hotSpot, QPoint(16, 16));
+    EXPECT_EQ(allowed, Qt::DropActions(Qt::CopyAction));
+    QTest::mouseRelease(w.bookmarkGrid->viewport(), Qt::LeftButton, {}, start);
+
+    // Without an address nothing is dragged.
+    w.bookmarkList->close();
+    QTest::mousePress(w.bookmarkGrid->viewport(), Qt::LeftButton, {}, start);
+    QCoreApplication::sendEvent(w.bookmarkGrid->viewport(), &ten);
+    EXPECT_EQ(dragged.size(), 1);
+}
+
+TEST_F(Views, SortingReordersACategoryButNotAFixedOrderResult)
+{
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("b"), {}, QStringLiteral("A"));
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("a"), {}, QStringLiteral("A"));
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("c"), {}, QStringLiteral("AAA"));
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("b"), QStringLiteral("http://b2"),
+        QStringLiteral("AA"));
+    MainWindow& w = enter();
+    EXPECT_EQ(listed(w),
+              (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b")}));
+    w.gridMenu->sortByTitleAction->trigger();
+    w.gridMenu->ascendingAction->trigger();
+    EXPECT_EQ(w.sort.field, QStringLiteral("name"));
+    EXPECT_EQ(w.sort.order, QStringLiteral("asc"));
+    EXPECT_EQ(listed(w),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(w.bookmarkList->recNo(), 1);
+
+    w.searchDialog->searchKind = SearchKind::Duplicates;
+    w.categoryTabs->setCurrentIndex(w.addResultTab());
+    const QStringList fixed = listed(w);
+    EXPECT_EQ(fixed, (QStringList{QStringLiteral("b"), QStringLiteral("b")}));
+    w.gridMenu->sortByVisitsAction->trigger();
+    w.gridMenu->descendingAction->trigger();
+    EXPECT_EQ(listed(w), fixed);
+    emit w.gridMenu->aboutToShow();
+    EXPECT_TRUE(w.gridMenu->sortByVisitsAction->isChecked());
+    EXPECT_FALSE(w.gridMenu->sortByVisitsAction->icon().isNull());
+    EXPECT_TRUE(w.gridMenu->descendingAction->isChecked());
+    EXPECT_FALSE(w.gridMenu->sortByTitleAction->isChecked());
+    EXPECT_TRUE(w.gridMenu->sortByTitleAction->icon().isNull());
+}
+
+TEST_F(Views, GridMenuHasEveryItemAndFollowsTheRowAndMode)
+{
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("m"), {}, QStringLiteral("A"), {true, true});
+    MainWindow& w = enter();
+    QStringList top;
+    for (QAction* a : w.gridMenu->actions())
+        top << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + u'|' + a->text());
+    EXPECT_EQ(
+        top,
+        (QStringList{
+            QStringLiteral("browseMenuAction|Browse Bookmark"), QStringLiteral("sortMenuAction|Sort Bookmarks by"),
+            QStringLiteral("closeResultAction|&Close Search Result"), QStringLiteral("-"),
+            QStringLiteral("addBookmarkAction|&Add  Bookmark"), QStringLiteral("deleteAction|&Del  Bookmarks"),
+            QStringLiteral("editAction|&Edit Bookmark"), QStringLiteral("-"),
+            QStringLiteral("markAction|Mark  Bookmarks"), QStringLiteral("subscribeAction|Sites Subscribe"),
+            QStringLiteral("-"), QStringLiteral("cutAction|C&ut  Bookmarks"),
+            QStringLiteral("copyAction|C&opy Bookmarks"), QStringLiteral("pasteAction|&Paste Bookmarks"),
+            QStringLiteral("selectAllAction|S&elect All Bookmark"), QStringLiteral("-"),
+            QStringLiteral("utilitiesMenuAction|Utility  Tools"), QStringLiteral("alwaysOnTopAction|Always On Top"),
+            QStringLiteral("fillFormAction|Show Filling Form Window")}));
+    QStringList sortItems;
+    for (QAction* a : w.gridMenu->sortMenuAction->menu()->actions())
+        sortItems << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'=' + a->data().toString());
+    EXPECT_EQ(sortItems, (QStringList{QStringLiteral("Website Rating=31"), QStringLiteral("Title (Alphabetical)=32"),
+                                      QStringLiteral("Times Website Visited=33"), QStringLiteral("-"),
+                                      QStringLiteral("Ascending=34"), QStringLiteral("Descending=35")}));
+
+    emit w.gridMenu->aboutToShow();
+    EXPECT_EQ(w.gridMenu->subscribeAction->text(), QStringLiteral("U&nsubscribe to Sites"));
+    EXPECT_EQ(w.gridMenu->markAction->text(), QStringLiteral("Und&o Mark Bookmarks"));
+    EXPECT_EQ(w.gridMenu->fillFormAction->text(), QStringLiteral("Fill Form Window"));
+    EXPECT_FALSE(w.gridMenu->alwaysOnTopAction->isVisible());
+    EXPECT_FALSE(w.gridMenu->closeResultAction->isVisible());
+    EXPECT_TRUE(w.gridMenu->pasteAction->isVisible());
+    EXPECT_FALSE(w.gridMenu->pasteAction->isEnabled());
+    EXPECT_TRUE(w.gridMenu->importTextHereAction->isEnabled());
+    EXPECT_TRUE(w.gridMenu->sortByRatingAction->isChecked());
+    EXPECT_TRUE(w.gridMenu->descendingAction->isChecked());
+
+    w.fillFormMode = true;
+    w.pasteBuffer << 1;
+    emit w.gridMenu->aboutToShow();
+    EXPECT_EQ(w.gridMenu->fillFormAction->text(), QStringLiteral("Restore Noraml Window"));
+    EXPECT_TRUE(w.gridMenu->alwaysOnTopAction->isVisible());
+    EXPECT_FALSE(w.gridMenu->browseMenuAction->isVisible());
+    EXPECT_FALSE(w.gridMenu->cutAction->isVisible());
+    EXPECT_FALSE(w.gridMenu->pasteAction->isVisible());
+    EXPECT_FALSE(w.gridMenu->importTextHereAction->isEnabled());
+
+    // The grid's "Always On Top" is the twin of the tool menu's.
+    w.gridMenu->alwaysOnTopAction->trigger();
+    EXPECT_TRUE(w.alwaysOnTopAction->isChecked());
+    EXPECT_TRUE(w.gridMenu->alwaysOnTopAction->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+// The whole window as a person sees it: tabs on top, the bar below them, then the grid.
+// With VARNELO_SHOTS set to a folder, the picture is written there for a look.
+TEST_F(Views, TabsBarAndGridStandInOrderAndFillTheWindow)
+{
+    for (const char* c : {"News", "Shopping", "Tom & Jerry", "Travel", "Work", "Music", "Science"})
+        add(QString::fromLatin1(c), QStringLiteral("General"), QStringLiteral("Front page"));
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("The Morning Paper"), {},
+        QStringLiteral("AAA"));
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("City Gazette (marked)"), {},
+        QStringLiteral("AA"), {true, false});
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("World Report (subscribed)"), {},
+        QStringLiteral("AA"), {false, true});
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("Weather"), {}, QStringLiteral("A"));
+    add(QStringLiteral("News"), QStringLiteral("Sport"), QStringLiteral("Football"));
+    add(QStringLiteral("News"), QStringLiteral("Tech"), QStringLiteral("Kernel News"));
+    MainWindow& w = createWindow();
+    w.initialised = true;
+    w.rememberedCategory = QStringLiteral("News");
+    w.rememberedSubcategory = QStringLiteral("Daily");
+    w.rememberedTitle = QStringLiteral("Weather");
+    w.rememberedAddress = QStringLiteral("http://Weather");
+    w.resize(318, 409);
+    w.show();
+    w.currentUser = QStringLiteral("ann");
+    w.setCommandsEnabled(true);
+    w.fillCategoryTabs();
+    w.selectRememberedCategory();
+    settle();
+
+    EXPECT_GT(w.categoryTabs->height(), w.categoryTabs->tabButton(0)->height() + 4);  // seven tabs wrap onto rows
+    EXPECT_LT(w.categoryTabs->geometry().bottom(), w.subcategoryBar->geometry().top());
+    EXPECT_LT(w.subcategoryBar->geometry().bottom(), w.bookmarkGrid->geometry().top());
+    EXPECT_EQ(w.bookmarkGrid->geometry().bottom(), w.layout()->contentsRect().bottom());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06  Current/Total: 4/4 in DAILY"));
+
+    const QString shots = qEnvironmentVariable("VARNELO_SHOTS");
+    if (!shots.isEmpty())
+        w.grab().save(shots + QStringLiteral("/session.png"));
+}
+
+}  // namespace
