@@ -1,5 +1,5 @@
 # The two commands of the project: `make run` and `make test`.
-.PHONY: run test build bench deps clean
+.PHONY: run test build bench deps clean format lint lint-tools
 
 JOBS ?= $(shell nproc)
 
@@ -23,6 +23,19 @@ bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNELO_TESTS=OFF -DVARNELO_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 	build/bench/bench/varnelo_bench && build/bench/bench/varnelo_grid_bench
+
+# The tree's .clang-format over every source file.
+format: lint-tools
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format --style=file -i
+
+# The checks of .clang-tidy over every file of a configured build; any finding fails.
+lint: lint-tools
+	cmake -S . -B build/lint -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNELO_BENCH=ON >/dev/null
+	run-clang-tidy -quiet -p build/lint -j $(JOBS) '$(CURDIR)/(src|tests|bench)/.*\.cpp$$'
+
+# Only format and lint need these; the build and the tests do not wait for them.
+lint-tools:
+	@bash scripts/install-lint-tools.sh
 
 clean:
 	rm -rf build
