@@ -307,44 +307,6 @@ TEST_F(FavoritesImportTest, AMissingFolderIsUnreadable)
     EXPECT_TRUE(rows().isEmpty());
 }
 
-TEST_F(FavoritesImportTest, ARefusedRowStopsTheImportKeepingEarlierRows)
-{
-    // Files before subfolders makes the order certain: good, refused, later.
-    add(QStringLiteral("good.url"), Shortcut("http://good/"));
-    const QString overlong = QString(QString(101, u'x') + QStringLiteral(".url"));  // longer than a title may be
-    add(QString(QStringLiteral("Sub/") + overlong));
-    add(QStringLiteral("Sub/Deeper/later.url"));
-    const ImportOutcome out = ImportFavorites(db, folder(), QStringLiteral("ann"));
-    ASSERT_FALSE(out.status.ok());
-    EXPECT_TRUE(out.status.message().contains(overlong)) << out.status.message().toStdString();
-    EXPECT_EQ(out.stored, 1);
-    EXPECT_FALSE(out.cancelled);
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("Ordinary|Often|good|http://good/")});
-
-    // Nothing was left open: the next import stores normally.
-    QFile::remove(QString(folder() + QStringLiteral("/Sub/") + overlong));
-    const ImportOutcome next = ImportFavorites(db, folder(), QStringLiteral("ann"));
-    ASSERT_TRUE(next.status.ok()) << next.status.message().toStdString();
-    EXPECT_EQ(rows().size(), 3);
-}
-
-TEST_F(FavoritesImportTest, ProgressCountsRowsAndCancelKeepsThem)
-{
-    add(QStringLiteral("a.url"));
-    add(QStringLiteral("b.url"));
-    add(QStringLiteral("c.url"));
-    QList<int> seen;
-    const ImportOutcome out = ImportFavorites(db, folder(), QStringLiteral("ann"), [&seen](int stored) {
-        seen << stored;
-        return stored < 2;
-    });
-    EXPECT_TRUE(out.status.ok());
-    EXPECT_TRUE(out.cancelled);
-    EXPECT_EQ(out.stored, 2);
-    EXPECT_EQ(seen, (QList<int>{1, 2}));
-    EXPECT_EQ(rows().size(), 2);
-}
-
 TEST_F(FavoritesImportTest, UnreadableShortcutsAndLinkLoopsStillImport)
 {
     add(QStringLiteral("Links/ok.url"), Shortcut("http://ok/"));

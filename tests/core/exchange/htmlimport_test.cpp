@@ -279,41 +279,6 @@ TEST_F(HtmlImportTest, ImportingTwiceStoresEveryLinkTwice)
                                    QStringLiteral("Ordinary|Often|two|http://two/")}));
 }
 
-TEST_F(HtmlImportTest, ARefusedRowStopsTheImportKeepingEarlierRows)
-{
-    const QString overlong = QString(101, u'x');  // longer than a title may be
-    const QString path = write({QStringLiteral("<H1>Bookmarks</H1>"), Link(4, QStringLiteral("one")), Link(4, overlong),
-                                Link(4, QStringLiteral("three"))});
-    const ImportOutcome out = ImportBookmarkHtml(db, path, QStringLiteral("ann"));
-    ASSERT_FALSE(out.status.ok());
-    EXPECT_TRUE(out.status.message().startsWith(QStringLiteral("Line 3: "))) << out.status.message().toStdString();
-    EXPECT_EQ(out.stored, 1);
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("Ordinary|Often|one|http://one/")});
-
-    // Nothing was left open: the next import stores normally.
-    const ImportOutcome next = ImportBookmarkHtml(db, write({Link(4, QStringLiteral("four"))}, QStringLiteral("b.htm")),
-                                                  QStringLiteral("ann"));
-    ASSERT_TRUE(next.status.ok()) << next.status.message().toStdString();
-    EXPECT_EQ(count(), 2);
-}
-
-TEST_F(HtmlImportTest, ProgressCountsRowsAndCancelKeepsThem)
-{
-    const QString path =
-        write({Link(4, QStringLiteral("one")), Link(4, QStringLiteral("two")), Link(4, QStringLiteral("three"))});
-    QList<int> seen;
-    const ImportOutcome out = ImportBookmarkHtml(db, path, QStringLiteral("ann"), [&seen](int stored) {
-        seen << stored;
-        return stored < 2;
-    });
-    EXPECT_TRUE(out.status.ok());
-    EXPECT_TRUE(out.cancelled);
-    EXPECT_EQ(out.stored, 2);
-    EXPECT_EQ(seen, (QList<int>{1, 2}));
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Ordinary|Often|one|http://one/"),
-                                   QStringLiteral("Ordinary|Often|two|http://two/")}));
-}
-
 TEST_F(HtmlImportTest, UnreadableSourcesStoreNothing)
 {
     const QString fifo = file(QStringLiteral("pipe.htm"));

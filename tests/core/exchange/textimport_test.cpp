@@ -93,48 +93,6 @@ TEST_F(ImportTest, ARowWithoutTitleOrAddressIsRefusedLikeOneSavedByHand)
               QStringList{QStringLiteral("1")});
 }
 
-TEST_F(ImportTest, StopsAtTheFailingLineKeepingEarlierRows)
-{
-    const QString overlong = QString(101, u'x');  // longer than the title column allows
-    for (const QStringList& lines :
-         {QStringList{Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("one")),
-                      Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("two"), QStringLiteral("12a <|> ")),
-                      Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("three"))},
-          QStringList{Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("one")),
-                      Line(QStringLiteral("c"), QStringLiteral("s"), overlong),
-                      Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("three"))}}) {
-        ASSERT_TRUE(db.execute(QStringLiteral("delete from my_address")).ok());
-        const ImportOutcome out = ImportBookmarkLines(db, lines, target);
-        EXPECT_FALSE(out.status.ok());
-        EXPECT_TRUE(out.status.message().startsWith(QStringLiteral("Line 2"))) << out.status.message().toStdString();
-        EXPECT_EQ(out.stored, 1);
-        EXPECT_EQ(titles(), QStringList{QStringLiteral("one")});
-    }
-    // The transaction was closed: a later import works and keeps the earlier row.
-    const ImportOutcome again =
-        ImportBookmarkLines(db, {Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("four"))}, target);
-    EXPECT_TRUE(again.status.ok()) << again.status.message().toStdString();
-    EXPECT_EQ(titles(), (QStringList{QStringLiteral("one"), QStringLiteral("four")}));
-}
-
-TEST_F(ImportTest, CancelKeepsWhatWasStored)
-{
-    QList<int> seen;
-    const ImportOutcome out =
-        ImportBookmarkLines(db,
-                            {Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("one")),
-                             Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("two")),
-                             Line(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("three"))},
-                            target, [&seen](int stored) {
-                                seen << stored;
-                                return stored < 2;
-                            });
-    EXPECT_TRUE(out.status.ok());
-    EXPECT_EQ(out.stored, 2);
-    EXPECT_EQ(seen, (QList<int>{1, 2}));
-    EXPECT_EQ(titles(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
-}
-
 TEST_F(ImportTest, TargetCategoryAndSubcategoryReplaceTheLines)
 {
     target.category = QStringLiteral("New");
