@@ -67,9 +67,14 @@ namespace {
 // events through at most every 50 ms, so that the count costs next to nothing against the work.
 class DesktopProgress : public ProgressReport {
 public:
-    DesktopProgress(QWidget* owner, const QString& title, const QString& label)
-        : dialog_(QString(), QStringLiteral("Cancel"), 0, 0, owner), label_(label)
+    DesktopProgress(QWidget* owner, const QString& title, const QString& label, ProgressTiming timing)
+        : dialog_(QString(), QStringLiteral("Cancel"), 0, 0, owner), label_(label), timing_(std::move(timing))
     {
+        if (!timing_.clock) {
+            auto steady = std::make_shared<QElapsedTimer>();
+            steady->start();
+            timing_.clock = [steady] { return steady->elapsed(); };
+        }
         dialog_.setWindowTitle(title);
         dialog_.setWindowModality(Qt::ApplicationModal);
         // Shown by update() alone: the dialog's own timer would show it for quick tasks too.
@@ -79,17 +84,17 @@ public:
         dialog_.setMinimumWidth(320);
         dialog_.setLabelText(label_.arg(0));
         dialog_.hide();
-        started_.start();
-        shown_.start();
+        started_ = shown_ = timing_.clock();
     }
 
     bool update(int count) override
     {
-        if (shown_.elapsed() < 50)
+        const qint64 now = timing_.clock();
+        if (now - shown_ < timing_.updateEveryMs)
             return !dialog_.wasCanceled();
-        shown_.restart();
+        shown_ = now;
         if (!dialog_.isVisible()) {
-            if (started_.elapsed() < 500)
+            if (now - started_ < timing_.showAfterMs)
                 return true;
             dialog_.show();
         }
@@ -101,7 +106,8 @@ public:
 private:
     QProgressDialog dialog_;
     QString label_;
-    QElapsedTimer started_, shown_;
+    ProgressTiming timing_;
+    qint64 started_ = 0, shown_ = 0;
 };
 
 }  // namespace
@@ -109,7 +115,7 @@ private:
 std::unique_ptr<ProgressReport> DesktopInteraction::startProgress(QWidget* owner, const QString& title,
                                                                   const QString& label)
 {
-    return std::make_unique<DesktopProgress>(owner, title, label);
+    return std::make_unique<DesktopProgress>(owner, title, label, progressTiming_);
 }
 
 std::optional<QFont> DesktopInteraction::chooseFont(QWidget* owner, const QFont& initial)

@@ -219,13 +219,17 @@ TEST(DesktopProgressTest, AppearsAfterHalfASecondWithTheCountAndCancelStops)
     QWidget owner;
     owner.resize(400, 300);
     owner.show();
-    DesktopInteraction desktop;
+    qint64 now = 0;  // the dialog's clock, moved on by hand instead of waiting
+    DesktopInteraction desktop(ProgressTiming{500, 50, [&now] { return now; }});
     const std::unique_ptr<ProgressReport> report = desktop.startProgress(
         &owner, QStringLiteral("Import from IE Favorites"), QStringLiteral("%1 bookmarks stored"));
     EXPECT_TRUE(report->update(1));
     EXPECT_EQ(ShownProgressDialog(), nullptr);
 
-    QTest::qWait(600);
+    now += 499;
+    EXPECT_TRUE(report->update(2));
+    EXPECT_EQ(ShownProgressDialog(), nullptr);
+    now += 101;
     EXPECT_TRUE(report->update(1234));
     QProgressDialog* dialog = ShownProgressDialog();
     ASSERT_NE(dialog, nullptr);
@@ -233,9 +237,15 @@ TEST(DesktopProgressTest, AppearsAfterHalfASecondWithTheCountAndCancelStops)
     EXPECT_EQ(dialog->labelText(), QStringLiteral("1234 bookmarks stored"));
     if (const QString shots = qEnvironmentVariable("VARNELO_SHOTS"); !shots.isEmpty())
         dialog->grab().save(shots + QStringLiteral("/progress.png"));
+    now += 49;  // counts within 50 ms of the last one shown are passed over
+    EXPECT_TRUE(report->update(1250));
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("1234 bookmarks stored"));
+    now += 1;
+    EXPECT_TRUE(report->update(1260));
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("1260 bookmarks stored"));
 
     dialog->cancel();
-    QTest::qWait(60);
+    now += 60;
     EXPECT_FALSE(report->update(1300));
 }
 
