@@ -7,6 +7,7 @@
 #include "core/store/resultset.h"
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/interaction.h"
+#include "gui/mainwindow/traycontroller.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,8 +79,8 @@ void Ours(benchmark::State& state)
     for (auto _ : state)
         w.buildTrayMenu();
     int entries = 0;
-    for (QAction* category : w.trayMenu->actions())
-        if (category->menu() && category->menu() != w.traySearchResult)
+    for (QAction* category : w.trayController->menu()->actions())
+        if (category->menu() && category->menu() != w.trayController->searchResultMenu())
             for (QAction* sub : category->menu()->actions())
                 entries += static_cast<int>(sub->menu()->actions().size());
     state.counters["rows"] = entries;

@@ -10,6 +10,7 @@
 #include "gui/dialogs/bookmarkdialog.h"
 #include "gui/dialogs/nameinputdialog.h"
 #include "gui/dialogs/searchdialog.h"
+#include "gui/mainwindow/traycontroller.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
 #include "gui/widgets/gridmenu.h"
@@ -29,7 +30,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,7 +79,6 @@ MainWindow::MainWindow(const MainServices& services, QWidget* parent)
     createCommands();
     applyViewSettings();
     openProgramFolder();
-    createTrayMenu();
     createStartWindows();
 }
 
@@ -247,11 +246,7 @@ void MainWindow::createToolMenu()
 // Creation: program folder, installation when missing, the connection, the common settings.
 void MainWindow::openProgramFolder()
 {
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        trayIcon = new QSystemTrayIcon(PictureIcon(Picture::Program), this);
-        trayIcon->setToolTip(QStringLiteral("Right click it to open bookmarks menu"));
-        trayIcon->show();
-    }
+    createTray();
     programFolder = services_.programFolder;
     helpFolder = programFolder + QStringLiteral("help/");
 
@@ -506,7 +501,7 @@ void MainWindow::showEvent(QShowEvent* event)
 void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && mainWindowShown && trayIcon)
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && mainWindowShown && trayController->hasIcon())
         QTimer::singleShot(0, this, Guarded(this, &MainWindow::hideToTrayWhenMinimized));
 }
 
@@ -636,8 +631,7 @@ void MainWindow::endProgram(int exitCode)
     ended_ = true;
     exitCode_ = exitCode;
     hide();
-    if (trayIcon)
-        trayIcon->hide();
+    trayController->hideIcon();
     emit programEnded(exitCode);
 }
 

@@ -13,7 +13,6 @@ class QAction;
 class QComboBox;
 class QFrame;
 class QMenu;
-class QSystemTrayIcon;
 class QToolButton;
 
 namespace varnelo {
@@ -36,13 +35,10 @@ class ResultSet;
 class BookmarkDialog;
 class NameInputDialog;
 class SearchDialog;
+class TrayController;
 
 inline constexpr auto kVersionLabel = "V2.06";
 inline constexpr auto kResultTabCaption = "Search Result";
-
-// Captions of bookmark entries in the tray menu, cut to `width` characters.
-QString TrayBookmarkCaption(const QString& rating, const QString& title, int width);
-QString TrayResultCaption(const QString& rating, const QString& title, int width);
 
 // What the window needs from the outside world; tests hand in their own.
 struct MainServices {
@@ -105,7 +101,6 @@ public:
     void clearTrayMenu();
     void fillTraySearchResult();
     void openTrayBookmark(qint64 id);
-    void prepareTrayMenu();
     void toggleMainWindow();
     void trayIconClicked();
     void hideToTrayWhenMinimized();
@@ -209,9 +204,7 @@ public:
     QWidget* subcategoryToolBar = nullptr;
     BookmarkGrid* bookmarkGrid = nullptr;
     GridMenu* gridMenu = nullptr;
-    QSystemTrayIcon* trayIcon = nullptr;
-    QMenu* trayMenu = nullptr;          // the tray menu; it exists even where the desktop has no tray
-    QMenu* traySearchResult = nullptr;  // its "Search Result" submenu
+    TrayController* trayController = nullptr;  // its menu exists even where the desktop has no tray
 
     QMenu* toolMenu = nullptr;
     QAction *browseMenuAction = nullptr, *toolsMenuAction = nullptr, *userManagementAction = nullptr,
@@ -239,8 +232,7 @@ private:
     void createDataObjects();
     void createControls();
     void createGridMenu();
-    void createTrayMenu();
-    QAction* addTrayBookmark(QMenu* menu, const QString& caption, qint64 id);
+    void createTray();
     void createToolMenu();
     void createStartWindows();
     void loadCommonSettings();

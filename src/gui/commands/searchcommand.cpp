@@ -6,6 +6,7 @@
 #include "gui/app/mainwindow.h"
 #include "gui/commands/visitcommands.h"
 #include "gui/dialogs/searchdialog.h"
+#include "gui/mainwindow/traycontroller.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
 #include "gui/widgets/subcategorybar.h"
@@ -13,19 +14,11 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QSignalBlocker>
 #include <QToolButton>
 
 namespace varnelo {
 namespace {
-
-// The tray menu's "Search Bookmark" entry, sixth from the end once the menu is filled.
-QAction* traySearchEntry(const QMenu* tray)
-{
-    const QList<QAction*> entries = tray->actions();
-    return entries.size() > 7 ? entries.at(entries.size() - 6) : nullptr;
-}
 
 const QStringList kListParameters = {QStringLiteral("user"), QStringLiteral("main_name"), QStringLiteral("child_name")};
 
@@ -41,17 +34,14 @@ void SearchCommand::openSearch()
     const bool onTop = w_.alwaysOnTopAction->isChecked();
     if (onTop)
         w_.setTopmost(false);
-    QAction* trayEntry = traySearchEntry(w_.trayMenu);
-    if (trayEntry)
-        trayEntry->setEnabled(false);
+    w_.trayController->setSearchEnabled(false);
     w_.searchButton->setEnabled(false);
     w_.dialogShown = true;
 
     w_.interaction().runDialog(w_.searchDialog);
 
     w_.dialogShown = false;
-    if (trayEntry)
-        trayEntry->setEnabled(true);
+    w_.trayController->setSearchEnabled(true);
     w_.searchButton->setEnabled(true);
     if (onTop)
         w_.setTopmost(true);

@@ -4,6 +4,7 @@
 #include "core/store/resultset.h"
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/searchdialog.h"
+#include "gui/mainwindow/traycontroller.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
 #include "gui/widgets/subcategorybar.h"
@@ -138,7 +139,7 @@ protected:
 
     static QAction* traySearchEntry(const MainWindow& w)
     {
-        const QList<QAction*> entries = w.trayMenu->actions();
+        const QList<QAction*> entries = w.findChild<QMenu*>(QStringLiteral("trayMenu"))->actions();
         return entries.at(entries.size() - 6);
     }
 
@@ -159,7 +160,7 @@ TEST_F(Search, KeywordsFindRowsHavingEveryWordAndShowThemInTheResultTab)
     MainWindow& w = enter();
     w.setAlwaysOnTop(true);
     ASSERT_EQ(tabs(w), (QStringList{QStringLiteral("News"), QStringLiteral("Work")}));
-    ASSERT_EQ(w.trayMenu->actions().size(), 10);
+    ASSERT_EQ(w.findChild<QMenu*>(QStringLiteral("trayMenu"))->actions().size(), 10);
     QAction* trayEntry = traySearchEntry(w);
     ASSERT_EQ(trayEntry->text(), QStringLiteral("Search Bookmark"));
 
@@ -193,7 +194,7 @@ TEST_F(Search, KeywordsFindRowsHavingEveryWordAndShowThemInTheResultTab)
     EXPECT_FALSE(w.subcategoryBar->isVisible());
     EXPECT_TRUE(w.bookmarkGrid->isVisible());
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("/4 in SEARCH RESULT"))) << w.windowTitle().toStdString();
-    EXPECT_EQ(w.traySearchResult->actions().size(), 4);
+    EXPECT_EQ(w.findChild<TrayController*>(QStringLiteral("trayController"))->searchResultMenu()->actions().size(), 4);
 
     // A second hit reuses the tab, and selects it again from a category.
     {

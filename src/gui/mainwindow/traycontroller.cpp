@@ -1,0 +1,139 @@
+#include "gui/mainwindow/traycontroller.h"
+
+#include "core/store/resultset.h"
+#include "gui/widgets/pictures.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace varnelo {
+namespace {
+
+QString menuText(const QString& text)
+{
+    QString shown = text;
+    return shown.replace(u'&', QStringLiteral("&&"));  // names from the data carry no access keys
+}
+
+}  // namespace
+
+TrayController::TrayController(QWidget* window, std::function<bool()> windowShown)
+    : QObject(window), windowShown_(std::move(windowShown))
+{
+    setObjectName(QStringLiteral("trayController"));
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        icon_ = new QSystemTrayIcon(PictureIcon(Picture::Program), this);
+        icon_->setToolTip(QStringLiteral("Right click it to open bookmarks menu"));
+        icon_->show();
+    }
+    menu_ = new QMenu(window);
+    menu_->setObjectName(QStringLiteral("trayMenu"));
+    connect(menu_, &QMenu::aboutToShow, this, &TrayController::prepareToShow);
+    if (icon_) {
+        icon_->setContextMenu(menu_);
+        connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                emit iconClicked();
+        });
+    }
+}
+
+void TrayController::hideIcon()
+{
+    if (icon_)
+        icon_->hide();
+}
+
+Status TrayController::rebuild(Connection& db, const QString& user, const SortSetting& sort, TrayTree::Limits limits)
+{
+    Result<TrayTree> tree = TrayTree::build(db, user, sort, limits);
+    if (!tree) {
+        clear();
+        return tree.error();
+    }
+    tree_ = std::move(tree).value();
+    draw();
+    return {};
+}
+
+void TrayController::clear()
+{
+    menu_->clear();
+    // A submenu may be the one whose entry was just chosen: it goes once that is over.
+    for (QMenu* submenu : std::as_const(submenus_))
+        submenu->deleteLater();
+    submenus_.clear();
+    searchResult_ = nullptr;
+}
+
+// The categories, the last name at the top, then the fixed entries:
+//   -, Search Result, Search Bookmark, Browse Bookmarks Marked, Browse Bookmarks Subscribed, -, Hide Main Window, Exit
+void TrayController::draw()
+{
+    clear();
+    if (tree_.isEmpty())
+        return;
+
+    const QIcon folder = PictureIcon(Picture::Program);
+    for (const TrayTree::Category& category : tree_.categories()) {
+        auto* categoryMenu = new QMenu(menuText(category.name), menu_);
+        categoryMenu->setIcon(folder);
+        submenus_ << categoryMenu;
+        menu_->addMenu(categoryMenu);
+        for (const TrayTree::Subcategory& subcategory : category.subcategories) {
+            QMenu* subMenu = categoryMenu->addMenu(folder, menuText(subcategory.name));
+            for (const TrayTree::Bookmark& bookmark : subcategory.bookmarks)
+                addBookmark(subMenu, bookmark);
+        }
+    }
+
+    menu_->addSeparator();
+    searchResult_ = menu_->addMenu(PictureIcon(Picture::Search), QStringLiteral("Search Result"));
+    submenus_ << searchResult_;
+    searchAction_ = menu_->addAction(PictureIcon(Picture::Search), QStringLiteral("Search Bookmark"));
+    QAction* marked = menu_->addAction(PictureIcon(Picture::AddBookmark), QStringLiteral("Browse Bookmarks Marked"));
+    QAction* subscribed =
+        menu_->addAction(PictureIcon(Picture::AddBookmark), QStringLiteral("Browse Bookmarks Subscribed"));
+    menu_->addSeparator();
+    toggleAction_ = menu_->addAction(PictureIcon(Picture::Tools), QStringLiteral("Hide Main Window"));
+    QAction* exit = menu_->addAction(PictureIcon(Picture::Exit), QStringLiteral("Exit"));
+    connect(searchAction_, &QAction::triggered, this, &TrayController::searchRequested);
+    connect(marked, &QAction::triggered, this, &TrayController::openMarkedRequested);
+    connect(subscribed, &QAction::triggered, this, &TrayController::openSubscribedRequested);
+    connect(toggleAction_, &QAction::triggered, this, &TrayController::toggleWindowRequested);
+    connect(exit, &QAction::triggered, this, &TrayController::exitRequested);
+}
+
+void TrayController::addBookmark(QMenu* menu, const TrayTree::Bookmark& bookmark)
+{
+    QAction* entry = menu->addAction(PictureIcon(Picture::AddBookmark), menuText(bookmark.caption));
+    entry->setData(bookmark.id);
+    const qint64 id = bookmark.id;
+    connect(entry, &QAction::triggered, this, [this, id] { emit bookmarkChosen(id); });
+}
+
+void TrayController::fillSearchResult(ResultSet& list, TrayTree::Limits limits)
+{
+    if (!searchResult_ || list.recordCount() == 0)
+        return;
+    tree_.readResults(list, limits);
+    searchResult_->clear();
+    for (const TrayTree::Bookmark& bookmark : tree_.results())
+        addBookmark(searchResult_, bookmark);
+}
+
+void TrayController::setSearchEnabled(bool enabled)
+{
+    if (searchAction_)
+        searchAction_->setEnabled(enabled);
+}
+
+void TrayController::prepareToShow()
+{
+    if (toggleAction_)
+        toggleAction_->setText(windowShown_() ? QStringLiteral("&Hide Main Window")
+                                              : QStringLiteral("&Show Main Window"));
+}
+
+}  // namespace varnelo
