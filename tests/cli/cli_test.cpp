@@ -71,9 +71,9 @@ private:
 class CliTest : public ::testing::Test {
 protected:
     // Runs a command with --folder in front; `typed` answers the password question (nothing: none could be read).
-    Outcome run(QStringList arguments, std::optional<QString> typed = QString(), bool terminal = false)
+    Outcome run(const QStringList& commandLine, const std::optional<QString>& typed = QString(), bool terminal = false)
     {
-        arguments = QStringList{QStringLiteral("--folder"), env.programFolder()} + arguments;
+        const QStringList arguments = QStringList{QStringLiteral("--folder"), env.programFolder()} + commandLine;
         Outcome o;
         QTextStream out(&o.out);
         QTextStream err(&o.err);
@@ -89,7 +89,7 @@ protected:
         return o;
     }
 
-    Outcome as(const QString& user, const QString& password, QStringList arguments)
+    Outcome as(const QString& user, const QString& password, const QStringList& arguments)
     {
         return run(QStringList{QStringLiteral("--user"), user} + arguments, password);
     }

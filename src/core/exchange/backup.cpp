@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ranges>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <vector>
@@ -368,12 +369,14 @@ Status ReplaceFile(const QDir& folder, const QString& staged, const QString& tar
 QString RollBack(const std::vector<Replacement>& done)
 {
     QStringList lost;
-    for (auto it = done.rbegin(); it != done.rend(); ++it) {
-        const bool back = it->aside.isEmpty()
-                              ? ::unlink(nativePath(it->target).constData()) == 0
-                              : std::rename(nativePath(it->aside).constData(), nativePath(it->target).constData()) == 0;
+    for (const Replacement& replaced : std::views::reverse(done)) {
+        const bool back =
+            replaced.aside.isEmpty()
+                ? ::unlink(nativePath(replaced.target).constData()) == 0
+                : std::rename(nativePath(replaced.aside).constData(), nativePath(replaced.target).constData()) == 0;
         if (!back)
-            lost << (it->aside.isEmpty() ? it->target : QStringLiteral("%1 (kept as %2)").arg(it->target, it->aside));
+            lost << (replaced.aside.isEmpty() ? replaced.target
+                                              : QStringLiteral("%1 (kept as %2)").arg(replaced.target, replaced.aside));
     }
     return lost.join(QStringLiteral(", "));
 }

@@ -14,7 +14,7 @@ namespace varnelo {
 namespace {
 
 // A shortcut is a few lines of text; anything far larger is not one and is not read whole.
-constexpr qint64 kLargestShortcut = 4 * 1024 * 1024;
+constexpr qint64 kLargestShortcut = qint64{4} * 1024 * 1024;
 
 QString DefaultAddress()
 {

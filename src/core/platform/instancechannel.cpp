@@ -122,7 +122,7 @@ Status InstanceChannel::listen()
 
 void InstanceChannel::setHandler(const QString& command, Handler handler)
 {
-    handlers_.insert(command, std::move(handler));
+    handlers_.emplace(command, std::move(handler));
 }
 
 void InstanceChannel::acceptConnections()

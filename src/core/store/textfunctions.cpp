@@ -131,15 +131,15 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 }  // namespace
 
-bool FoldingLikeMatch(const char* pattern, int pn, const char* text, int tn, char32_t escape)
+bool FoldingLikeMatch(const char* pattern, int patternLength, const char* text, int textLength, char32_t escape)
 {
-    if (isAscii(pattern, pn) && isAscii(text, tn)) {
-        if (plainContainsPattern(pattern, pn, escape))
-            return asciiContains(pattern, pn, text, tn);
-        const std::u32string p = asciiUnits(pattern, pn), t = asciiUnits(text, tn);
+    if (isAscii(pattern, patternLength) && isAscii(text, textLength)) {
+        if (plainContainsPattern(pattern, patternLength, escape))
+            return asciiContains(pattern, patternLength, text, textLength);
+        const std::u32string p = asciiUnits(pattern, patternLength), t = asciiUnits(text, textLength);
         return matchUnits(p.data(), p.size(), t.data(), t.size(), escape, lowerAscii);
     }
-    const std::u32string p = foldedUnits(pattern, pn), t = foldedUnits(text, tn);
+    const std::u32string p = foldedUnits(pattern, patternLength), t = foldedUnits(text, textLength);
     return matchUnits(p.data(), p.size(), t.data(), t.size(), escape, [](char32_t c) { return c; });
 }
 

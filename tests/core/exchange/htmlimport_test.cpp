@@ -316,7 +316,8 @@ TEST_F(HtmlImportTest, MalformedFilesStoreWhatTheirLinkLinesSay)
          "<DT><A HREF=\"http://caf\xE9/\" ADD_DATE=\"1\">Caf\xE9</A>\n",
          {QStringLiteral("Ordinary|Often|Café|http://café/")}},
         {"megabyte line",
-         QByteArray(3 * 1024 * 1024, 'a') + "<DT><A HRE\">" + QByteArray(1024 * 1024, 'b') + "\n" + link,
+         QByteArray(qsizetype{3} * 1024 * 1024, 'a') + "<DT><A HRE\">" + QByteArray(qsizetype{1024} * 1024, 'b') + "\n"
+             + link,
          {ok}},
         {"no final line end", "<H1>B</H1>\r\n" + link, {ok}},
         {"stops mid-line", link + "\r\n<DT><A HREF=\"http://cut", {ok, QStringLiteral("Ordinary|Often||")}},

@@ -172,7 +172,7 @@ protected:
              QStringLiteral("http://a.example")});
     }
 
-    QStringList titles(ViewMode mode, const SearchInputs& in, SortSetting sort = {})
+    QStringList titles(ViewMode mode, const SearchInputs& in, const SortSetting& sort = {})
     {
         ResultSet set(db, TableInfo::bookmarks());
         BuildListQuery(set, mode, QStringLiteral("ann"), sort, in);
