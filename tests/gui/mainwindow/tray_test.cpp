@@ -143,4 +143,29 @@ TEST_F(Tray, ResultSubmenuAndTheHideShowEntryFollowTheWindow)
     EXPECT_TRUE(w.isVisible());
 }
 
+TEST_F(Tray, TheHideShowAndExitEntriesReachTheWindow)
+{
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("one"));
+    MainWindow& w = enter();
+    w.mainWindowShown = true;
+    const auto entry = [&w](const QString& caption) {
+        for (QAction* a : trayMenu(w)->actions())
+            if (a->text().remove(u'&') == caption)
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_NE(entry(QStringLiteral("Hide Main Window")), nullptr);
+    entry(QStringLiteral("Hide Main Window"))->trigger();
+    EXPECT_FALSE(w.mainWindowShown);
+    emit trayMenu(w)->aboutToShow();
+    ASSERT_NE(entry(QStringLiteral("Show Main Window")), nullptr);
+    entry(QStringLiteral("Show Main Window"))->trigger();
+    EXPECT_TRUE(w.mainWindowShown);
+    EXPECT_TRUE(w.isVisible());
+
+    entry(QStringLiteral("Exit"))->trigger();
+    EXPECT_TRUE(w.ended());
+    EXPECT_FALSE(w.isVisible());
+}
+
 }  // namespace
