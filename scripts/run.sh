@@ -3,7 +3,7 @@
 # screen to build/screen.png once the first window is up, and runs until interrupted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-program=build/release/src/varnelo
+program=build/release/bin/varnelo
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$program" "$@"
 fi
