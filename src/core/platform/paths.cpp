@@ -1,5 +1,7 @@
 #include "core/platform/paths.h"
 
+#include "core/install/programfolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -23,7 +25,7 @@ QString ResolveProgramFolder(const QString& folderOption, const QString& executa
     if (!home.isEmpty())
         return WithTrailingSlash(home);
     if (!executableFolder.isEmpty()
-        && QFileInfo::exists(QDir(executableFolder).filePath(QStringLiteral("database.mdb"))))
+        && QFileInfo::exists(QDir(executableFolder).filePath(ProgramFolder::kDatabase)))
         return WithTrailingSlash(executableFolder);
     return WithTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                              + QStringLiteral("/varnelo"));

@@ -1,5 +1,6 @@
 #pragma once
 // The installation-wide settings: the section "common" of "myini.ini".
+#include "core/accounts/administrator.h"
 #include "core/common/result.h"
 #include "core/platform/inifile.h"
 
@@ -7,11 +8,10 @@
 
 namespace varnelo {
 
-inline constexpr auto kSettingsFile = "myini.ini";
 inline constexpr auto kCommonSection = "common";
 
 struct CommonSettings {
-    QString lastUser = QStringLiteral("ADMINISTER");
+    QString lastUser = kAdministrator;
     bool alwaysOnTop = false;
     bool existIcon = true;
     qint64 ieBookmarksNumber = 10;

@@ -1,6 +1,7 @@
 #include "core/store/listqueries.h"
 
 #include "core/store/resultset.h"
+#include "core/store/schema.h"
 #include "core/store/sqltext.h"
 
 #include <QStringList>
@@ -8,11 +9,12 @@
 namespace varnelo {
 
 using sql::QuoteText;
+namespace B = schema::bookmark;
 
 SortSetting SortSetting::normalised() const
 {
     SortSetting s;
-    if (field == u"mylevel" || field == u"name" || field == u"number")
+    if (field == B::kRating || field == B::kTitle || field == B::kVisits)
         s.field = field;
     if (order == u"asc" || order == u"desc")
         s.order = order;
@@ -46,11 +48,11 @@ QString KeywordCondition(const QString& keywordText, bool inTitle, bool inConten
         const QString w = QuoteText(word).mid(1).chopped(1);  // apostrophes doubled, no quotes
         QString term;
         if (inTitle)
-            term += QStringLiteral(" or (name like '%") + w + QStringLiteral("%')");
+            term += QStringLiteral(" or (") + B::kTitle + QStringLiteral(" like '%") + w + QStringLiteral("%')");
         if (inContent)
-            term += QStringLiteral(" or (address like '%") + w + QStringLiteral("%')");
+            term += QStringLiteral(" or (") + B::kAddress + QStringLiteral(" like '%") + w + QStringLiteral("%')");
         if (inDescription)
-            term += QStringLiteral(" or (bz like '%") + w + QStringLiteral("%')");
+            term += QStringLiteral(" or (") + B::kDescription + QStringLiteral(" like '%") + w + QStringLiteral("%')");
         terms << u'(' + term.mid(4).trimmed() + u')';
     }
     return u'(' + terms.join(QStringLiteral(" and ")) + u')';
@@ -62,14 +64,17 @@ QString ListStatement(ViewMode mode, const QString& user, const SortSetting& sor
     const QString& F = sort.field;
     const QString& O = sort.order;
     const QString U = QuoteText(user);
-    const QString head = QStringLiteral("select * from my_address where (user=") + U + QStringLiteral(") and ");
+    const QString from = QStringLiteral("select * from ") + B::kTable;
+    const QString head = from + QStringLiteral(" where (") + B::kUser + u'=' + U + QStringLiteral(") and ");
 
     switch (mode) {
     case ViewMode::Subcategory: {
-        const QString base = QStringLiteral("select * from my_address where (user=:user ) and (main_name=:main_name)  "
-                                            "and (child_name=:child_name)  order by ");
-        if (F == u"mylevel")
-            return base + QStringLiteral("mylevel ") + O + QStringLiteral(", name");
+        const QString base = from + QStringLiteral(" where (") + B::kUser + QStringLiteral("=:") + B::kUser
+                             + QStringLiteral(" ) and (") + B::kCategory + QStringLiteral("=:") + B::kCategory
+                             + QStringLiteral(")  and (") + B::kSubcategory + QStringLiteral("=:") + B::kSubcategory
+                             + QStringLiteral(")  order by ");
+        if (F == B::kRating)
+            return base + B::kRating + u' ' + O + QStringLiteral(", ") + B::kTitle;
         return base + F + u' ' + O;
     }
     case ViewMode::Keyword:
@@ -77,23 +82,29 @@ QString ListStatement(ViewMode mode, const QString& user, const SortSetting& sor
                + QStringLiteral(" order by ") + F + u' ' + O;
     case ViewMode::Duplicates:
         if (in.duplicateBy == DuplicateBy::Title)
-            return head + QStringLiteral("(name in (select name from my_address where user=") + U
-                   + QStringLiteral(" group by name having (count(name)>1) )) order by name");
-        return head + QStringLiteral("(address in (select address from my_address  where user=") + U
-               + QStringLiteral(" group by address having (count(address)>1) )) order by address");
+            return head + QStringLiteral("(") + B::kTitle + QStringLiteral(" in (select ") + B::kTitle
+                   + QStringLiteral(" from ") + B::kTable + QStringLiteral(" where ") + B::kUser + u'=' + U
+                   + QStringLiteral(" group by ") + B::kTitle + QStringLiteral(" having (count(") + B::kTitle
+                   + QStringLiteral(")>1) )) order by ") + B::kTitle;
+        return head + QStringLiteral("(") + B::kAddress + QStringLiteral(" in (select ") + B::kAddress
+               + QStringLiteral(" from ") + B::kTable + QStringLiteral("  where ") + B::kUser + u'=' + U
+               + QStringLiteral(" group by ") + B::kAddress + QStringLiteral(" having (count(") + B::kAddress
+               + QStringLiteral(")>1) )) order by ") + B::kAddress;
     case ViewMode::Recent:
         return QStringLiteral("select top ") + QString::number(in.recentCount)
-               + QStringLiteral(" * from my_address where (user=") + U + QStringLiteral(") order by mytime desc");
+               + QStringLiteral(" * from ") + B::kTable + QStringLiteral(" where (") + B::kUser + u'=' + U
+               + QStringLiteral(") order by ") + B::kVisited + QStringLiteral(" desc");
     case ViewMode::Special:
         switch (in.special) {
-        case SpecialChoice::Subscribed: return head + QStringLiteral("(yndz=True)  order by ") + F + u' ' + O;
-        case SpecialChoice::Marked: return head + QStringLiteral("(yncheck=True)  order by ") + F + u' ' + O;
+        case SpecialChoice::Subscribed:
+            return head + u'(' + B::kSubscribed + QStringLiteral("=True)  order by ") + F + u' ' + O;
+        case SpecialChoice::Marked: return head + u'(' + B::kMarked + QStringLiteral("=True)  order by ") + F + u' ' + O;
         case SpecialChoice::VisitTimes: {
             static const QStringList operators = {QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("="),
                                                   QStringLiteral("<"), QStringLiteral("<=")};
             const QString op = operators.contains(in.visitOperator) ? in.visitOperator : QStringLiteral(">");
-            return head + QStringLiteral("(number") + op + QString::number(in.visitCount)
-                   + QStringLiteral(") order by number desc");
+            return head + u'(' + B::kVisits + op + QString::number(in.visitCount) + QStringLiteral(") order by ")
+                   + B::kVisits + QStringLiteral(" desc");
         }
         }
     }
@@ -102,32 +113,38 @@ QString ListStatement(ViewMode mode, const QString& user, const SortSetting& sor
 
 QString CategoryListStatement()
 {
-    return QStringLiteral("select distinct user ,main_name from my_address\nwhere user=:user order by main_name");
+    return QStringLiteral("select distinct ") + B::kUser + QStringLiteral(" ,") + B::kCategory + QStringLiteral(" from ")
+           + B::kTable + QStringLiteral("\nwhere ") + B::kUser + QStringLiteral("=:") + B::kUser
+           + QStringLiteral(" order by ") + B::kCategory;
 }
 
 QString SubcategoryListStatement()
 {
-    return QStringLiteral("select distinct child_name ,user ,main_name from my_address\n"
-                          "where (user=:user) and (main_name=:main_name) order by child_name desc");
+    return QStringLiteral("select distinct ") + B::kSubcategory + QStringLiteral(" ,") + B::kUser
+           + QStringLiteral(" ,") + B::kCategory + QStringLiteral(" from ") + B::kTable + QStringLiteral("\nwhere (")
+           + B::kUser + QStringLiteral("=:") + B::kUser + QStringLiteral(") and (") + B::kCategory + QStringLiteral("=:")
+           + B::kCategory + QStringLiteral(") order by ") + B::kSubcategory + QStringLiteral(" desc");
 }
 
 QString InitialUrlStatement()
 {
-    return QStringLiteral("select * from my_address\n"
-                          "where (user=:user) and (main_name=:main_name) \n"
-                          "       and (child_name=:child_name)\n"
-                          "       order by mylevel");
+    return QStringLiteral("select * from ") + B::kTable + QStringLiteral("\nwhere (") + B::kUser + QStringLiteral("=:")
+           + B::kUser + QStringLiteral(") and (") + B::kCategory + QStringLiteral("=:") + B::kCategory
+           + QStringLiteral(") \n       and (") + B::kSubcategory + QStringLiteral("=:") + B::kSubcategory
+           + QStringLiteral(")\n       order by ") + B::kRating;
 }
 
 QString TraySubcategoryStatement(const QString& user, const SortSetting& sortSetting)
 {
     const SortSetting sort = sortSetting.normalised();
-    const QString head = QStringLiteral("select * from my_address where (user=") + QuoteText(user) + u')';
-    if (sort.field == u"mylevel")
-        return head + QStringLiteral(" and (main_name=:main_name) ") + QStringLiteral(" and (child_name=:child_name) ")
-               + QStringLiteral(" order by mylevel ") + sort.order + QStringLiteral(", name");
-    return head + QStringLiteral(" and (main_name=:main_name)") + QStringLiteral(" and (child_name=:child_name)")
-           + QStringLiteral(" order by ") + sort.field + u' ' + sort.order;
+    const QString head = QStringLiteral("select * from ") + B::kTable + QStringLiteral(" where (") + B::kUser + u'='
+                         + QuoteText(user) + u')';
+    const QString category = QStringLiteral(" and (") + B::kCategory + QStringLiteral("=:") + B::kCategory + u')';
+    const QString subcategory = QStringLiteral(" and (") + B::kSubcategory + QStringLiteral("=:") + B::kSubcategory + u')';
+    if (sort.field == B::kRating)
+        return head + category + u' ' + subcategory + u' ' + QStringLiteral(" order by ") + B::kRating + u' ' + sort.order
+               + QStringLiteral(", ") + B::kTitle;
+    return head + category + subcategory + QStringLiteral(" order by ") + sort.field + u' ' + sort.order;
 }
 
 void BuildListQuery(ResultSet& bookmarkList, ViewMode mode, const QString& user, const SortSetting& sort,
@@ -141,9 +158,9 @@ void BuildListQuery(ResultSet& bookmarkList, ViewMode mode, const QString& user,
 void PrepareInitialUrlQuery(ResultSet& bookmarkList)
 {
     bookmarkList.setStatement(InitialUrlStatement());
-    bookmarkList.setParameter(QStringLiteral("user"), QStringLiteral("newtemp"));
-    bookmarkList.setParameter(QStringLiteral("main_name"), QStringLiteral("temp"));
-    bookmarkList.setParameter(QStringLiteral("child_name"), QStringLiteral("mytemp"));
+    bookmarkList.setParameter(B::kUser, QStringLiteral("newtemp"));
+    bookmarkList.setParameter(B::kCategory, QStringLiteral("temp"));
+    bookmarkList.setParameter(B::kSubcategory, QStringLiteral("mytemp"));
 }
 
 }  // namespace varnelo

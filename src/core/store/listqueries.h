@@ -1,5 +1,7 @@
 #pragma once
 // The statements that list bookmarks, categories and subcategories, character for character.
+#include "core/store/schema.h"
+
 #include <QString>
 
 namespace varnelo {
@@ -29,7 +31,7 @@ struct SearchInputs {
 
 // The user's list order. Only the fixed words reach a statement: anything else reads as the default.
 struct SortSetting {
-    QString field = QStringLiteral("mylevel");
+    QString field = schema::bookmark::kRating;
     QString order = QStringLiteral("desc");
 
     SortSetting normalised() const;

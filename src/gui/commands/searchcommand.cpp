@@ -1,7 +1,9 @@
 #include "gui/commands/searchcommand.h"
 
+#include "core/install/programfolder.h"
 #include "core/platform/inifile.h"
 #include "core/store/resultset.h"
+#include "core/store/schema.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
 #include "gui/commands/visitcommands.h"
@@ -27,7 +29,7 @@ QAction* traySearchEntry(const QMenu* tray)
     return entries.size() > 7 ? entries.at(entries.size() - 6) : nullptr;
 }
 
-const QStringList kListParameters = {QStringLiteral("user"), QStringLiteral("main_name"), QStringLiteral("child_name")};
+const QStringList kListParameters = {schema::bookmark::kUser, schema::bookmark::kCategory, schema::bookmark::kSubcategory};
 
 }  // namespace
 
@@ -98,7 +100,7 @@ void SearchCommand::openSearch()
 
 void SearchCommand::SearchWeb()
 {
-    const IniFile ini = Check(IniFile::load(w_.programFolder + QStringLiteral("search.ini")));
+    const IniFile ini = Check(IniFile::load(ProgramFolder(w_.programFolder).searchEngines()));
     const QListWidget* engines = w_.searchDialog->engineList;
     const QString text = w_.searchDialog->webWordsEdit->text().trimmed();
     const qint64 count = ini.readInteger(QStringLiteral("sum total"), QStringLiteral("count"), 0);
