@@ -1,6 +1,7 @@
 #include "gui/commands/backupcommands.h"
 
 #include "core/accounts/administrator.h"
+#include "core/common/log.h"
 #include "core/exchange/backup.h"
 #include "core/install/programfolder.h"
 #include "core/platform/inifile.h"
@@ -130,6 +131,7 @@ void BackupCommands::backupAllUsers()
         remembered = rememberFolder(archive);
         w_.showMessageAt(QStringLiteral("Backup Bookmarks succeeds"), MessageKind::Information, 10, 20);
     } else {
+        LogFailure(QStringLiteral("Backup Bookmarks fails"), packed.message());
         w_.showMessageAt(QStringLiteral("Backup Bookmarks fails"), MessageKind::Error, 10, 20);
     }
     Check(reopened);
@@ -171,6 +173,7 @@ void BackupCommands::restoreAllUsers()
         w_.showMessageAt(QStringLiteral("Invalid backup file"), MessageKind::Error, 10, 20);
         break;
     case RestoreResult::Failed:
+        LogFailure(QStringLiteral("Restore bookmarks fails!"), outcome.message);
         w_.showMessageAt(QStringLiteral("Restore bookmarks fails!"), MessageKind::Error, 10, 20);
         break;
     }

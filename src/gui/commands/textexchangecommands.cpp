@@ -1,5 +1,6 @@
 #include "gui/commands/textexchangecommands.h"
 
+#include "core/common/log.h"
 #include "core/exchange/textformat.h"
 #include "core/exchange/textimport.h"
 #include "core/store/resultset.h"
@@ -69,8 +70,10 @@ void TextExchangeCommands::importTextFile(bool toCurrentSubcategory)
     if (!outcome.cancelled) {
         if (outcome.status.ok())
             w_.showMessageAt(QStringLiteral("Import bookmarks succeeds"), MessageKind::Information, 10, 20);
-        else
+        else {
+            LogFailure(QStringLiteral("Import bookmarks fails"), outcome.status.message());
             w_.showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
+        }
     }
     // Rows imported into the shown subcategory appear at once.
     if (w_.bookmarkList->isOpen()) {

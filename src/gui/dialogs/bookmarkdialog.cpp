@@ -1,6 +1,7 @@
 #include "gui/dialogs/bookmarkdialog.h"
 
 #include "core/bookmarks/bookmarkstore.h"
+#include "core/common/log.h"
 #include "core/store/listqueries.h"
 #include "core/store/resultset.h"
 #include "core/store/schema.h"
@@ -283,6 +284,7 @@ void BookmarkDialog::save()
     }
     if (const Status st = BookmarkStore(w_.db).save(*w_.bookmarkList); !st.ok()) {
         // The disk or a constraint refused it: the reason, not a missing field, is what to tell.
+        LogFailure(QStringLiteral("Bookmark can not be saved"), st.message());
         ReportError(st.message());
         return;
     }
