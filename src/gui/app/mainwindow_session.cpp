@@ -1,6 +1,7 @@
 // The session: choosing a user, logging in, the logged-off state, and the user's settings.
 #include "core/accounts/accounts.h"
 #include "core/install/programfolder.h"
+#include "core/search/keywordhistory.h"
 #include "core/store/resultset.h"
 #include "core/store/schema.h"
 #include "gui/app/application.h"
@@ -191,7 +192,7 @@ UserSettings MainWindow::collectUserSettings() const
     s.height = height();
     s.autoOpenSite = autoOpenSubscribed;
     s.view = view;
-    s.recent = searchDialog->keywordHistory.mid(0, 5);
+    s.recent = KeywordHistory(searchDialog->keywordHistory).stored();
     return s;
 }
 

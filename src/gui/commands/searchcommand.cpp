@@ -2,6 +2,7 @@
 
 #include "core/install/programfolder.h"
 #include "core/platform/inifile.h"
+#include "core/search/websearchengines.h"
 #include "core/store/resultset.h"
 #include "core/store/schema.h"
 #include "gui/app/application.h"
@@ -100,17 +101,15 @@ void SearchCommand::openSearch()
 
 void SearchCommand::SearchWeb()
 {
-    const IniFile ini = Check(IniFile::load(ProgramFolder(w_.programFolder).searchEngines()));
+    const QList<WebSearchEngine> found =
+        Check(WebSearchEngines::load(ProgramFolder(w_.programFolder).searchEngines()));
     const QListWidget* engines = w_.searchDialog->engineList;
     const QString text = w_.searchDialog->webWordsEdit->text().trimmed();
-    const qint64 count = ini.readInteger(QStringLiteral("sum total"), QStringLiteral("count"), 0);
-    for (int i = 0; i < count && i < engines->count(); ++i) {
+    for (int i = 0; i < found.size() && i < engines->count(); ++i) {
         if (engines->item(i)->checkState() != Qt::Checked)
             continue;
-        const QString section = QStringLiteral("engine") + QString::number(i);
         // The text goes in as typed: the engines' own address pieces decide its form.
-        w_.visitCommands->startBrowser(ini.readString(section, QStringLiteral("string1")) + text
-                                       + ini.readString(section, QStringLiteral("string2")));
+        w_.visitCommands->startBrowser(found.at(i).addressFor(text));
     }
 }
 

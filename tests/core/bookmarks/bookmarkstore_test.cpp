@@ -45,6 +45,13 @@ protected:
         list.setParameter(QStringLiteral("child_name"), sub);
         ASSERT_TRUE(list.open().ok());
     }
+    // Adds the entry, which must be stored, and gives its id.
+    qint64 put(const BookmarkEntry& e)
+    {
+        const Result<qint64> id = store.add(e);
+        EXPECT_TRUE(id.ok()) << id.message().toStdString();
+        return id.ok() ? *id : -1;
+    }
     BookmarkStore store{db};
 };
 
@@ -147,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, FlagByIds, ::testing::Values(BookmarkFlag::Marke
 
 TEST_F(Store, AFlagSetThroughTheListStaysInItsRowAndTheDatabase)
 {
-    store.add(Entry(QStringLiteral("a")));
-    store.add(Entry(QStringLiteral("b")));
+    put(Entry(QStringLiteral("a")));
+    put(Entry(QStringLiteral("b")));
     ResultSet list(db, TableInfo::bookmarks());
     openList(list);
     list.moveTo(1);
@@ -161,7 +168,7 @@ TEST_F(Store, AFlagSetThroughTheListStaysInItsRowAndTheDatabase)
 
 TEST_F(Store, ARefusedFlagIsPutBackInTheListAndGivesTheReason)
 {
-    store.add(Entry(QStringLiteral("a")));
+    put(Entry(QStringLiteral("a")));
     ResultSet list(db, TableInfo::bookmarks());
     openList(list);
     refuseWrites();
@@ -190,11 +197,11 @@ TEST_F(Store, AVisitCountsOneAndStampsTheTime)
 
 TEST_F(Store, RenamingOntoAnExistingSubcategoryMergesThem)
 {
-    store.add(Entry(QStringLiteral("a"), QStringLiteral("Daily")));
-    store.add(Entry(QStringLiteral("b"), QStringLiteral("Weekly")));
+    put(Entry(QStringLiteral("a"), QStringLiteral("Daily")));
+    put(Entry(QStringLiteral("b"), QStringLiteral("Weekly")));
     BookmarkEntry elsewhere = Entry(QStringLiteral("c"), QStringLiteral("Daily"));
     elsewhere.user = QStringLiteral("bob");
-    store.add(elsewhere);
+    put(elsewhere);
     ASSERT_TRUE(store.renameSubcategory(QStringLiteral("ann"), QStringLiteral("News"), QStringLiteral("Daily"),
                                         QStringLiteral("Weekly"))
                     .ok());
