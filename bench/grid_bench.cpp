@@ -6,8 +6,8 @@
 #include "floor.h"
 #include "generator.h"
 
+#include "core/search/listqueries.h"
 #include "core/store/connection.h"
-#include "core/store/listqueries.h"
 #include "core/store/resultset.h"
 #include "gui/widgets/bookmarkgrid.h"
 

@@ -10,8 +10,8 @@
 #include "core/exchange/htmlimport.h"
 #include "core/exchange/textformat.h"
 #include "core/exchange/textimport.h"
+#include "core/search/listqueries.h"
 #include "core/store/connection.h"
-#include "core/store/listqueries.h"
 #include "core/store/sqltext.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 #include "floor.h"
 #include "generator.h"
 
+#include "core/search/listqueries.h"
 #include "core/store/connection.h"
-#include "core/store/listqueries.h"
 #include "core/store/resultset.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // against running the same statements through the store without building any menu ("/floor").
 #include "core/platform/launcher.h"
 #include "core/platform/registry.h"
+#include "core/search/listqueries.h"
 #include "core/store/connection.h"
-#include "core/store/listqueries.h"
 #include "core/store/resultset.h"
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/interaction.h"

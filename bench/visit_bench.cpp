@@ -4,8 +4,8 @@
 // ("floor"), which is the least a stored visit can cost.
 #include "generator.h"
 
+#include "core/search/listqueries.h"
 #include "core/store/connection.h"
-#include "core/store/listqueries.h"
 #include "core/store/resultset.h"
 
 #include <benchmark/benchmark.h>

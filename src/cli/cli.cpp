@@ -10,10 +10,12 @@
 #include "core/platform/folderlock.h"
 #include "core/platform/inifile.h"
 #include "core/platform/paths.h"
+#include "core/platform/programfolder.h"
+#include "core/search/listqueries.h"
 #include "core/settings/commonsettings.h"
 #include "core/settings/usersettings.h"
 #include "core/store/connection.h"
-#include "core/store/listqueries.h"
+#include "core/store/schema.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -27,11 +29,6 @@ namespace {
 constexpr int kProgressStep = 2000;  // rows between two progress lines
 
 const char* const kProgramName = "varnelo-cli";
-
-QString administrator()
-{
-    return QStringLiteral("ADMINISTER");
-}
 
 // ---------------------------------------------------------------------------------------------
 // The command table. A command is one entry: its operands, its own options, who must log in,
@@ -289,7 +286,7 @@ QString CheckSearchUsage(const Invocation& in)
 // user's section does not matter here: the order keys come before any colour.
 Result<SortSetting> UserSort(const Session& s)
 {
-    Result<IniFile> ini = IniFile::load(s.programFolder + QLatin1StringView(kSettingsFile));
+    Result<IniFile> ini = IniFile::load(ProgramFolder(s.programFolder).settings());
     if (!ini)
         return ini.error();
     UserSettings settings;
@@ -356,8 +353,8 @@ int RunSearch(Session& s, const Invocation& in)
         s.io.out << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented)) << Qt::flush;
         return Done;
     }
-    const int title = static_cast<int>(table.columns().indexOf(QStringLiteral("name")));
-    const int address = static_cast<int>(table.columns().indexOf(QStringLiteral("address")));
+    const int title = static_cast<int>(table.columns().indexOf(schema::bookmark::kTitle));
+    const int address = static_cast<int>(table.columns().indexOf(schema::bookmark::kAddress));
     for (int r = 0; r < table.rowCount(); ++r)
         s.io.out << OnOneLine(table.value(r, title).toString()) << '\t' << OnOneLine(table.value(r, address).toString())
                  << '\n';
@@ -595,8 +592,8 @@ std::optional<QString> PasswordFromEnvironment()
 // Checks the password as the login dialog does: trimmed, against the user table.
 int LogIn(Session& s, const Command& command)
 {
-    if (command.login == Login::Administrator && s.user.toUpper() != administrator()) {
-        s.fail(QString(command.name + QStringLiteral(" is for the administrator ") + administrator() + u'.'));
+    if (command.login == Login::Administrator && !isAdministrator(s.user)) {
+        s.fail(QString(command.name + QStringLiteral(" is for the administrator ") + kAdministrator + u'.'));
         return LoginRefused;
     }
     const Result<QStringList> users = UserNames(s.db);
@@ -615,7 +612,7 @@ int LogIn(Session& s, const Command& command)
         s.fail(QStringLiteral("No password was given: set VARNELO_PASSWORD or type it when asked."));
         return LoginRefused;
     }
-    const Result<bool> matches = PasswordMatches(s.db, s.user, password->trimmed());
+    const Result<bool> matches = CheckLogin(s.db, s.user, *password);
     if (!matches) {
         s.fail(QString(QStringLiteral("The password cannot be checked: ") + matches.message()));
         return Failed;
@@ -674,7 +671,7 @@ int RunCli(const QStringList& arguments, CliIo& io, const QString& executableFol
         session.fail(st.message());
         return Failed;
     }
-    if (Status st = session.db.open(session.programFolder + QStringLiteral("database.mdb")); !st.ok()) {
+    if (Status st = session.db.open(ProgramFolder(session.programFolder).database()); !st.ok()) {
         session.fail(st.message());
         return Failed;
     }

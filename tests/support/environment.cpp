@@ -10,7 +10,7 @@ namespace varnelo::test {
 
 TestEnvironment::TestEnvironment()
     : savedConfig_(qgetenv("XDG_CONFIG_HOME")), savedRuntime_(qgetenv("XDG_RUNTIME_DIR")),
-      savedData_(qgetenv("XDG_DATA_HOME")), savedHome_(qgetenv("VARNELO_HOME"))
+      savedData_(qgetenv("XDG_DATA_HOME")), savedHome_(qgetenv("VARNELO_HOME")), savedState_(qgetenv("XDG_STATE_HOME"))
 {
     QDir().mkpath(root() + QStringLiteral("config"));
     QDir().mkpath(runtimeFolder());
@@ -20,6 +20,7 @@ TestEnvironment::TestEnvironment()
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root() + QStringLiteral("data")));
     qunsetenv("VARNELO_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateFolder()));
 }
 
 TestEnvironment::~TestEnvironment()
@@ -34,6 +35,7 @@ TestEnvironment::~TestEnvironment()
     restore("XDG_RUNTIME_DIR", savedRuntime_);
     restore("XDG_DATA_HOME", savedData_);
     restore("VARNELO_HOME", savedHome_);
+    restore("XDG_STATE_HOME", savedState_);
 }
 
 void TestEnvironment::install() const

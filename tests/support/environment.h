@@ -23,6 +23,7 @@ public:
     QString programFolder() const { return root() + QStringLiteral("program/"); }  // ends in "/"
     QString registryFile() const { return root() + QStringLiteral("config/varnelo/registry.reg"); }
     QString runtimeFolder() const { return root() + QStringLiteral("runtime/"); }
+    QString stateFolder() const { return root() + QStringLiteral("state/"); }  // $XDG_STATE_HOME: the log
 
     // Lays out a fresh installation in the program folder.
     void install() const;
@@ -34,7 +35,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QByteArray savedConfig_, savedRuntime_, savedData_, savedHome_;
+    QByteArray savedConfig_, savedRuntime_, savedData_, savedHome_, savedState_;
 };
 
 }  // namespace varnelo::test

@@ -1,6 +1,8 @@
 // Window tests run offscreen. Listing the tests must work without a window system.
 #include "gui/app/application.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,5 +18,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     varnelo::Application app(argc, argv);
+    // Nothing a test logs may reach the real home: without a state folder of its own, the run gets one.
+    QTemporaryDir state;
+    if (qEnvironmentVariableIsEmpty("XDG_STATE_HOME"))
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     return RUN_ALL_TESTS();
 }

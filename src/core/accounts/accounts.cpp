@@ -2,6 +2,8 @@
 
 #include "core/store/connection.h"
 #include "core/store/resultset.h"
+#include "core/store/schema.h"
+#include "core/store/sqltext.h"
 
 namespace varnelo {
 
@@ -9,7 +11,7 @@ namespace {
 
 Result<ResultSet*> OpenUsers(ResultSet& users)
 {
-    users.setStatement(QStringLiteral("select qmruser, qmrpassword from dl_table"));
+    users.setStatement(sql::UsersStatement());
     if (Status st = users.open(); !st.ok())
         return st.error();
     return &users;
@@ -22,7 +24,17 @@ Result<bool> PasswordMatches(Connection& db, const QString& user, const QString&
     ResultSet users(db, TableInfo::users());
     if (Result<ResultSet*> open = OpenUsers(users); !open)
         return open.error();
-    return users.locate({QStringLiteral("qmruser"), QStringLiteral("qmrpassword")}, {user, password});
+    return users.locate({schema::user::kName, schema::user::kPassword}, {user, password});
+}
+
+QString TypedPassword(const QString& typed)
+{
+    return typed.trimmed();
+}
+
+Result<bool> CheckLogin(Connection& db, const QString& user, const QString& typedPassword)
+{
+    return PasswordMatches(db, user, TypedPassword(typedPassword));
 }
 
 Result<QStringList> UserNames(Connection& db)
@@ -32,7 +44,7 @@ Result<QStringList> UserNames(Connection& db)
         return open.error();
     QStringList names;
     for (users.first(); !users.eof(); users.next())
-        names << users.text(QStringLiteral("qmruser"));
+        names << users.text(schema::user::kName);
     return names;
 }
 

@@ -2,7 +2,7 @@
 // What the tray menu shows of one user's bookmarks, read from the database without any widget:
 // the categories with their subcategories and first bookmarks, and the first rows of a result list.
 #include "core/common/result.h"
-#include "core/store/listqueries.h"
+#include "core/search/listqueries.h"
 
 #include <QList>
 #include <QString>

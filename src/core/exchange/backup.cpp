@@ -1,5 +1,8 @@
 #include "core/exchange/backup.h"
 
+#include "core/platform/programfolder.h"
+#include "core/store/schema.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +24,7 @@ namespace varnelo {
 namespace {
 
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
-const QString kBookmarkDatabase = QStringLiteral("database.mdb");
+const QString kBookmarkDatabase = ProgramFolder::kDatabase;
 // Hidden names for the files a restore works with; none of them ends in ".mdb" or ".ini", so
 // a backup never packs one that a failed run left behind.
 const QString kStagedPrefix = QStringLiteral(".varnelo-restore-");
@@ -189,8 +192,12 @@ Status CheckDatabase(const QString& file, bool bookmarkDatabase)
                 result = makeError(check.value());
         }
         if (result.ok() && bookmarkDatabase) {
-            const Result<QString> tables = db.text("select count(*) from sqlite_master where type='table' and "
-                                                   "name in ('my_address', 'dl_table')");
+            const QByteArray bookmarkTables =
+                QString(QStringLiteral("select count(*) from sqlite_master where type='table' and name in ('")
+                        + schema::bookmark::kTable + QStringLiteral("', '") + schema::user::kTable
+                        + QStringLiteral("')"))
+                    .toUtf8();
+            const Result<QString> tables = db.text(bookmarkTables.constData());
             if (!tables.ok())
                 result = tables.error();
             else if (tables.value() != QStringLiteral("2"))
@@ -407,7 +414,7 @@ QStringList BackupFileNames(const QString& programFolder)
         QDir(programFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& file : files) {
         const QString name = file.fileName();
-        if (IsDatabaseName(name) || name == QStringLiteral("search.ini") || name == QStringLiteral("myini.ini"))
+        if (IsDatabaseName(name) || name == ProgramFolder::kSearchEngines || name == ProgramFolder::kSettings)
             names << name;
     }
     return names;

@@ -2,6 +2,7 @@
 
 #include "core/exchange/textimport.h"
 #include "core/store/connection.h"
+#include "core/store/schema.h"
 #include "core/store/sqltext.h"
 
 #include <QDateTime>
@@ -10,7 +11,7 @@
 namespace varnelo {
 namespace {
 
-const QString kUser = QStringLiteral("user");
+const QString kUser = schema::bookmark::kUser;
 
 // Every folder and link of the file carries these dates; no column supplies them.
 const QString kCategoryHeading = QStringLiteral("   <DT><H3 FOLDED ADD_DATE=\"954385228\">");
@@ -112,14 +113,14 @@ BookmarkFields BookmarkFieldsAt(const RowTable& rows, int row)
 {
     const Columns c(rows);
     BookmarkFields f;
-    f.category = c.text(row, QStringLiteral("main_name"));
-    f.subcategory = c.text(row, QStringLiteral("child_name"));
-    f.rating = c.text(row, QStringLiteral("mylevel"));
-    f.title = c.text(row, QStringLiteral("name"));
-    f.address = c.text(row, QStringLiteral("address"));
-    if (const QVariant v = c.value(row, QStringLiteral("number")); !v.isNull())
+    f.category = c.text(row, schema::bookmark::kCategory);
+    f.subcategory = c.text(row, schema::bookmark::kSubcategory);
+    f.rating = c.text(row, schema::bookmark::kRating);
+    f.title = c.text(row, schema::bookmark::kTitle);
+    f.address = c.text(row, schema::bookmark::kAddress);
+    if (const QVariant v = c.value(row, schema::bookmark::kVisits); !v.isNull())
         f.visits = v.toLongLong();
-    if (const QVariant v = c.value(row, QStringLiteral("mytime")); !v.isNull()) {
+    if (const QVariant v = c.value(row, schema::bookmark::kVisited); !v.isNull()) {
         QDateTime t = v.typeId() == QMetaType::QDateTime
                           ? v.toDateTime()
                           : QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -128,11 +129,11 @@ BookmarkFields BookmarkFieldsAt(const RowTable& rows, int row)
         if (t.isValid())
             f.visited = t;
     }
-    f.description = c.text(row, QStringLiteral("bz"));
-    f.subscribed = flagAt(c, row, QStringLiteral("yndz"));
-    f.marked = flagAt(c, row, QStringLiteral("yncheck"));
-    f.ynright = flagAt(c, row, QStringLiteral("ynright"));
-    f.other = c.text(row, QStringLiteral("other"));
+    f.description = c.text(row, schema::bookmark::kDescription);
+    f.subscribed = flagAt(c, row, schema::bookmark::kSubscribed);
+    f.marked = flagAt(c, row, schema::bookmark::kMarked);
+    f.ynright = flagAt(c, row, schema::bookmark::kRight);
+    f.other = c.text(row, schema::bookmark::kOther);
     return f;
 }
 
@@ -176,17 +177,17 @@ QString BookmarkHtmlDocument(const RowTable& rows)
     const QString seven(7, u' ');
     const QString eight(8, u' ');
 
-    QString previousCategory = OneLine(c.text(0, QStringLiteral("main_name")));
-    QString previousSubcategory = OneLine(c.text(0, QStringLiteral("child_name")));
+    QString previousCategory = OneLine(c.text(0, schema::bookmark::kCategory));
+    QString previousSubcategory = OneLine(c.text(0, schema::bookmark::kSubcategory));
     categoryHeading(previousCategory);
     line(QStringLiteral("   <DL><p>"));
     subcategoryHeading(previousSubcategory);
     line(QStringLiteral("     <DL><p>"));
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString category = OneLine(c.text(r, QStringLiteral("main_name")));
-        const QString subcategory = OneLine(c.text(r, QStringLiteral("child_name")));
-        const QString address = OneLine(c.text(r, QStringLiteral("address")));
-        const QString title = OneLine(c.text(r, QStringLiteral("name")));
+        const QString category = OneLine(c.text(r, schema::bookmark::kCategory));
+        const QString subcategory = OneLine(c.text(r, schema::bookmark::kSubcategory));
+        const QString address = OneLine(c.text(r, schema::bookmark::kAddress));
+        const QString title = OneLine(c.text(r, schema::bookmark::kTitle));
         if (category == previousCategory && subcategory == previousSubcategory) {
             link(seven, address, title);
         } else if (category == previousCategory) {

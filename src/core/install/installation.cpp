@@ -1,5 +1,6 @@
 #include "core/install/installation.h"
 
+#include "core/platform/programfolder.h"
 #include "core/store/connection.h"
 
 #include <QDir>
@@ -40,7 +41,7 @@ Status LayOutInstallation(const QString& programFolder)
     if (!folder.exists() && !QDir().mkpath(programFolder))
         return makeError(QStringLiteral("Unable to create the program folder %1").arg(programFolder));
 
-    const QString database = folder.filePath(QStringLiteral("database.mdb"));
+    const QString database = folder.filePath(ProgramFolder::kDatabase);
     if (!QFileInfo::exists(database)) {
         Status st = CreateDatabase(database);
         if (!st.ok())

@@ -1,5 +1,7 @@
 #include "core/platform/paths.h"
 
+#include "core/platform/programfolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -22,8 +24,7 @@ QString ResolveProgramFolder(const QString& folderOption, const QString& executa
     const QString home = qEnvironmentVariable("VARNELO_HOME");
     if (!home.isEmpty())
         return WithTrailingSlash(home);
-    if (!executableFolder.isEmpty()
-        && QFileInfo::exists(QDir(executableFolder).filePath(QStringLiteral("database.mdb"))))
+    if (!executableFolder.isEmpty() && QFileInfo::exists(QDir(executableFolder).filePath(ProgramFolder::kDatabase)))
         return WithTrailingSlash(executableFolder);
     return WithTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                              + QStringLiteral("/varnelo"));

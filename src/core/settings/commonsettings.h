@@ -2,16 +2,16 @@
 // The installation-wide settings: the section "common" of "myini.ini".
 #include "core/common/result.h"
 #include "core/platform/inifile.h"
+#include "core/store/schema.h"
 
 #include <QString>
 
 namespace varnelo {
 
-inline constexpr auto kSettingsFile = "myini.ini";
 inline constexpr auto kCommonSection = "common";
 
 struct CommonSettings {
-    QString lastUser = QStringLiteral("ADMINISTER");
+    QString lastUser = schema::user::kAdministrator;
     bool alwaysOnTop = false;
     bool existIcon = true;
     qint64 ieBookmarksNumber = 10;

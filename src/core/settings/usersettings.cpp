@@ -2,6 +2,7 @@
 
 #include "core/settings/colours.h"
 #include "core/settings/scramble.h"
+#include "core/store/schema.h"
 
 #include <limits>
 
@@ -119,7 +120,7 @@ void VisitKeys(Keys& k, Settings& s)
     using L = QLatin1StringView;
     auto& v = s.view;
     k.flag(L("newbrowser"), s.newBrowser);
-    k.text(L("field"), s.field, QStringLiteral("mylevel"));
+    k.text(L("field"), s.field, schema::bookmark::kRating);
     k.text(L("order"), s.order, QStringLiteral("desc"));
     k.flag(L("last record"), s.lastRecord);
     k.integer(L("latest"), s.latest);

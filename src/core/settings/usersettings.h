@@ -4,6 +4,7 @@
 // desktop colour) so that a desktop colour stays one when written back.
 #include "core/common/result.h"
 #include "core/platform/inifile.h"
+#include "core/store/schema.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,7 +63,7 @@ struct UserSettings {
     bool autoLogin = false;  // "auto"
     QString password;        // plain text; "password" holds it scrambled with the section name as key
     bool newBrowser = true;  // "newbrowser"
-    QString field = QStringLiteral("mylevel");             // "field"; empty reads as "mylevel"
+    QString field = schema::bookmark::kRating;             // "field"; empty reads as "mylevel"
     QString order = QStringLiteral("desc");                // "order"; empty reads as "desc"
     bool lastRecord = false;                               // "last record"
     int latest = 5;                                        // "latest"

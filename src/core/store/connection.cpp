@@ -1,5 +1,6 @@
 #include "core/store/connection.h"
 
+#include "core/store/schema.h"
 #include "core/store/sqltext.h"
 #include "core/store/textfunctions.h"
 
@@ -338,8 +339,8 @@ Status CreateDatabase(const QString& file)
                 ok = ok && q.exec(statement);
             ok = ok && q.prepare(sql::InsertUserStatement());
             if (ok) {
-                q.bindValue(QStringLiteral(":qmruser"), QStringLiteral("ADMINISTER"));
-                q.bindValue(QStringLiteral(":qmrpassword"), QString(QLatin1String("")));
+                q.bindValue(u':' + schema::user::kName, QString(schema::user::kAdministrator));
+                q.bindValue(u':' + schema::user::kPassword, QString(QLatin1String("")));
                 ok = q.exec();
             }
             ok = ok && db.commit();

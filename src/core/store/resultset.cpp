@@ -1,6 +1,7 @@
 #include "core/store/resultset.h"
 
 #include "core/store/connection.h"
+#include "core/store/schema.h"
 #include "core/store/sqltext.h"
 
 #include <QSqlError>
@@ -27,18 +28,16 @@ bool isEmptyValue(const QVariant& v)
 
 TableInfo TableInfo::bookmarks()
 {
-    return {QStringLiteral("my_address"),
-            {QStringLiteral("id")},
-            {QStringLiteral("user"), QStringLiteral("main_name"), QStringLiteral("child_name"), QStringLiteral("name"),
-             QStringLiteral("address")},
-            QStringLiteral("id")};
+    namespace B = schema::bookmark;
+    return {B::kTable, {B::kId}, {B::kUser, B::kCategory, B::kSubcategory, B::kTitle, B::kAddress}, B::kId};
 }
 
 TableInfo TableInfo::users()
 {
-    return {QStringLiteral("dl_table"),
-            {QStringLiteral("qmruser"), QStringLiteral("qmrpassword")},
-            {QStringLiteral("qmruser")},
+    namespace U = schema::user;
+    return {U::kTable,
+            {U::kName, U::kPassword},
+            {U::kName},
             QString()};
 }
 
@@ -254,17 +253,27 @@ void ResultSet::setValue(const QString& column, const QVariant& value)
     changed_[static_cast<size_t>(i)] = true;
 }
 
+QStringList ResultSet::missingRequiredColumns() const
+{
+    QStringList missing;
+    if (state_ != State::Edit && state_ != State::Insert)
+        return missing;
+    for (const QString& required : table_.requiredColumns) {
+        const int i = columnIndex(required);
+        if (i < 0 || isEmptyValue(buffer_.at(i)))
+            missing << required;
+    }
+    return missing;
+}
+
 Status ResultSet::post()
 {
     if (state_ != State::Edit && state_ != State::Insert)
         return {};
     if (table_.name.isEmpty())
         return makeError(QStringLiteral("This list cannot be changed."));
-    for (const QString& required : table_.requiredColumns) {
-        const int i = columnIndex(required);
-        if (i < 0 || isEmptyValue(buffer_.at(i)))
-            return makeError(QStringLiteral("Field '%1' requires a value.").arg(required));
-    }
+    if (const QStringList missing = missingRequiredColumns(); !missing.isEmpty())
+        return makeError(QStringLiteral("Field '%1' requires a value.").arg(missing.first()));
 
     QStringList written;
     const QStringList& columns = rows_.columns();

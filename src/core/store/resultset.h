@@ -73,6 +73,9 @@ public:
     void append();
     Status edit();
     void setValue(const QString& column, const QVariant& value);
+    // The table's required columns that the row being edited or inserted leaves empty; post
+    // refuses such a row.
+    QStringList missingRequiredColumns() const;
     Status post();
     void cancel();
 

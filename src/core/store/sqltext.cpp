@@ -1,8 +1,13 @@
 #include "core/store/sqltext.h"
 
+#include "core/store/schema.h"
+
 #include <QRegularExpression>
 
 namespace varnelo::sql {
+
+namespace B = schema::bookmark;
+namespace U = schema::user;
 
 QString QuoteText(const QString& value)
 {
@@ -77,9 +82,9 @@ QString UpdateStatement(const QString& table, const QStringList& columns, const 
 QString RenameSubcategoryStatement(const QString& user, const QString& category, const QString& oldName,
                                    const QString& newName)
 {
-    return QStringLiteral("update my_address  set child_name=") + QuoteText(newName) + QStringLiteral(" WHERE user=")
-           + QuoteText(user) + QStringLiteral(" and main_name=") + QuoteText(category)
-           + QStringLiteral(" and  child_name=") + QuoteText(oldName);
+    return QStringLiteral("update ") + B::kTable + QStringLiteral("  set ") + B::kSubcategory + u'=' + QuoteText(newName)
+           + QStringLiteral(" WHERE ") + B::kUser + u'=' + QuoteText(user) + QStringLiteral(" and ") + B::kCategory
+           + u'=' + QuoteText(category) + QStringLiteral(" and  ") + B::kSubcategory + u'=' + QuoteText(oldName);
 }
 
 QString DeleteBookmarksStatement(const QList<qint64>& ids)
@@ -88,64 +93,95 @@ QString DeleteBookmarksStatement(const QList<qint64>& ids)
     numbers.reserve(ids.size());
     for (qint64 id : ids)
         numbers << QString::number(id);
-    return QStringLiteral("DELETE FROM my_address WHERE id in (") + numbers.join(u',') + u')';
+    return QStringLiteral("DELETE FROM ") + B::kTable + QStringLiteral(" WHERE ") + B::kId + QStringLiteral(" in (")
+           + numbers.join(u',') + u')';
 }
 
 QString FlaggedAddressesStatement(const QString& user, const QString& column)
 {
-    return QStringLiteral("select  user,address,yndz from my_address where (user=") + QuoteText(user)
-           + QStringLiteral(") and (") + column + QStringLiteral("=True)");
+    return QStringLiteral("select  ") + B::kUser + u',' + B::kAddress + u',' + B::kSubscribed + QStringLiteral(" from ")
+           + B::kTable + QStringLiteral(" where (") + B::kUser + u'=' + QuoteText(user) + QStringLiteral(") and (") + column
+           + QStringLiteral("=True)");
 }
 
 QString BookmarkInsertStatement(bool everyColumn)
 {
-    if (everyColumn)
-        return QStringLiteral(
-            "insert into my_address (user, main_name, child_name, mylevel, name, address, number, mytime, bz, "
-            "yndz, yncheck, ynright, other) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    return QStringLiteral("insert into my_address (user, main_name, child_name, name, address, mylevel, mytime) "
-                          "values (?, ?, ?, ?, ?, ?, ?)");
+    const QStringList columns =
+        everyColumn ? QStringList{B::kUser, B::kCategory, B::kSubcategory, B::kRating, B::kTitle, B::kAddress, B::kVisits,
+                                  B::kVisited, B::kDescription, B::kSubscribed, B::kMarked, B::kRight, B::kOther}
+                    : QStringList{B::kUser, B::kCategory, B::kSubcategory, B::kTitle, B::kAddress, B::kRating, B::kVisited};
+    const QStringList marks(columns.size(), QStringLiteral("?"));
+    return QStringLiteral("insert into ") + B::kTable + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+           + QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + u')';
 }
+
+namespace {
+
+// "name varchar(size) [not null] check (length(name) <= size)"
+QString TextColumn(QLatin1StringView name, int size, bool required)
+{
+    const QString n = QString::number(size);
+    return name + QStringLiteral(" varchar(") + n + u')' + (required ? QStringLiteral(" not null") : QString())
+           + QStringLiteral(" check (length(") + name + QStringLiteral(") <= ") + n + u')';
+}
+
+QString IndexStatement(const QString& suffix, const QStringList& columns)
+{
+    return QStringLiteral("create index if not exists ") + B::kTable + u'_' + suffix + QStringLiteral(" on ") + B::kTable
+           + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + u')';
+}
+
+}  // namespace
 
 QStringList SchemaStatements()
 {
     // Lengths are checked by the engine as the declared sizes promise; booleans are 0/1,
     // times are text "yyyy-MM-dd hh:mm:ss" so that ordering by them is chronological.
+    const QStringList bookmarkColumns = {
+        B::kId + QStringLiteral(" integer primary key autoincrement"),
+        TextColumn(B::kUser, 20, true),
+        TextColumn(B::kCategory, 60, true),
+        TextColumn(B::kSubcategory, 50, true),
+        TextColumn(B::kTitle, 100, true),
+        TextColumn(B::kAddress, 200, true),
+        TextColumn(B::kDescription, 80, false),
+        TextColumn(B::kRating, 20, false),
+        B::kVisits + QStringLiteral(" integer"),
+        B::kVisited + QStringLiteral(" datetime"),
+        B::kSubscribed + QStringLiteral(" integer default 0"),
+        B::kMarked + QStringLiteral(" integer default 0"),
+        B::kRight + QStringLiteral(" integer default 0"),
+        TextColumn(B::kOther, 20, false),
+    };
+    const QStringList userColumns = {TextColumn(U::kName, 20, false), TextColumn(U::kPassword, 20, false)};
     return {
-        QStringLiteral("create table if not exists my_address ("
-                       "id integer primary key autoincrement, "
-                       "user varchar(20) not null check (length(user) <= 20), "
-                       "main_name varchar(60) not null check (length(main_name) <= 60), "
-                       "child_name varchar(50) not null check (length(child_name) <= 50), "
-                       "name varchar(100) not null check (length(name) <= 100), "
-                       "address varchar(200) not null check (length(address) <= 200), "
-                       "bz varchar(80) check (length(bz) <= 80), "
-                       "mylevel varchar(20) check (length(mylevel) <= 20), "
-                       "number integer, "
-                       "mytime datetime, "
-                       "yndz integer default 0, "
-                       "yncheck integer default 0, "
-                       "ynright integer default 0, "
-                       "other varchar(20) check (length(other) <= 20))"),
-        QStringLiteral("create table if not exists dl_table ("
-                       "qmruser varchar(20) check (length(qmruser) <= 20), "
-                       "qmrpassword varchar(20) check (length(qmrpassword) <= 20))"),
-        QStringLiteral("create index if not exists my_address_list on my_address (user, main_name, child_name)"),
-        QStringLiteral("create index if not exists my_address_name on my_address (user, name)"),
-        QStringLiteral("create index if not exists my_address_address on my_address (user, address)"),
-        QStringLiteral("create index if not exists my_address_time on my_address (user, mytime)"),
+        QStringLiteral("create table if not exists ") + B::kTable + QStringLiteral(" (")
+            + bookmarkColumns.join(QStringLiteral(", ")) + u')',
+        QStringLiteral("create table if not exists ") + U::kTable + QStringLiteral(" (")
+            + userColumns.join(QStringLiteral(", ")) + u')',
+        IndexStatement(QStringLiteral("list"), {B::kUser, B::kCategory, B::kSubcategory}),
+        IndexStatement(QStringLiteral("name"), {B::kUser, B::kTitle}),
+        IndexStatement(QStringLiteral("address"), {B::kUser, B::kAddress}),
+        IndexStatement(QStringLiteral("time"), {B::kUser, B::kVisited}),
     };
 }
 
 QString InsertUserStatement()
 {
-    return InsertStatement(QStringLiteral("dl_table"), {QStringLiteral("qmruser"), QStringLiteral("qmrpassword")});
+    return InsertStatement(U::kTable, {U::kName, U::kPassword});
+}
+
+QString UsersStatement()
+{
+    return QStringLiteral("select ") + U::kName + QStringLiteral(", ") + U::kPassword + QStringLiteral(" from ")
+           + U::kTable;
 }
 
 QString ExportChoicesStatement()
 {
-    return QStringLiteral(
-        "select distinct main_name, child_name from my_address where user=:user order by main_name, child_name");
+    return QStringLiteral("select distinct ") + B::kCategory + QStringLiteral(", ") + B::kSubcategory
+           + QStringLiteral(" from ") + B::kTable + QStringLiteral(" where ") + B::kUser + QStringLiteral("=:")
+           + B::kUser + QStringLiteral(" order by ") + B::kCategory + QStringLiteral(", ") + B::kSubcategory;
 }
 
 namespace {
@@ -155,8 +191,9 @@ namespace {
 QString AnyChoice(int first, int last)
 {
     if (first == last)
-        return QString(QStringLiteral("(main_name=:p") + QString::number(2 * first)
-                       + QStringLiteral(" and child_name=:p") + QString::number(2 * first + 1) + u')');
+        return QString(u'(' + B::kCategory + QStringLiteral("=:p") + QString::number(2 * first)
+                       + QStringLiteral(" and ") + B::kSubcategory + QStringLiteral("=:p")
+                       + QString::number(2 * first + 1) + u')');
     const int middle = first + (last - first) / 2;
     return QString(u'(' + AnyChoice(first, middle) + QStringLiteral(" or ") + AnyChoice(middle + 1, last) + u')');
 }
@@ -165,11 +202,13 @@ QString AnyChoice(int first, int last)
 
 QString ExportRowsStatement(int choiceCount)
 {
-    QString text = QStringLiteral("select * from my_address where user=:user");
+    QString text = QStringLiteral("select * from ") + B::kTable + QStringLiteral(" where ") + B::kUser
+                   + QStringLiteral("=:") + B::kUser;
     if (choiceCount > 0)
         text += QString(QStringLiteral(" and ") + AnyChoice(0, choiceCount - 1));
     // The id keeps the rows of one subcategory in the order they were stored.
-    text += QStringLiteral(" order by main_name, child_name, id");
+    text += QString(QStringLiteral(" order by ") + B::kCategory + QStringLiteral(", ") + B::kSubcategory
+                    + QStringLiteral(", ") + B::kId);
     return text;
 }
 

@@ -42,6 +42,7 @@ QString BookmarkInsertStatement(bool everyColumn);
 // The tables of the bookmark database, as first created.
 QStringList SchemaStatements();
 QString InsertUserStatement();  // parameters :qmruser, :qmrpassword
+QString UsersStatement();       // every user with its password
 
 // The distinct categories and subcategories of the user (:user), in order.
 QString ExportChoicesStatement();

@@ -1,10 +1,14 @@
 #include "gui/app/mainwindow.h"
 
+#include "core/accounts/administrator.h"
 #include "core/install/installation.h"
 #include "core/platform/inifile.h"
 #include "core/platform/launcher.h"
+#include "core/platform/programfolder.h"
 #include "core/platform/registry.h"
 #include "core/store/resultset.h"
+#include "core/store/schema.h"
+#include "core/store/sqltext.h"
 #include "gui/app/application.h"
 #include "gui/commands/searchcommand.h"
 #include "gui/dialogs/bookmarkdialog.h"
@@ -39,12 +43,11 @@ namespace varnelo {
 namespace {
 
 const QString kRegistryKey = QStringLiteral("software\\varnelo\\reg");
-const QString kAdministrator = QStringLiteral("ADMINISTER");
 constexpr int kResultTabMark = 1;
 
 QString settingsPath(const QString& folder)
 {
-    return folder + QString::fromLatin1(kSettingsFile);
+    return ProgramFolder(folder).settings();
 }
 
 QToolButton* flatButton(QWidget* parent, const QString& name, Picture picture, const QString& hint)
@@ -94,7 +97,7 @@ void MainWindow::createDataObjects()
     bookmarkList->setObjectName(QStringLiteral("bookmarkList"));
     categoryList->setStatement(CategoryListStatement());
     subcategoryList->setStatement(SubcategoryListStatement());
-    userTable->setStatement(QStringLiteral("select qmruser, qmrpassword from dl_table"));
+    userTable->setStatement(sql::UsersStatement());
     PrepareInitialUrlQuery(*bookmarkList);
 }
 
@@ -248,11 +251,11 @@ void MainWindow::openProgramFolder()
 {
     createTray();
     programFolder = services_.programFolder;
-    helpFolder = programFolder + QStringLiteral("help/");
+    helpFolder = ProgramFolder(programFolder).helpFolder();
 
     if (Status st = LayOutInstallation(programFolder); !st.ok())
         handleError(st.message());
-    else if (Status open = db.open(programFolder + QStringLiteral("database.mdb")); !open.ok())
+    else if (Status open = db.open(ProgramFolder(programFolder).database()); !open.ok())
         handleError(open.message());
 
     loadCommonSettings();
@@ -263,7 +266,7 @@ void MainWindow::createStartWindows()
     if (ended_)
         return;
     searchDialog = new SearchDialog(this);
-    searchDialog->loadEngines(programFolder + QStringLiteral("search.ini"));
+    searchDialog->loadEngines(ProgramFolder(programFolder).searchEngines());
     // Its messages stand 10 pixels right of the window and 15 below the dialog's top.
     searchDialog->showError = [this](const QString& text) {
         showMessageAt(text, MessageKind::Error, 10, searchDialog->frameGeometry().top() - frameGeometry().top() + 15);
@@ -533,7 +536,7 @@ void MainWindow::onFirstShown()
 void MainWindow::fillUserBox()
 {
     QStringList users;
-    const Status st = db.isOpen() ? FillListFromColumn(users, *userTable, QStringLiteral("qmruser")) : Status();
+    const Status st = db.isOpen() ? FillListFromColumn(users, *userTable, schema::user::kName) : Status();
     userTable->close();
     userBox->clear();
     userBox->addItems(users);
@@ -566,7 +569,7 @@ void MainWindow::runFirstStartActions()
 
 bool MainWindow::checkBrowser()
 {
-    const QString found = services_.launcher->findBrowser(programFolder + QStringLiteral("readme_update.htm"));
+    const QString found = services_.launcher->findBrowser(ProgramFolder(programFolder).readme());
     if (!found.isEmpty()) {
         browserPath = found;
         return true;
@@ -622,7 +625,7 @@ void MainWindow::exitProgram()
         Check(saveSettings());
         saveEngineSelection();
     }
-    QFile::remove(programFolder + QStringLiteral("exchange_bookmark.txt"));
+    QFile::remove(ProgramFolder(programFolder).exchangeFile());
     endProgram(0);
 }
 
@@ -638,7 +641,7 @@ void MainWindow::endProgram(int exitCode)
 void MainWindow::removeResultFile()
 {
     if (!common.existIcon)
-        QFile::remove(programFolder + QStringLiteral("result.ini"));
+        QFile::remove(ProgramFolder(programFolder).resultFile());
 }
 
 // --- steps of features still to come -------------------------------------------------------------
@@ -656,7 +659,7 @@ void MainWindow::leaveFillFormMode() {}
 
 void MainWindow::saveEngineSelection()
 {
-    Check(searchDialog->saveEngineSelection(programFolder + QStringLiteral("search.ini")));
+    Check(searchDialog->saveEngineSelection(ProgramFolder(programFolder).searchEngines()));
 }
 
 void MainWindow::openSearch()

@@ -1,9 +1,9 @@
 #pragma once
 // The main window: owns the connection, the data objects, the view state and the start
 // windows, and wires the subsystems together. Their behaviour lives in their own folders.
+#include "core/search/listqueries.h"
 #include "core/settings/commonsettings.h"
 #include "core/store/connection.h"
-#include "core/store/listqueries.h"
 #include "gui/dialogs/interaction.h"
 #include "gui/widgets/viewlook.h"
 

@@ -1,6 +1,9 @@
 // The session: choosing a user, logging in, the logged-off state, and the user's settings.
 #include "core/accounts/accounts.h"
+#include "core/platform/programfolder.h"
+#include "core/search/keywordhistory.h"
 #include "core/store/resultset.h"
+#include "core/store/schema.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/logindialog.h"
@@ -23,14 +26,14 @@ namespace {
 
 QString settingsFile(const QString& folder)
 {
-    return folder + QString::fromLatin1(kSettingsFile);
+    return ProgramFolder(folder).settings();
 }
 
 // The recent list also carries bookmarks never visited (they sort last); a result made of
 // only those is no list of recent visits.
 bool HasVisitedRow(const ResultSet& list)
 {
-    const int time = list.columnIndex(QStringLiteral("mytime"));
+    const int time = list.columnIndex(schema::bookmark::kVisited);
     for (int row = 0; row < list.recordCount(); ++row)
         if (!list.valueAt(row, time).isNull())
             return true;
@@ -83,11 +86,11 @@ void MainWindow::showLoginDialog()
         enterLoggedOffState(false);
         return;
     }
-    Check(db.open(programFolder + QStringLiteral("database.mdb")));
-    userPassword = dialog.passwordEdit->text().trimmed();
+    Check(db.open(ProgramFolder(programFolder).database()));
+    userPassword = TypedPassword(dialog.passwordEdit->text());
     autoLogin = dialog.autoLoginBox->isChecked();
     setMenuCheck(autoLoginAction, autoLogin);
-    if (!PasswordMatches(currentUser, userPassword)) {
+    if (!Check(CheckLogin(db, currentUser, dialog.passwordEdit->text()))) {
         pendingTitle.clear();
         setCommandsEnabled(false);
         services_.interaction->beep();
@@ -189,7 +192,7 @@ UserSettings MainWindow::collectUserSettings() const
     s.height = height();
     s.autoOpenSite = autoOpenSubscribed;
     s.view = view;
-    s.recent = searchDialog->keywordHistory.mid(0, 5);
+    s.recent = KeywordHistory(searchDialog->keywordHistory).stored();
     return s;
 }
 

@@ -1,7 +1,8 @@
 // The main window's views: category tabs, subcategory bar, the grid's record change, its
 // context menu and sorting.
+#include "core/bookmarks/bookmarkstore.h"
 #include "core/store/resultset.h"
-#include "core/store/sqltext.h"
+#include "core/store/schema.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/nameinputdialog.h"
@@ -59,7 +60,7 @@ void MainWindow::applyViewSettings()
 void MainWindow::fillCategoryTabs()
 {
     categoryList->close();
-    categoryList->setParameter(QStringLiteral("user"), currentUser);
+    categoryList->setParameter(schema::bookmark::kUser, currentUser);
     Check(categoryList->open());
     subcategoryBar->hide();
     bookmarkGrid->hide();
@@ -70,7 +71,7 @@ void MainWindow::fillCategoryTabs()
     }
     const QSignalBlocker quiet(categoryTabs);
     for (categoryList->first(); !categoryList->eof(); categoryList->next())
-        categoryTabs->addTab(categoryList->text(QStringLiteral("main_name")).trimmed());
+        categoryTabs->addTab(categoryList->text(schema::bookmark::kCategory).trimmed());
 }
 
 void MainWindow::selectRememberedCategory()
@@ -106,8 +107,8 @@ void MainWindow::showCategory()
     const QString category = categoryTabs->tabText(categoryTabs->currentIndex());
     BuildListQuery(*bookmarkList, ViewMode::Subcategory, currentUser, sort, searchDialog->inputs);
     subcategoryList->close();
-    subcategoryList->setParameter(QStringLiteral("user"), currentUser);
-    subcategoryList->setParameter(QStringLiteral("main_name"), category);
+    subcategoryList->setParameter(schema::bookmark::kUser, currentUser);
+    subcategoryList->setParameter(schema::bookmark::kCategory, category);
     Check(subcategoryList->open());
     subcategoryBar->clear();
     if (subcategoryList->isEmpty())
@@ -134,7 +135,7 @@ void MainWindow::showCategory()
 void MainWindow::buildSubcategoryButtons()
 {
     for (subcategoryList->first(); !subcategoryList->eof(); subcategoryList->next())
-        subcategoryBar->addButtonInFront(subcategoryList->text(QStringLiteral("child_name")));
+        subcategoryBar->addButtonInFront(subcategoryList->text(schema::bookmark::kSubcategory));
 }
 
 void MainWindow::showSubcategory()
@@ -143,14 +144,14 @@ void MainWindow::showSubcategory()
     if (!pressed)
         return;
     bookmarkList->close();
-    bookmarkList->setParameter(QStringLiteral("user"), currentUser);
-    bookmarkList->setParameter(QStringLiteral("main_name"), categoryTabs->tabText(categoryTabs->currentIndex()));
-    bookmarkList->setParameter(QStringLiteral("child_name"), subcategoryBar->caption(pressed).trimmed());
+    bookmarkList->setParameter(schema::bookmark::kUser, currentUser);
+    bookmarkList->setParameter(schema::bookmark::kCategory, categoryTabs->tabText(categoryTabs->currentIndex()));
+    bookmarkList->setParameter(schema::bookmark::kSubcategory, subcategoryBar->caption(pressed).trimmed());
     Check(bookmarkList->open());
 
     bookmarkList->disableControls();
     if (!rememberedCategory.isEmpty()) {
-        if (!bookmarkList->locate({QStringLiteral("name"), QStringLiteral("address")},
+        if (!bookmarkList->locate({schema::bookmark::kTitle, schema::bookmark::kAddress},
                                   {rememberedTitle, rememberedAddress}))
             bookmarkList->first();
         rememberedCategory.clear();
@@ -174,8 +175,8 @@ void MainWindow::renameSubcategory(QToolButton* button)
     const QString newName = nameDialog->nameEdit->text().trimmed();
     if (newName.isEmpty() || newName.compare(oldName, Qt::CaseInsensitive) == 0)
         return;
-    Check(db.execute(sql::RenameSubcategoryStatement(currentUser, categoryTabs->tabText(categoryTabs->currentIndex()),
-                                                     oldName, newName)));
+    Check(BookmarkStore(db).renameSubcategory(currentUser, categoryTabs->tabText(categoryTabs->currentIndex()),
+                                              oldName, newName));
     subcategoryBar->setCaption(button, newName + u' ');
 }
 
@@ -215,14 +216,14 @@ void MainWindow::bookmarkRowChanged()
         const QString position =
             QString::number(bookmarkList->recNo()) + u'/' + QString::number(bookmarkList->recordCount());
         const QString where = resultTabSelected() ? QStringLiteral("SEARCH RESULT")
-                                                  : asciiUpper(bookmarkList->text(QStringLiteral("child_name")));
+                                                  : asciiUpper(bookmarkList->text(schema::bookmark::kSubcategory));
         setCaption(QString::fromLatin1(kVersionLabel) + QStringLiteral("  Current/Total: ") + position
                    + QStringLiteral(" in ") + where);
 
-        const QString address = bookmarkList->text(QStringLiteral("address"));
+        const QString address = bookmarkList->text(schema::bookmark::kAddress);
         if (view.showNoteHint) {
-            const QString description = bookmarkList->text(QStringLiteral("bz")).trimmed();
-            const QVariant visits = bookmarkList->value(QStringLiteral("number"));
+            const QString description = bookmarkList->text(schema::bookmark::kDescription).trimmed();
+            const QVariant visits = bookmarkList->value(schema::bookmark::kVisits);
             gridHint = address + u'\r' + (description.isEmpty() ? QString() : description + u'\r')
                        + QStringLiteral("Double-click it to browse, C/T:") + position + QStringLiteral(", NO:")
                        + (visits.isNull() ? QString() : visits.toString()) + u'\r'
@@ -242,10 +243,10 @@ void MainWindow::prepareGridMenu()
 {
     GridMenu& m = *gridMenu;
     const bool hasRow = bookmarkList->isOpen() && bookmarkList->recordCount() > 0;
-    m.subscribeAction->setText(hasRow && bookmarkList->boolean(QStringLiteral("yndz"))
+    m.subscribeAction->setText(hasRow && bookmarkList->boolean(schema::bookmark::kSubscribed)
                                    ? QStringLiteral("U&nsubscribe to Sites")
                                    : QStringLiteral("Sub&scribe to Sites"));
-    m.markAction->setText(hasRow && bookmarkList->boolean(QStringLiteral("yncheck"))
+    m.markAction->setText(hasRow && bookmarkList->boolean(schema::bookmark::kMarked)
                               ? QStringLiteral("Und&o Mark Bookmarks")
                               : QStringLiteral("&Mark Bookmarks"));
     m.fillFormAction->setText(fillFormMode ? QStringLiteral("Restore Noraml Window")
@@ -259,8 +260,8 @@ void MainWindow::prepareGridMenu()
     m.pasteAction->setVisible(m.cutAction->isVisible());
     m.pasteAction->setEnabled(!pasteBuffer.isEmpty());
 
-    QAction* field = sort.field == u"name"     ? m.sortByTitleAction
-                     : sort.field == u"number" ? m.sortByVisitsAction
+    QAction* field = sort.field == schema::bookmark::kTitle  ? m.sortByTitleAction
+                     : sort.field == schema::bookmark::kVisits ? m.sortByVisitsAction
                                                : m.sortByRatingAction;
     m.setSortChecks(field, sort.order == u"asc" ? m.ascendingAction : m.descendingAction);
 }
@@ -268,9 +269,9 @@ void MainWindow::prepareGridMenu()
 void MainWindow::sortEntryChosen(QAction* item)
 {
     switch (item->data().toInt()) {
-    case 31: sort.field = QStringLiteral("mylevel"); break;
-    case 32: sort.field = QStringLiteral("name"); break;
-    case 33: sort.field = QStringLiteral("number"); break;
+    case 31: sort.field = schema::bookmark::kRating; break;
+    case 32: sort.field = schema::bookmark::kTitle; break;
+    case 33: sort.field = schema::bookmark::kVisits; break;
     case 34: sort.order = QStringLiteral("asc"); break;
     case 35: sort.order = QStringLiteral("desc"); break;
     default: return;
@@ -284,9 +285,9 @@ void MainWindow::sortEntryChosen(QAction* item)
         QToolButton* pressed = subcategoryBar->leftmostPressed();
         if (!pressed)
             return;
-        bookmarkList->setParameter(QStringLiteral("user"), currentUser);
-        bookmarkList->setParameter(QStringLiteral("main_name"), categoryTabs->tabText(categoryTabs->currentIndex()));
-        bookmarkList->setParameter(QStringLiteral("child_name"), subcategoryBar->caption(pressed).trimmed());
+        bookmarkList->setParameter(schema::bookmark::kUser, currentUser);
+        bookmarkList->setParameter(schema::bookmark::kCategory, categoryTabs->tabText(categoryTabs->currentIndex()));
+        bookmarkList->setParameter(schema::bookmark::kSubcategory, subcategoryBar->caption(pressed).trimmed());
         Check(bookmarkList->open());
     }
     bookmarkGrid->setFocus();

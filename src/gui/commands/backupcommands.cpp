@@ -1,7 +1,10 @@
 #include "gui/commands/backupcommands.h"
 
+#include "core/accounts/administrator.h"
+#include "core/common/log.h"
 #include "core/exchange/backup.h"
 #include "core/platform/inifile.h"
+#include "core/platform/programfolder.h"
 #include "core/settings/commonsettings.h"
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
@@ -41,7 +44,7 @@ public:
     Status resume()
     {
         resumed_ = true;
-        if (Status st = w_.db.open(w_.programFolder + QStringLiteral("database.mdb")); !st.ok())
+        if (Status st = w_.db.open(ProgramFolder(w_.programFolder).database()); !st.ok())
             return st;
         if (categoriesOpen_) {
             if (Status st = w_.categoryList->open(); !st.ok())
@@ -97,7 +100,7 @@ Status BackupCommands::rememberFolder(const QString& archive)
     w_.common.backupRestorePath = FolderOf(archive);
     // Only this key changes: the other common settings in the file stay as they are (after a
     // restore they are the restored ones).
-    Result<IniFile> loaded = IniFile::load(w_.programFolder + QString::fromLatin1(kSettingsFile));
+    Result<IniFile> loaded = IniFile::load(ProgramFolder(w_.programFolder).settings());
     if (!loaded.ok())
         return loaded.error();
     IniFile ini = std::move(loaded).value();
@@ -128,6 +131,7 @@ void BackupCommands::backupAllUsers()
         remembered = rememberFolder(archive);
         w_.showMessageAt(QStringLiteral("Backup Bookmarks succeeds"), MessageKind::Information, 10, 20);
     } else {
+        LogFailure(QStringLiteral("Backup Bookmarks fails"), packed.message());
         w_.showMessageAt(QStringLiteral("Backup Bookmarks fails"), MessageKind::Error, 10, 20);
     }
     Check(reopened);
@@ -136,7 +140,7 @@ void BackupCommands::backupAllUsers()
 
 void BackupCommands::restoreAllUsers()
 {
-    if (w_.currentUser.toUpper() != QStringLiteral("ADMINISTER")) {
+    if (!isAdministrator(w_.currentUser)) {
         w_.showMessageAt(QStringLiteral("Only Administer can execute \r  this Restore Operation"), MessageKind::Error,
                          10, 40);
         return;
@@ -158,17 +162,18 @@ void BackupCommands::restoreAllUsers()
         remembered = rememberFolder(archive);
         // The restored common settings replace the ones in memory, or the next save would
         // write the old ones over them.
-        if (Result<IniFile> ini = IniFile::load(w_.programFolder + QString::fromLatin1(kSettingsFile)); ini.ok())
+        if (Result<IniFile> ini = IniFile::load(ProgramFolder(w_.programFolder).settings()); ini.ok())
             w_.common = CommonSettings::read(ini.value());
         // The engines listed in the search dialog come from the restored file too.
-        if (outcome.restored.contains(QStringLiteral("search.ini")))
-            w_.searchDialog->loadEngines(w_.programFolder + QStringLiteral("search.ini"));
+        if (outcome.restored.contains(ProgramFolder::kSearchEngines))
+            w_.searchDialog->loadEngines(ProgramFolder(w_.programFolder).searchEngines());
         w_.showMessageAt(QStringLiteral("Restore Bookmarks succeeds"), MessageKind::Information, 5, 20);
         break;
     case RestoreResult::InvalidArchive:
         w_.showMessageAt(QStringLiteral("Invalid backup file"), MessageKind::Error, 10, 20);
         break;
     case RestoreResult::Failed:
+        LogFailure(QStringLiteral("Restore bookmarks fails!"), outcome.message);
         w_.showMessageAt(QStringLiteral("Restore bookmarks fails!"), MessageKind::Error, 10, 20);
         break;
     }

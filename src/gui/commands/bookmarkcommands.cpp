@@ -1,7 +1,8 @@
 #include "gui/commands/bookmarkcommands.h"
 
+#include "core/bookmarks/bookmarkstore.h"
 #include "core/store/resultset.h"
-#include "core/store/sqltext.h"
+#include "core/store/schema.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
 #include "gui/widgets/bookmarkgrid.h"
@@ -83,10 +84,10 @@ void BookmarkCommands::deleteChosen()
 
     QList<qint64> ids;
     forEachActedOnRow([&] {
-        ids << list.integer(QStringLiteral("id"));
+        ids << list.integer(schema::bookmark::kId);
         return true;
     });
-    Check(w_.db.execute(sql::DeleteBookmarksStatement(ids)));
+    Check(BookmarkStore(w_.db).remove(ids));
 
     // The list keeps its statement and parameters, so reopening shows what is left of it.
     list.close();
@@ -101,33 +102,29 @@ void BookmarkCommands::deleteChosen()
     w_.buildTrayMenu();
 }
 
-void BookmarkCommands::toggleFlag(const char* column)
+void BookmarkCommands::toggleFlag(BookmarkFlag flag)
 {
     ResultSet& list = *w_.bookmarkList;
     if (!HasRows(list))
         return;
-    const QString name = QString::fromLatin1(column);
     // Every chosen row takes the opposite of the current row's flag, whatever its own.
-    const bool value = !list.boolean(name);
+    const bool value = !list.boolean(BookmarkStore::FlagColumn(flag));
+    BookmarkStore store(w_.db);
     forEachActedOnRow([&] {
-        Check(list.edit());
-        list.setValue(name, value);
-        const Status stored = list.post();
-        if (!stored.ok())
-            list.cancel();  // the grid must not go on showing a value that was not stored
-        Check(stored);
+        // A refused row is put back: the grid must not go on showing a value that was not stored.
+        Check(store.setFlag(list, flag, value));
         return true;
     });
 }
 
 void BookmarkCommands::toggleMarked()
 {
-    toggleFlag("yncheck");
+    toggleFlag(BookmarkFlag::Marked);
 }
 
 void BookmarkCommands::toggleSubscribed()
 {
-    toggleFlag("yndz");
+    toggleFlag(BookmarkFlag::Subscribed);
 }
 
 void BookmarkCommands::selectAll()

@@ -1,6 +1,8 @@
 #pragma once
 // Commands on the rows chosen in the grid that open no dialog: delete, mark, subscribe and
 // select all, and the rule that says which rows a grid command acts on.
+#include "core/bookmarks/bookmarkstore.h"
+
 #include <QList>
 #include <functional>
 
@@ -24,7 +26,7 @@ public:
     void selectAll();
 
 private:
-    void toggleFlag(const char* column);
+    void toggleFlag(BookmarkFlag flag);
 
     MainWindow& w_;
 };

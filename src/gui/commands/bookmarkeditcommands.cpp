@@ -1,7 +1,8 @@
 #include "gui/commands/bookmarkeditcommands.h"
 
-#include "core/store/listqueries.h"
+#include "core/search/listqueries.h"
 #include "core/store/resultset.h"
+#include "core/store/schema.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/bookmarkdialog.h"
@@ -26,7 +27,7 @@ bool userHasCategories(MainWindow& w)
 {
     ResultSet categories(w.db);
     categories.setStatement(CategoryListStatement());
-    categories.setParameter(QStringLiteral("user"), w.currentUser);
+    categories.setParameter(schema::bookmark::kUser, w.currentUser);
     Check(categories.open());
     return !categories.isEmpty();
 }
@@ -54,25 +55,25 @@ void BookmarkEditCommands::addBookmark()
             list.append();
         } else {
             Check(list.open());
-            title = list.text(QStringLiteral("name"));
-            address = list.text(QStringLiteral("address"));
-            const QString subcategory = list.text(QStringLiteral("child_name"));
+            title = list.text(schema::bookmark::kTitle);
+            address = list.text(schema::bookmark::kAddress);
+            const QString subcategory = list.text(schema::bookmark::kSubcategory);
             list.append();
             if (!w_.resultTabSelected() && w_.categoryTabs->currentIndex() >= 0) {
-                list.setValue(QStringLiteral("main_name"), w_.categoryTabs->tabText(w_.categoryTabs->currentIndex()));
-                list.setValue(QStringLiteral("child_name"), subcategory);
+                list.setValue(schema::bookmark::kCategory, w_.categoryTabs->tabText(w_.categoryTabs->currentIndex()));
+                list.setValue(schema::bookmark::kSubcategory, subcategory);
             }
         }
-        list.setValue(QStringLiteral("user"), w_.currentUser);
-        list.setValue(QStringLiteral("mylevel"), QStringLiteral("A"));
-        list.setValue(QStringLiteral("yndz"), false);
-        list.setValue(QStringLiteral("yncheck"), false);
+        list.setValue(schema::bookmark::kUser, w_.currentUser);
+        list.setValue(schema::bookmark::kRating, QStringLiteral("A"));
+        list.setValue(schema::bookmark::kSubscribed, false);
+        list.setValue(schema::bookmark::kMarked, false);
         if (!w_.pendingTitle.isEmpty()) {
-            list.setValue(QStringLiteral("name"), w_.pendingTitle);
+            list.setValue(schema::bookmark::kTitle, w_.pendingTitle);
             w_.pendingTitle.clear();
         }
         if (!w_.pendingAddress.isEmpty()) {
-            list.setValue(QStringLiteral("address"), w_.pendingAddress);
+            list.setValue(schema::bookmark::kAddress, w_.pendingAddress);
             w_.pendingAddress.clear();
         }
         w_.showModalDialog(&dialog);
@@ -80,7 +81,7 @@ void BookmarkEditCommands::addBookmark()
             list.cancel();  // however the dialog went away, nothing half-made stays behind
     }
     if (!dialog.saved) {
-        list.locate({QStringLiteral("name"), QStringLiteral("address")}, {title, address});
+        list.locate({schema::bookmark::kTitle, schema::bookmark::kAddress}, {title, address});
         return;
     }
     rememberSaved();
@@ -148,7 +149,7 @@ void BookmarkEditCommands::reopenAtSaved()
     ResultSet& list = *w_.bookmarkList;
     list.close();
     Check(list.open());
-    list.locate({QStringLiteral("name"), QStringLiteral("address")}, {w_.rememberedTitle, w_.rememberedAddress});
+    list.locate({schema::bookmark::kTitle, schema::bookmark::kAddress}, {w_.rememberedTitle, w_.rememberedAddress});
     w_.buildTrayMenu();
     w_.rememberedCategory.clear();
     w_.rememberedSubcategory.clear();

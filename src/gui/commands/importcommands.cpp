@@ -1,5 +1,6 @@
 #include "gui/commands/importcommands.h"
 
+#include "core/common/log.h"
 #include "core/exchange/favorites.h"
 #include "core/exchange/htmlimport.h"
 #include "core/platform/registry.h"
@@ -62,6 +63,7 @@ bool ImportCommands::ImportFavoritesFrom(const QString& folder, const QString& u
             return varnelo::ImportFavorites(w_.db, folder, user, progress);
         });
     if (outcome.unreadable || !outcome.status.ok()) {
+        LogFailure(QStringLiteral("Import Bookmarks fails"), outcome.status.message());
         w_.showMessageAt(QStringLiteral("Import Bookmarks fails"), MessageKind::Error, 10, 30);
         return false;
     }
@@ -98,6 +100,7 @@ bool ImportCommands::ImportBookmarkHtml(const QString& file, const QString& user
             return varnelo::ImportBookmarkHtml(w_.db, file.trimmed(), user, progress);
         });
     if (outcome.unreadable) {
+        LogFailure(QStringLiteral("Import bookmarks fails"), outcome.status.message());
         w_.showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
         return true;
     }

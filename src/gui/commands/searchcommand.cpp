@@ -1,7 +1,10 @@
 #include "gui/commands/searchcommand.h"
 
 #include "core/platform/inifile.h"
+#include "core/platform/programfolder.h"
+#include "core/search/websearchengines.h"
 #include "core/store/resultset.h"
+#include "core/store/schema.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
 #include "gui/commands/visitcommands.h"
@@ -20,7 +23,8 @@
 namespace varnelo {
 namespace {
 
-const QStringList kListParameters = {QStringLiteral("user"), QStringLiteral("main_name"), QStringLiteral("child_name")};
+const QStringList kListParameters = {schema::bookmark::kUser, schema::bookmark::kCategory,
+                                     schema::bookmark::kSubcategory};
 
 }  // namespace
 
@@ -88,17 +92,14 @@ void SearchCommand::openSearch()
 
 void SearchCommand::SearchWeb()
 {
-    const IniFile ini = Check(IniFile::load(w_.programFolder + QStringLiteral("search.ini")));
+    const QList<WebSearchEngine> found = Check(WebSearchEngines::load(ProgramFolder(w_.programFolder).searchEngines()));
     const QListWidget* engines = w_.searchDialog->engineList;
     const QString text = w_.searchDialog->webWordsEdit->text().trimmed();
-    const qint64 count = ini.readInteger(QStringLiteral("sum total"), QStringLiteral("count"), 0);
-    for (int i = 0; i < count && i < engines->count(); ++i) {
+    for (int i = 0; i < found.size() && i < engines->count(); ++i) {
         if (engines->item(i)->checkState() != Qt::Checked)
             continue;
-        const QString section = QStringLiteral("engine") + QString::number(i);
         // The text goes in as typed: the engines' own address pieces decide its form.
-        w_.visitCommands->startBrowser(ini.readString(section, QStringLiteral("string1")) + text
-                                       + ini.readString(section, QStringLiteral("string2")));
+        w_.visitCommands->startBrowser(found.at(i).addressFor(text));
     }
 }
 

@@ -1,8 +1,10 @@
 #include "gui/commands/textexchangecommands.h"
 
+#include "core/common/log.h"
 #include "core/exchange/textformat.h"
 #include "core/exchange/textimport.h"
 #include "core/store/resultset.h"
+#include "core/store/schema.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
 #include "gui/commands/bookmarkcommands.h"
@@ -27,20 +29,20 @@ std::optional<bool> flagOf(const ResultSet& row, const QString& column)
 BookmarkFields FieldsFromRow(const ResultSet& row)
 {
     BookmarkFields f;
-    f.category = row.text(QStringLiteral("main_name"));
-    f.subcategory = row.text(QStringLiteral("child_name"));
-    f.rating = row.text(QStringLiteral("mylevel"));
-    f.title = row.text(QStringLiteral("name"));
-    f.address = row.text(QStringLiteral("address"));
-    if (!row.value(QStringLiteral("number")).isNull())
-        f.visits = row.integer(QStringLiteral("number"));
-    if (!row.value(QStringLiteral("mytime")).isNull())
-        f.visited = row.dateTime(QStringLiteral("mytime"));
-    f.description = row.text(QStringLiteral("bz"));
-    f.subscribed = flagOf(row, QStringLiteral("yndz"));
-    f.marked = flagOf(row, QStringLiteral("yncheck"));
-    f.ynright = flagOf(row, QStringLiteral("ynright"));
-    f.other = row.text(QStringLiteral("other"));
+    f.category = row.text(schema::bookmark::kCategory);
+    f.subcategory = row.text(schema::bookmark::kSubcategory);
+    f.rating = row.text(schema::bookmark::kRating);
+    f.title = row.text(schema::bookmark::kTitle);
+    f.address = row.text(schema::bookmark::kAddress);
+    if (!row.value(schema::bookmark::kVisits).isNull())
+        f.visits = row.integer(schema::bookmark::kVisits);
+    if (!row.value(schema::bookmark::kVisited).isNull())
+        f.visited = row.dateTime(schema::bookmark::kVisited);
+    f.description = row.text(schema::bookmark::kDescription);
+    f.subscribed = flagOf(row, schema::bookmark::kSubscribed);
+    f.marked = flagOf(row, schema::bookmark::kMarked);
+    f.ynright = flagOf(row, schema::bookmark::kRight);
+    f.other = row.text(schema::bookmark::kOther);
     return f;
 }
 
@@ -68,8 +70,10 @@ void TextExchangeCommands::importTextFile(bool toCurrentSubcategory)
     if (!outcome.cancelled) {
         if (outcome.status.ok())
             w_.showMessageAt(QStringLiteral("Import bookmarks succeeds"), MessageKind::Information, 10, 20);
-        else
+        else {
+            LogFailure(QStringLiteral("Import bookmarks fails"), outcome.status.message());
             w_.showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
+        }
     }
     // Rows imported into the shown subcategory appear at once.
     if (w_.bookmarkList->isOpen()) {

@@ -1,7 +1,9 @@
 #include "gui/commands/visitcommands.h"
 
+#include "core/bookmarks/bookmarkstore.h"
 #include "core/platform/launcher.h"
 #include "core/store/resultset.h"
+#include "core/store/schema.h"
 #include "core/store/sqltext.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
@@ -52,16 +54,10 @@ void VisitCommands::visitRow(ResultSet& list, bool newWindow)
 {
     if (!list.isOpen() || list.isEmpty())
         return;
-    const QString address = list.text(QStringLiteral("address")).trimmed();
+    const QString address = list.text(schema::bookmark::kAddress).trimmed();
 
     // The visit is stored first: a visit that cannot be counted opens nothing.
-    Check(list.edit());
-    list.setValue(QStringLiteral("number"), list.integer(QStringLiteral("number")) + 1);
-    list.setValue(QStringLiteral("mytime"), QDateTime::currentDateTime());
-    const Status stored = list.post();
-    if (!stored.ok())
-        list.cancel();
-    Check(stored);
+    Check(BookmarkStore(w_.db).recordVisit(list, QDateTime::currentDateTime()));
 
     if (isMailAddress(address)) {
         shellOpen(mailTarget(address));
@@ -85,7 +81,7 @@ void VisitCommands::openFlagged(Flag kind)
 {
     const bool marked = kind == Flag::Marked;
     const QString word = marked ? QStringLiteral(" marked") : QStringLiteral(" subscribed");
-    const QString column = marked ? QStringLiteral("yncheck") : QStringLiteral("yndz");
+    const QString column = marked ? schema::bookmark::kMarked : schema::bookmark::kSubscribed;
 
     const QMessageBox::StandardButton answer =
         w_.showMessageAt(QStringLiteral("Do you want browse all sites") + word + u'?', MessageKind::Warning, -2, 70,
@@ -105,7 +101,7 @@ void VisitCommands::openFlagged(Flag kind)
     }
     // The addresses are read out first: opening them may take a while and needs no open query.
     QStringList addresses;
-    const Status read = FillListFromColumn(addresses, query, QStringLiteral("address"));
+    const Status read = FillListFromColumn(addresses, query, schema::bookmark::kAddress);
     query.close();
     Check(read);
     for (const QString& address : addresses)
@@ -131,7 +127,7 @@ void VisitCommands::openSelected()
 {
     const ResultSet& list = *w_.bookmarkList;
     w_.bookmarkCommands->forEachActedOnRow([&] {
-        launchAddress(list.text(QStringLiteral("address")));
+        launchAddress(list.text(schema::bookmark::kAddress));
         return true;
     });
 }

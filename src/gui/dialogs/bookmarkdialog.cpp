@@ -1,7 +1,10 @@
 #include "gui/dialogs/bookmarkdialog.h"
 
-#include "core/store/listqueries.h"
+#include "core/bookmarks/bookmarkstore.h"
+#include "core/common/log.h"
+#include "core/search/listqueries.h"
 #include "core/store/resultset.h"
+#include "core/store/schema.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/dialoglayout.h"
@@ -160,10 +163,10 @@ void BookmarkDialog::prepareToShow()
     loadRow();
     subcategoryBox->clear();
     categoryBox->clear();
-    categoryBox->addItems(
-        columnOf(w_, CategoryListStatement(), {{QStringLiteral("user"), w_.currentUser}}, QStringLiteral("main_name")));
+    categoryBox->addItems(columnOf(w_, CategoryListStatement(), {{schema::bookmark::kUser, w_.currentUser}},
+                                   schema::bookmark::kCategory));
     categoriesAtOpen_ = categoryBox->count();
-    categoryBox->setCurrentIndex(findIgnoringCase(categoryBox, w_.bookmarkList->text(QStringLiteral("main_name"))));
+    categoryBox->setCurrentIndex(findIgnoringCase(categoryBox, w_.bookmarkList->text(schema::bookmark::kCategory)));
     categoryChanged();
     categoryAtOpen_ = categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString();
     subcategoryAtOpen_ = subcategoryBox->currentIndex() >= 0 ? subcategoryBox->currentText() : QString();
@@ -175,14 +178,14 @@ void BookmarkDialog::prepareToShow()
 void BookmarkDialog::loadRow()
 {
     const ResultSet& row = *w_.bookmarkList;
-    titleEdit->setText(row.text(QStringLiteral("name")).left(kTitleLength));
-    const int rating = ratingBox->findText(row.text(QStringLiteral("mylevel")));
+    titleEdit->setText(row.text(schema::bookmark::kTitle).left(kTitleLength));
+    const int rating = ratingBox->findText(row.text(schema::bookmark::kRating));
     ratingBox->setCurrentIndex(rating);
-    addressEdit->setPlainText(row.text(QStringLiteral("address")));
-    descriptionEdit->setPlainText(row.text(QStringLiteral("bz")));
-    subscribedBox->setChecked(row.boolean(QStringLiteral("yndz")));
-    markedBox->setChecked(row.boolean(QStringLiteral("yncheck")));
-    rowSubcategory_ = row.text(QStringLiteral("child_name"));
+    addressEdit->setPlainText(row.text(schema::bookmark::kAddress));
+    descriptionEdit->setPlainText(row.text(schema::bookmark::kDescription));
+    subscribedBox->setChecked(row.boolean(schema::bookmark::kSubscribed));
+    markedBox->setChecked(row.boolean(schema::bookmark::kMarked));
+    rowSubcategory_ = row.text(schema::bookmark::kSubcategory);
 }
 
 void BookmarkDialog::categoryChanged()
@@ -207,8 +210,8 @@ void BookmarkDialog::fillSubcategories()
         return;
     subcategoryBox->addItems(
         columnOf(w_, SubcategoryListStatement(),
-                 {{QStringLiteral("user"), w_.currentUser}, {QStringLiteral("main_name"), categoryBox->currentText()}},
-                 QStringLiteral("child_name")));
+                 {{schema::bookmark::kUser, w_.currentUser}, {schema::bookmark::kCategory, categoryBox->currentText()}},
+                 schema::bookmark::kSubcategory));
 }
 
 void BookmarkDialog::addCategory()
@@ -245,17 +248,17 @@ void BookmarkDialog::addSubcategory()
 void BookmarkDialog::writeRow()
 {
     ResultSet& row = *w_.bookmarkList;
-    row.setValue(QStringLiteral("name"), titleEdit->text());
-    row.setValue(QStringLiteral("main_name"),
+    row.setValue(schema::bookmark::kTitle, titleEdit->text());
+    row.setValue(schema::bookmark::kCategory,
                  categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString());
-    row.setValue(QStringLiteral("child_name"),
+    row.setValue(schema::bookmark::kSubcategory,
                  subcategoryBox->currentIndex() >= 0 ? subcategoryBox->currentText() : QString());
-    row.setValue(QStringLiteral("mylevel"),
+    row.setValue(schema::bookmark::kRating,
                  ratingBox->currentIndex() >= 0 ? ratingBox->currentText() : QStringLiteral("A"));
-    row.setValue(QStringLiteral("address"), addressEdit->toPlainText());
-    row.setValue(QStringLiteral("bz"), descriptionEdit->toPlainText());
-    row.setValue(QStringLiteral("yndz"), subscribedBox->isChecked());
-    row.setValue(QStringLiteral("yncheck"), markedBox->isChecked());
+    row.setValue(schema::bookmark::kAddress, addressEdit->toPlainText());
+    row.setValue(schema::bookmark::kDescription, descriptionEdit->toPlainText());
+    row.setValue(schema::bookmark::kSubscribed, subscribedBox->isChecked());
+    row.setValue(schema::bookmark::kMarked, markedBox->isChecked());
 }
 
 void BookmarkDialog::save()
@@ -271,12 +274,18 @@ void BookmarkDialog::save()
             categoryAtOpen_.trimmed() != category.trimmed() || subcategoryAtOpen_.trimmed() != subcategory.trimmed();
     }
     writeRow();
-    if (const Status st = w_.bookmarkList->post(); !st.ok()) {
-        // Everything typed stays; the row waits in its insert or edit state.
+    // Everything typed stays when the row is refused; it waits in its insert or edit state.
+    if (!BookmarkStore::MissingFields(*w_.bookmarkList).isEmpty()) {
         w_.showMessageAt(
             QStringLiteral("Bookmark can not be saved before filling in\r\r Category,Subcategory,Title and "
                            "Content!"),
             MessageKind::Error, 15, 100);
+        return;
+    }
+    if (const Status st = BookmarkStore(w_.db).save(*w_.bookmarkList); !st.ok()) {
+        // The disk or a constraint refused it: the reason, not a missing field, is what to tell.
+        LogFailure(QStringLiteral("Bookmark can not be saved"), st.message());
+        ReportError(st.message());
         return;
     }
     saved = true;

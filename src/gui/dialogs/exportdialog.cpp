@@ -1,5 +1,6 @@
 #include "gui/dialogs/exportdialog.h"
 
+#include "core/common/log.h"
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/dialoglayout.h"
 #include "gui/dialogs/interaction.h"
@@ -372,6 +373,8 @@ void ExportDialog::executeExport()
     const QString succeeds =
         html ? QStringLiteral("Export Bookmarks succeeds! ") : QStringLiteral("Export Bookmarks succeeds");
     const QString fails = html ? QStringLiteral("Export Bookmarks fails!") : QStringLiteral("Export Bookmarks fails");
+    if (!written.ok())
+        LogFailure(fails, written.message());
     Message(written.ok() ? succeeds : fails, !written.ok(), 10, 30);
 }
 

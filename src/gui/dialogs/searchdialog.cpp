@@ -1,6 +1,7 @@
 #include "gui/dialogs/searchdialog.h"
 
-#include "core/platform/inifile.h"
+#include "core/search/keywordhistory.h"
+#include "core/search/websearchengines.h"
 #include "gui/dialogs/dialoglayout.h"
 
 #include <QButtonGroup>
@@ -25,13 +26,6 @@ namespace varnelo {
 namespace {
 
 enum Page { LocalPage = 0, GlobalPage = 1, DuplicationPage = 2, OtherPage = 3 };
-
-const QString kTotalSection = QStringLiteral("sum total");
-
-QString engineSection(int i)
-{
-    return QStringLiteral("engine") + QString::number(i);
-}
 
 // The pages are small: the dialog keeps its fixed size, so the layouts stay tight.
 void tighten(QLayout* layout)
@@ -187,31 +181,24 @@ QWidget* SearchDialog::createOtherPage()
 
 void SearchDialog::loadEngines(const QString& searchIniPath)
 {
-    Result<IniFile> ini = IniFile::load(searchIniPath);
-    if (!ini.ok())
+    const Result<QList<WebSearchEngine>> engines = WebSearchEngines::load(searchIniPath);
+    if (!engines.ok())
         return;
-    const qint64 count = ini->readInteger(kTotalSection, QStringLiteral("count"), 0);
-    if (count > 0)
+    if (!engines->isEmpty())
         engineList->clear();
-    for (int i = 0; i < count; ++i) {
-        auto* item = new QListWidgetItem(ini->readString(engineSection(i), QStringLiteral("title")), engineList);
+    for (const WebSearchEngine& engine : *engines) {
+        auto* item = new QListWidgetItem(engine.title, engineList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        const bool selected = ini->readString(engineSection(i), QStringLiteral("selected")) == u"true";
-        item->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(engine.selected ? Qt::Checked : Qt::Unchecked);
     }
 }
 
 Status SearchDialog::saveEngineSelection(const QString& searchIniPath)
 {
-    Result<IniFile> loaded = IniFile::load(searchIniPath);
-    if (!loaded.ok())
-        return loaded.error();
-    IniFile& ini = loaded.value();
+    QList<bool> selected;
     for (int i = 0; i < engineList->count(); ++i)
-        ini.writeString(engineSection(i), QStringLiteral("selected"),
-                        engineList->item(i)->checkState() == Qt::Checked ? QStringLiteral("true")
-                                                                         : QStringLiteral("false"));
-    return ini.save();
+        selected << (engineList->item(i)->checkState() == Qt::Checked);
+    return WebSearchEngines::saveSelection(searchIniPath, selected);
 }
 
 void SearchDialog::showEvent(QShowEvent* event)
@@ -288,19 +275,22 @@ void SearchDialog::runSearch()
     const int page = pages->currentIndex();
     switch (page) {
     case LocalPage: {
-        if (!titleBox->isChecked() && !contentBox->isChecked() && !descriptionBox->isChecked()) {
-            reportError(QStringLiteral("Please select range to search"));
-            return;
-        }
-        const QString text = keywordBox->currentText().trimmed();
-        if (text.isEmpty()) {
-            reportError(QStringLiteral("Please input text to search"));
+        SearchInputs asked;
+        asked.keywords = keywordBox->currentText();
+        asked.inTitle = titleBox->isChecked();
+        asked.inContent = contentBox->isChecked();
+        asked.inDescription = descriptionBox->isChecked();
+        if (const QString problem = KeywordSearchProblem(asked); !problem.isEmpty()) {
+            reportError(problem);
             return;
         }
         searchKind = SearchKind::Keyword;
-        if (keywordBox->findText(text, Qt::MatchFixedString) < 0) {  // fixed strings match without regard to case
+        QStringList offered;
+        for (int i = 0; i < keywordBox->count(); ++i)
+            offered << keywordBox->itemText(i);
+        if (KeywordHistory(offered).add(asked.keywords)) {  // a text already offered, in any case, stays put
             const QString typed = keywordBox->currentText();
-            keywordBox->insertItem(0, text);
+            keywordBox->insertItem(0, asked.keywords.trimmed());
             keywordBox->setEditText(typed);
         }
         break;

@@ -2,7 +2,7 @@
 // The search dialog. It lives for the whole run because it keeps the criteria of the last
 // search, which every rebuilt result view reads again.
 #include "core/common/result.h"
-#include "core/store/listqueries.h"
+#include "core/search/listqueries.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "gui/widgets/bookmarkgrid.h"
 
 #include "core/store/resultset.h"
+#include "core/store/schema.h"
 #include "gui/widgets/pictures.h"
 
 #include <QApplication>
@@ -14,7 +15,8 @@
 namespace varnelo {
 namespace {
 
-const char* const kColumnNames[] = {"mylevel", "name", "address", "bz"};
+const QLatin1StringView kColumnNames[] = {schema::bookmark::kRating, schema::bookmark::kTitle, schema::bookmark::kAddress,
+                                          schema::bookmark::kDescription};
 
 // Row lines always; column lines only while the grid asks for them.
 class GridDelegate : public QStyledItemDelegate {
@@ -74,19 +76,19 @@ int BookmarkTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant BookmarkTableModel::cell(int row, const char* column) const
+QVariant BookmarkTableModel::cell(int row, QLatin1StringView column) const
 {
-    return list_.valueAt(row, list_.columnIndex(QString::fromLatin1(column)));
+    return list_.valueAt(row, list_.columnIndex(column));
 }
 
 bool BookmarkTableModel::rowMarked(int row) const
 {
-    return cell(row, "yncheck").toLongLong() != 0;
+    return cell(row, schema::bookmark::kMarked).toLongLong() != 0;
 }
 
 bool BookmarkTableModel::rowSubscribed(int row) const
 {
-    return cell(row, "yndz").toLongLong() != 0;
+    return cell(row, schema::bookmark::kSubscribed).toLongLong() != 0;
 }
 
 QVariant BookmarkTableModel::data(const QModelIndex& index, int role) const
@@ -193,7 +195,7 @@ void BookmarkGrid::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier) {
         const QPoint moved = event->position().toPoint() - pressPoint_;
-        const QString address = list_.isOpen() ? list_.text(QStringLiteral("address")) : QString();
+        const QString address = list_.isOpen() ? list_.text(schema::bookmark::kAddress) : QString();
         if (!address.isEmpty() && (std::abs(moved.x()) >= kDragDistance || std::abs(moved.y()) >= kDragDistance)) {
             startDrag(address);
             return;

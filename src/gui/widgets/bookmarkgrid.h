@@ -30,7 +30,7 @@ public:
 
 private:
     void reset();
-    QVariant cell(int row, const char* column) const;
+    QVariant cell(int row, QLatin1StringView column) const;
 
     ResultSet& list_;
     ViewSettings settings_;

@@ -1,6 +1,6 @@
 #include "core/store/resultset.h"
 
-#include "core/store/listqueries.h"
+#include "core/search/listqueries.h"
 #include "storefixture.h"
 
 #include <QFile>

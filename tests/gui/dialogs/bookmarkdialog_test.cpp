@@ -234,6 +234,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveWithSomethingMissing,
                              return std::string(info.param.name);
                          });
 
+// A store the database refuses is no missing field: the reason goes to the error box.
+TEST_F(AddEdit, ARefusedStoreShowsTheReasonNotAMissingField)
+{
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("a"));
+    ASSERT_TRUE(db.execute(QStringLiteral("create trigger refuse before insert on my_address begin "
+                                          "select raise(abort, 'the disk is full'); end"))
+                    .ok());
+    MainWindow& w = enter();
+    script.answerDialog([this](QDialog* d) {
+        auto* dialog = static_cast<BookmarkDialog*>(d);
+        dialog->titleEdit->setText(QStringLiteral("t"));
+        dialog->addressEdit->setPlainText(QStringLiteral("http://t"));
+        script.answerMessage();
+        QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(dialog->saved);
+        EXPECT_EQ(dialog->titleEdit->text(), QStringLiteral("t"));
+        QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+        return dialog->result();
+    });
+    w.addBookmark();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("the disk is full"))) << script.boxes[0].text.toStdString();
+    EXPECT_FALSE(script.boxes[0].text.contains(QStringLiteral("filling in")));
+    EXPECT_EQ(countRows(db, QStringLiteral("1=1")), 1);
+}
+
 TEST_F(AddEdit, CancelReturnsToTheRowThatWasCurrentAndClearsThePendingPage)
 {
     for (const char* t : {"one", "two", "three"})

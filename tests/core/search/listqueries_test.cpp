@@ -1,7 +1,7 @@
-#include "core/store/listqueries.h"
+#include "core/search/listqueries.h"
 
 #include "core/store/sqltext.h"
-#include "storefixture.h"
+#include "core/store/storefixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,8 @@
 #pragma once
 // The statements that list bookmarks, categories and subcategories, character for character.
+#include "core/search/searchcriteria.h"
+#include "core/store/schema.h"
+
 #include <QString>
 
 namespace varnelo {
@@ -8,28 +11,9 @@ class ResultSet;
 
 enum class ViewMode { Subcategory, Keyword, Duplicates, Recent, Special };
 
-// The kind of the last local search: 0 duplicates, 1 keywords, 2 recent, 3 other.
-enum class SearchKind { Duplicates = 0, Keyword = 1, Recent = 2, Special = 3 };
-
-enum class DuplicateBy { Title, Address };
-enum class SpecialChoice { Subscribed, VisitTimes, Marked };
-
-// What the search dialog holds for the result views.
-struct SearchInputs {
-    QString keywords;
-    bool inTitle = true;
-    bool inContent = true;
-    bool inDescription = true;
-    DuplicateBy duplicateBy = DuplicateBy::Title;
-    int recentCount = 5;
-    SpecialChoice special = SpecialChoice::Subscribed;
-    QString visitOperator = QStringLiteral(">");
-    qint64 visitCount = 0;
-};
-
 // The user's list order. Only the fixed words reach a statement: anything else reads as the default.
 struct SortSetting {
-    QString field = QStringLiteral("mylevel");
+    QString field = schema::bookmark::kRating;
     QString order = QStringLiteral("desc");
 
     SortSetting normalised() const;

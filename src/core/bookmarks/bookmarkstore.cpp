@@ -1,0 +1,163 @@
+#include "core/bookmarks/bookmarkstore.h"
+
+#include "core/store/connection.h"
+#include "core/store/resultset.h"
+#include "core/store/schema.h"
+#include "core/store/sqltext.h"
+
+#include <QVariantMap>
+
+namespace varnelo {
+namespace {
+
+namespace B = schema::bookmark;
+
+Error MissingError(const QStringList& missing)
+{
+    return makeError(QStringLiteral("Field '%1' requires a value.").arg(missing.first()));
+}
+
+// The columns and values of a bookmark's fields, in storage form.
+QVariantMap Values(const BookmarkEntry& f)
+{
+    return {
+        {B::kUser, f.user},
+        {B::kCategory, f.category},
+        {B::kSubcategory, f.subcategory},
+        {B::kTitle, f.title},
+        {B::kAddress, f.address},
+        {B::kDescription, f.description},
+        {B::kRating, f.rating},
+        {B::kSubscribed, ResultSet::toStorage(f.subscribed)},
+        {B::kMarked, ResultSet::toStorage(f.marked)},
+    };
+}
+
+QString IdList(const QList<qint64>& ids)
+{
+    QStringList numbers;
+    numbers.reserve(ids.size());
+    for (qint64 id : ids)
+        numbers << QString::number(id);
+    return numbers.join(u',');
+}
+
+// Stores the list's edited row; puts it back when the store refuses it.
+Status PostOrCancel(ResultSet& list)
+{
+    const Status stored = list.post();
+    if (!stored.ok())
+        list.cancel();
+    return stored;
+}
+
+}  // namespace
+
+BookmarkStore::BookmarkStore(Connection& db) : db_(db) {}
+
+QStringList BookmarkStore::RequiredColumns()
+{
+    return TableInfo::bookmarks().requiredColumns;
+}
+
+QStringList BookmarkStore::MissingFields(const BookmarkEntry& fields)
+{
+    const QVariantMap values = Values(fields);
+    QStringList missing;
+    for (const QString& column : RequiredColumns())
+        if (values.value(column).toString().isEmpty())
+            missing << column;
+    return missing;
+}
+
+QStringList BookmarkStore::MissingFields(const ResultSet& list)
+{
+    return list.missingRequiredColumns();
+}
+
+QLatin1StringView BookmarkStore::FlagColumn(BookmarkFlag flag)
+{
+    return flag == BookmarkFlag::Marked ? B::kMarked : B::kSubscribed;
+}
+
+Result<qint64> BookmarkStore::add(const BookmarkEntry& fields)
+{
+    if (const QStringList missing = MissingFields(fields); !missing.isEmpty())
+        return MissingError(missing);
+    const QVariantMap values = Values(fields);
+    if (Status st = db_.execute(sql::InsertStatement(B::kTable, values.keys()), values); !st.ok())
+        return st.error();
+    Result<RowTable> id = db_.fetch(QStringLiteral("select last_insert_rowid()"), {});
+    if (!id.ok())
+        return id.error();
+    return id->value(0, 0).toLongLong();
+}
+
+Status BookmarkStore::update(qint64 id, const BookmarkEntry& fields)
+{
+    if (const QStringList missing = MissingFields(fields); !missing.isEmpty())
+        return MissingError(missing);
+    QVariantMap values = Values(fields);
+    const QStringList columns = values.keys();
+    values.insert(QStringLiteral("key_") + B::kId, id);
+    return db_.execute(sql::UpdateStatement(B::kTable, columns, {B::kId}), values);
+}
+
+Status BookmarkStore::save(ResultSet& list)
+{
+    if (const QStringList missing = MissingFields(list); !missing.isEmpty())
+        return MissingError(missing);
+    return list.post();
+}
+
+Status BookmarkStore::remove(const QList<qint64>& ids)
+{
+    if (ids.isEmpty())
+        return {};
+    return db_.execute(sql::DeleteBookmarksStatement(ids));
+}
+
+Status BookmarkStore::setFlag(const QList<qint64>& ids, BookmarkFlag flag, bool value)
+{
+    if (ids.isEmpty())
+        return {};
+    const QLatin1StringView column = FlagColumn(flag);
+    return db_.execute(QStringLiteral("update ") + B::kTable + QStringLiteral(" set ") + column + QStringLiteral("=:")
+                           + column + QStringLiteral(" where ") + B::kId + QStringLiteral(" in (") + IdList(ids)
+                           + u')',
+                       {{column, ResultSet::toStorage(value)}});
+}
+
+Status BookmarkStore::setFlag(ResultSet& list, BookmarkFlag flag, bool value)
+{
+    if (Status st = list.edit(); !st.ok())
+        return st;
+    list.setValue(FlagColumn(flag), value);
+    return PostOrCancel(list);
+}
+
+Status BookmarkStore::recordVisit(qint64 id, const QDateTime& when)
+{
+    return db_.execute(QStringLiteral("update ") + B::kTable + QStringLiteral(" set ") + B::kVisits
+                           + QStringLiteral("=coalesce(") + B::kVisits + QStringLiteral(", 0)+1, ") + B::kVisited
+                           + QStringLiteral("=:") + B::kVisited + QStringLiteral(" where ") + B::kId
+                           + QStringLiteral("=:") + B::kId,
+                       {{B::kVisited, ResultSet::toStorage(when)}, {B::kId, id}});
+}
+
+Status BookmarkStore::recordVisit(ResultSet& list, const QDateTime& when)
+{
+    if (Status st = list.edit(); !st.ok())
+        return st;
+    list.setValue(B::kVisits, list.integer(B::kVisits) + 1);
+    list.setValue(B::kVisited, when);
+    return PostOrCancel(list);
+}
+
+Status BookmarkStore::renameSubcategory(const QString& user, const QString& category, const QString& oldName,
+                                        const QString& newName)
+{
+    return db_.execute(sql::RenameSubcategoryStatement(user, category, oldName, newName));
+}
+
+}  // namespace varnelo

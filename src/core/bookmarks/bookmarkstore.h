@@ -1,0 +1,77 @@
+#pragma once
+// Writing bookmarks: the one place that knows what a bookmark needs before it is stored and
+// how a flag, a visit, a deletion or a renamed subcategory reaches the database. The window,
+// the command line and the socket server share it.
+#include "core/common/result.h"
+
+#include <QDateTime>
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace varnelo {
+
+class Connection;
+class ResultSet;
+
+// What a person types into the bookmark dialog, or a client sends, for one bookmark.
+struct BookmarkEntry {
+    QString user;
+    QString category;
+    QString subcategory;
+    QString title;
+    QString address;  // "Content"
+    QString description;
+    QString rating = QStringLiteral("A");
+    bool subscribed = false;
+    bool marked = false;
+};
+
+enum class BookmarkFlag { Marked, Subscribed };
+
+class BookmarkStore {
+public:
+    explicit BookmarkStore(Connection& db);
+
+    // The required-field rule: user, category, subcategory, title and address (the columns
+    // of TableInfo::bookmarks().requiredColumns) must not be empty. Gives the missing columns.
+    static QStringList RequiredColumns();
+    static QStringList MissingFields(const BookmarkEntry& fields);
+    // The same rule for the current row of a list being edited or inserted.
+    static QStringList MissingFields(const ResultSet& list);
+    static QLatin1StringView FlagColumn(BookmarkFlag flag);
+
+    // A new bookmark; gives its id. Refused with the missing fields named when the rule fails.
+    Result<qint64> add(const BookmarkEntry& fields);
+    // Replaces every field of the bookmark with this id.
+    Status update(qint64 id, const BookmarkEntry& fields);
+    // Stores the row a list is editing or inserting (the bookmark dialog's write). A row that
+    // breaks the rule is refused with the missing fields named; otherwise the reason is the
+    // engine's. A refused row stays in its edit or insert state.
+    Status save(ResultSet& list);
+
+    // Deletes the bookmarks with these ids in one statement; no ids, nothing.
+    Status remove(const QList<qint64>& ids);
+
+    // Sets the flag of the bookmarks with these ids.
+    Status setFlag(const QList<qint64>& ids, BookmarkFlag flag, bool value);
+    // Sets the flag of the list's current row and stores it; the row is put back when the
+    // store refuses it, so that the list never shows a value that was not stored.
+    Status setFlag(ResultSet& list, BookmarkFlag flag, bool value);
+
+    // Counts one visit at `when`.
+    Status recordVisit(qint64 id, const QDateTime& when);
+    // The same for the list's current row, stored through the list (put back when refused).
+    Status recordVisit(ResultSet& list, const QDateTime& when);
+
+    // Gives a subcategory of the user's category a new name; onto an existing name, the two
+    // merge into one.
+    Status renameSubcategory(const QString& user, const QString& category, const QString& oldName,
+                             const QString& newName);
+
+private:
+    Connection& db_;
+};
+
+}  // namespace varnelo

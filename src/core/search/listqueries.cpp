@@ -1,0 +1,168 @@
+#include "core/search/listqueries.h"
+
+#include "core/store/resultset.h"
+#include "core/store/schema.h"
+#include "core/store/sqltext.h"
+
+#include <QStringList>
+
+namespace varnelo {
+
+using sql::QuoteText;
+namespace B = schema::bookmark;
+
+SortSetting SortSetting::normalised() const
+{
+    SortSetting s;
+    if (field == B::kRating || field == B::kTitle || field == B::kVisits)
+        s.field = field;
+    if (order == u"asc" || order == u"desc")
+        s.order = order;
+    return s;
+}
+
+ViewMode ViewModeFor(SearchKind kind)
+{
+    switch (kind) {
+    case SearchKind::Duplicates: return ViewMode::Duplicates;
+    case SearchKind::Keyword: return ViewMode::Keyword;
+    case SearchKind::Recent: return ViewMode::Recent;
+    case SearchKind::Special: return ViewMode::Special;
+    }
+    return ViewMode::Duplicates;
+}
+
+QString KeywordCondition(const QString& keywordText, bool inTitle, bool inContent, bool inDescription)
+{
+    // Runs of spaces separate words like one space.
+    QStringList words;
+    QString rest = keywordText.trimmed();
+    for (qsizetype space = rest.indexOf(u' '); space >= 0; space = rest.indexOf(u' ')) {
+        words << rest.left(space);
+        rest = rest.mid(space + 1).trimmed();
+    }
+    words << rest;
+
+    QStringList terms;
+    for (const QString& word : words) {
+        const QString w = QuoteText(word).mid(1).chopped(1);  // apostrophes doubled, no quotes
+        QString term;
+        if (inTitle)
+            term += QStringLiteral(" or (") + B::kTitle + QStringLiteral(" like '%") + w + QStringLiteral("%')");
+        if (inContent)
+            term += QStringLiteral(" or (") + B::kAddress + QStringLiteral(" like '%") + w + QStringLiteral("%')");
+        if (inDescription)
+            term += QStringLiteral(" or (") + B::kDescription + QStringLiteral(" like '%") + w + QStringLiteral("%')");
+        terms << u'(' + term.mid(4).trimmed() + u')';
+    }
+    return u'(' + terms.join(QStringLiteral(" and ")) + u')';
+}
+
+QString ListStatement(ViewMode mode, const QString& user, const SortSetting& sortSetting, const SearchInputs& in)
+{
+    const SortSetting sort = sortSetting.normalised();
+    const QString& F = sort.field;
+    const QString& O = sort.order;
+    const QString U = QuoteText(user);
+    const QString from = QStringLiteral("select * from ") + B::kTable;
+    const QString head = from + QStringLiteral(" where (") + B::kUser + u'=' + U + QStringLiteral(") and ");
+
+    switch (mode) {
+    case ViewMode::Subcategory: {
+        const QString base = from + QStringLiteral(" where (") + B::kUser + QStringLiteral("=:") + B::kUser
+                             + QStringLiteral(" ) and (") + B::kCategory + QStringLiteral("=:") + B::kCategory
+                             + QStringLiteral(")  and (") + B::kSubcategory + QStringLiteral("=:") + B::kSubcategory
+                             + QStringLiteral(")  order by ");
+        if (F == B::kRating)
+            return base + B::kRating + u' ' + O + QStringLiteral(", ") + B::kTitle;
+        return base + F + u' ' + O;
+    }
+    case ViewMode::Keyword:
+        return head + KeywordCondition(in.keywords, in.inTitle, in.inContent, in.inDescription)
+               + QStringLiteral(" order by ") + F + u' ' + O;
+    case ViewMode::Duplicates:
+        if (in.duplicateBy == DuplicateBy::Title)
+            return head + QStringLiteral("(") + B::kTitle + QStringLiteral(" in (select ") + B::kTitle
+                   + QStringLiteral(" from ") + B::kTable + QStringLiteral(" where ") + B::kUser + u'=' + U
+                   + QStringLiteral(" group by ") + B::kTitle + QStringLiteral(" having (count(") + B::kTitle
+                   + QStringLiteral(")>1) )) order by ") + B::kTitle;
+        return head + QStringLiteral("(") + B::kAddress + QStringLiteral(" in (select ") + B::kAddress
+               + QStringLiteral(" from ") + B::kTable + QStringLiteral("  where ") + B::kUser + u'=' + U
+               + QStringLiteral(" group by ") + B::kAddress + QStringLiteral(" having (count(") + B::kAddress
+               + QStringLiteral(")>1) )) order by ") + B::kAddress;
+    case ViewMode::Recent:
+        return QStringLiteral("select top ") + QString::number(in.recentCount) + QStringLiteral(" * from ") + B::kTable
+               + QStringLiteral(" where (") + B::kUser + u'=' + U + QStringLiteral(") order by ") + B::kVisited
+               + QStringLiteral(" desc");
+    case ViewMode::Special:
+        switch (in.special) {
+        case SpecialChoice::Subscribed:
+            return head + u'(' + B::kSubscribed + QStringLiteral("=True)  order by ") + F + u' ' + O;
+        case SpecialChoice::Marked:
+            return head + u'(' + B::kMarked + QStringLiteral("=True)  order by ") + F + u' ' + O;
+        case SpecialChoice::VisitTimes: {
+            static const QStringList operators = {QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("="),
+                                                  QStringLiteral("<"), QStringLiteral("<=")};
+            const QString op = operators.contains(in.visitOperator) ? in.visitOperator : QStringLiteral(">");
+            return head + u'(' + B::kVisits + op + QString::number(in.visitCount) + QStringLiteral(") order by ")
+                   + B::kVisits + QStringLiteral(" desc");
+        }
+        }
+    }
+    return {};
+}
+
+QString CategoryListStatement()
+{
+    return QStringLiteral("select distinct ") + B::kUser + QStringLiteral(" ,") + B::kCategory
+           + QStringLiteral(" from ") + B::kTable + QStringLiteral("\nwhere ") + B::kUser + QStringLiteral("=:")
+           + B::kUser + QStringLiteral(" order by ") + B::kCategory;
+}
+
+QString SubcategoryListStatement()
+{
+    return QStringLiteral("select distinct ") + B::kSubcategory + QStringLiteral(" ,") + B::kUser + QStringLiteral(" ,")
+           + B::kCategory + QStringLiteral(" from ") + B::kTable + QStringLiteral("\nwhere (") + B::kUser
+           + QStringLiteral("=:") + B::kUser + QStringLiteral(") and (") + B::kCategory + QStringLiteral("=:")
+           + B::kCategory + QStringLiteral(") order by ") + B::kSubcategory + QStringLiteral(" desc");
+}
+
+QString InitialUrlStatement()
+{
+    return QStringLiteral("select * from ") + B::kTable + QStringLiteral("\nwhere (") + B::kUser + QStringLiteral("=:")
+           + B::kUser + QStringLiteral(") and (") + B::kCategory + QStringLiteral("=:") + B::kCategory
+           + QStringLiteral(") \n       and (") + B::kSubcategory + QStringLiteral("=:") + B::kSubcategory
+           + QStringLiteral(")\n       order by ") + B::kRating;
+}
+
+QString TraySubcategoryStatement(const QString& user, const SortSetting& sortSetting)
+{
+    const SortSetting sort = sortSetting.normalised();
+    const QString head = QStringLiteral("select * from ") + B::kTable + QStringLiteral(" where (") + B::kUser + u'='
+                         + QuoteText(user) + u')';
+    const QString category = QStringLiteral(" and (") + B::kCategory + QStringLiteral("=:") + B::kCategory + u')';
+    const QString subcategory =
+        QStringLiteral(" and (") + B::kSubcategory + QStringLiteral("=:") + B::kSubcategory + u')';
+    if (sort.field == B::kRating)
+        return head + category + u' ' + subcategory + u' ' + QStringLiteral(" order by ") + B::kRating + u' '
+               + sort.order + QStringLiteral(", ") + B::kTitle;
+    return head + category + subcategory + QStringLiteral(" order by ") + sort.field + u' ' + sort.order;
+}
+
+void BuildListQuery(ResultSet& bookmarkList, ViewMode mode, const QString& user, const SortSetting& sort,
+                    const SearchInputs& inputs)
+{
+    bookmarkList.close();
+    bookmarkList.setStatement(QString());
+    bookmarkList.setStatement(ListStatement(mode, user, sort, inputs));
+}
+
+void PrepareInitialUrlQuery(ResultSet& bookmarkList)
+{
+    bookmarkList.setStatement(InitialUrlStatement());
+    bookmarkList.setParameter(B::kUser, QStringLiteral("newtemp"));
+    bookmarkList.setParameter(B::kCategory, QStringLiteral("temp"));
+    bookmarkList.setParameter(B::kSubcategory, QStringLiteral("mytemp"));
+}
+
+}  // namespace varnelo
