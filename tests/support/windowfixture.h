@@ -2,6 +2,8 @@
 // A main window in its own program folder, with scripted answers and a recording launcher.
 #include "core/platform/registry.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/sessioncontroller.h"
 #include "support/environment.h"
 #include "support/recordinglauncher.h"
 #include "support/scripted.h"
@@ -25,10 +27,11 @@ protected:
 
     static void settle(int rounds = 5);
 
-    // Enters a session by hand, as a login would, without the login: the window is shown at
-    // its design size, `prepare` may set state first, then the tabs are filled and the
-    // remembered (or first) category is shown.
-    MainWindow& enterSession(const QString& user, const std::function<void(MainWindow&)>& prepare = {});
+    // Enters a session through the session controller, as a login would, without the login:
+    // the window is shown at its design size, `prepare` may set state first, then the tabs are
+    // filled and the remembered (or first) category is shown.
+    MainWindow& enterSession(const QString& user, const std::function<void(MainWindow&)>& prepare = {},
+                             const QString& password = {});
 
     // Answers the next login dialog: typed password and the auto-login box.
     void answerLogin(const QString& password, bool autoLogin = false);

@@ -10,6 +10,8 @@
 #include "gui/dialogs/bookmarkdialog.h"
 #include "gui/dialogs/nameinputdialog.h"
 #include "gui/dialogs/searchdialog.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/sessioncontroller.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
 #include "gui/widgets/gridmenu.h"
@@ -42,11 +44,6 @@ const QString kRegistryKey = QStringLiteral("software\\varnelo\\reg");
 const QString kAdministrator = QStringLiteral("ADMINISTER");
 constexpr int kResultTabMark = 1;
 
-QString settingsPath(const QString& folder)
-{
-    return folder + QString::fromLatin1(kSettingsFile);
-}
-
 QToolButton* flatButton(QWidget* parent, const QString& name, Picture picture, const QString& hint)
 {
     auto* b = new QToolButton(parent);
@@ -69,8 +66,13 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)
 }  // namespace
 
 MainWindow::MainWindow(const MainServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), services_(services)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      services_(services),
+      dialogs_(std::make_unique<DialogHost>(*this, *services.interaction))
 {
+    dialogs_->setTopmostControl([this] { return alwaysOnTopAction && alwaysOnTopAction->isChecked(); },
+                                [this](bool on) { setTopmost(on); });
+    session_ = new SessionController(*this, *dialogs_, db, services.programFolder, this);
     setObjectName(QStringLiteral("mainWindow"));
     createDataObjects();
     createControls();
@@ -81,6 +83,35 @@ MainWindow::MainWindow(const MainServices& services, QWidget* parent)
     openProgramFolder();
     createTrayMenu();
     createStartWindows();
+    wireSession();
+}
+
+// The session reaches the other parts only through these.
+void MainWindow::wireSession()
+{
+    SessionHooks hooks;
+    hooks.setCommandsEnabled = [this](bool on) { setCommandsEnabled(on); };
+    hooks.setCaption = [this](const QString& text) { setCaption(text); };
+    hooks.clearLibrary = [this] { clearLibrary(); };
+    hooks.showLibrary = [this] { showLibraryAfterLogin(); };
+    hooks.showRememberedPlace = [this] {
+        fillCategoryTabs();
+        selectRememberedCategory();
+    };
+    hooks.buildTray = [this] { buildTrayMenu(); };
+    hooks.clearTray = [this] { clearTrayMenu(); };
+    hooks.fillTraySearchResult = [this] { fillTraySearchResult(); };
+    hooks.openSubscribed = [this] { openSubscribed(); };
+    hooks.addPendingBookmark = [this] { addPendingBookmark(); };
+    hooks.sort = [this] { return sort; };
+    hooks.setSort = [this](const SortSetting& s) { sort = s; };
+    hooks.view = [this] { return view; };
+    hooks.setView = [this](const ViewSettings& v) {
+        view = v;
+        applyViewSettings();
+    };
+    session_->setHooks(std::move(hooks));
+    session_->setSearchDialog(searchDialog);
 }
 
 // --- creation --------------------------------------------------------------------------------
@@ -91,11 +122,9 @@ void MainWindow::createDataObjects()
     categoryList = new ResultSet(db, {}, this);
     subcategoryList = new ResultSet(db, {}, this);
     scratchList = new ResultSet(db, TableInfo::bookmarks(), this);
-    userTable = new ResultSet(db, TableInfo::users(), this);
     bookmarkList->setObjectName(QStringLiteral("bookmarkList"));
     categoryList->setStatement(CategoryListStatement());
     subcategoryList->setStatement(SubcategoryListStatement());
-    userTable->setStatement(QStringLiteral("select qmruser, qmrpassword from dl_table"));
     PrepareInitialUrlQuery(*bookmarkList);
 }
 
@@ -113,12 +142,7 @@ void MainWindow::createControls()
     topPanel->setObjectName(QStringLiteral("topPanel"));
     topPanel->setFrameShape(QFrame::StyledPanel);
     topPanel->setAutoFillBackground(true);
-    userBox = new QComboBox(topPanel);
-    userBox->setObjectName(QStringLiteral("userBox"));
-    userBox->setToolTip(QStringLiteral("Current User"));
-    userBox->setFont(QFont(QStringLiteral("Arial"), 10));
-    userBox->setMinimumWidth(96);
-    userBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QComboBox* userBox = session_->createUserBox(topPanel);
     addButton = flatButton(topPanel, QStringLiteral("addButton"), Picture::Add, QStringLiteral("Add Bookmark"));
     deleteButton =
         flatButton(topPanel, QStringLiteral("deleteButton"), Picture::Delete, QStringLiteral("Del Bookmarks"));
@@ -158,7 +182,6 @@ void MainWindow::createControls()
     layout->addWidget(bookmarkGrid, 1);
     layout->addStretch(0);
 
-    connect(userBox, &QComboBox::activated, this, Guarded(this, &MainWindow::switchUser));
     connect(categoryTabs, &CategoryTabs::currentChanged, this, Guarded(this, &MainWindow::showCategory));
     connect(subcategoryBar, &SubcategoryBar::buttonClicked, this, Guarded(this, &MainWindow::showSubcategory));
     connect(subcategoryBar, &SubcategoryBar::renameRequested, this,
@@ -240,7 +263,8 @@ void MainWindow::createToolMenu()
     menuButton->setMenu(toolMenu);
     connect(toolMenu, &QMenu::aboutToShow, this, Guarded(this, &MainWindow::prepareToolMenu));
     connect(alwaysOnTopAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleAlwaysOnTop));
-    connect(autoLoginAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleAutoLogin));
+    connect(autoLoginAction, &QAction::triggered, session_, Guarded(session_, &SessionController::toggleAutoLogin));
+    session_->setMenuActions(autoLoginAction, newWindowAction);
     connect(newWindowAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleNewWindow));
 }
 
@@ -252,13 +276,12 @@ void MainWindow::openProgramFolder()
         trayIcon->setToolTip(QStringLiteral("Right click it to open bookmarks menu"));
         trayIcon->show();
     }
-    programFolder = services_.programFolder;
-    helpFolder = programFolder + QStringLiteral("help/");
+    helpFolder = session_->programFolder() + QStringLiteral("help/");
 
-    if (Status st = LayOutInstallation(programFolder); !st.ok())
-        handleError(st.message());
-    else if (Status open = db.open(programFolder + QStringLiteral("database.mdb")); !open.ok())
-        handleError(open.message());
+    if (Status st = LayOutInstallation(session_->programFolder()); !st.ok())
+        dialogs_->handleError(st.message());
+    else if (Status open = db.open(session_->programFolder() + QStringLiteral("database.mdb")); !open.ok())
+        dialogs_->handleError(open.message());
 
     loadCommonSettings();
 }
@@ -268,10 +291,10 @@ void MainWindow::createStartWindows()
     if (ended_)
         return;
     searchDialog = new SearchDialog(this);
-    searchDialog->loadEngines(programFolder + QStringLiteral("search.ini"));
+    searchDialog->loadEngines(session_->programFolder() + QStringLiteral("search.ini"));
     // Its messages stand 10 pixels right of the window and 15 below the dialog's top.
     searchDialog->showError = [this](const QString& text) {
-        showMessageAt(text, MessageKind::Error, 10, searchDialog->frameGeometry().top() - frameGeometry().top() + 15);
+        dialogs_->showMessageAt(text, MessageKind::Error, 10, searchDialog->frameGeometry().top() - frameGeometry().top() + 15);
     };
     bookmarkDialog = new BookmarkDialog(*this);
     nameDialog = new NameInputDialog(this);
@@ -279,20 +302,15 @@ void MainWindow::createStartWindows()
 
 void MainWindow::loadCommonSettings()
 {
-    Result<IniFile> ini = IniFile::load(settingsPath(programFolder));
-    if (!ini.ok()) {
-        handleError(ini.message());
+    if (!session_->loadCommonSettings())
         return;
-    }
-    common = CommonSettings::read(ini.value());
-    currentUser = common.lastUser;
-    setAlwaysOnTop(common.alwaysOnTop);
-    browserPath = common.browser;
+    setAlwaysOnTop(session_->common().alwaysOnTop);
+    const QString browserPath = session_->browserPath();
     if (browserPath.isEmpty() || !QFileInfo(browserPath).isFile()) {
         if (!checkBrowser())
             return;
     }
-    if (common.lastDirectory.toUpper() != programFolder.toUpper()) {
+    if (session_->common().lastDirectory.toUpper() != session_->programFolder().toUpper()) {
         registerBrowserEntries();
         registerToolbarBand();
         showToolbarBand();
@@ -300,72 +318,6 @@ void MainWindow::loadCommonSettings()
 }
 
 // --- shared helpers ----------------------------------------------------------------------------
-
-// While "Always On Top" is on, boxes and dialogs lift it for as long as they are up.
-MainWindow::TopmostLifted::TopmostLifted(MainWindow& window)
-    : window_(window), lifted_(window.alwaysOnTopAction && window.alwaysOnTopAction->isChecked())
-{
-    if (lifted_)
-        window_.setTopmost(false);
-}
-
-MainWindow::TopmostLifted::~TopmostLifted()
-{
-    if (lifted_)
-        window_.setTopmost(true);
-}
-
-QMessageBox::StandardButton MainWindow::showMessageAt(const QString& text, MessageKind kind, int dx, int dy,
-                                                      QMessageBox::StandardButtons buttons)
-{
-    const TopmostLifted lifted(*this);
-    MessageRequest request;
-    request.text = text;
-    request.kind = kind;
-    request.buttons = buttons;
-    request.position = frameGeometry().topLeft() + QPoint(dx, dy);
-    return services_.interaction->showMessage(this, request);
-}
-
-int MainWindow::showModalDialog(QDialog* dialog)
-{
-    dialogShown = true;
-    int result;
-    {
-        const TopmostLifted lifted(*this);
-        result = services_.interaction->runDialog(dialog);
-    }
-    dialogShown = false;
-    return result;
-}
-
-QString MainWindow::chooseOpenFile(const FileRequest& request)
-{
-    const TopmostLifted lifted(*this);
-    return services_.interaction->chooseOpenFile(this, request);
-}
-
-QString MainWindow::chooseSaveFile(const FileRequest& request)
-{
-    const TopmostLifted lifted(*this);
-    return services_.interaction->chooseSaveFile(this, request);
-}
-
-QString MainWindow::chooseFolder(const FileRequest& request)
-{
-    const TopmostLifted lifted(*this);
-    return services_.interaction->chooseFolder(this, request);
-}
-
-std::unique_ptr<ProgressReport> MainWindow::startProgress(const QString& title, const QString& label)
-{
-    return services_.interaction->startProgress(this, title, label);
-}
-
-void MainWindow::handleError(const QString& message)
-{
-    showMessageAt(message, MessageKind::Error, 5, 55);
-}
 
 void MainWindow::setCommandsEnabled(bool on)
 {
@@ -384,8 +336,7 @@ void MainWindow::setCommandsEnabled(bool on)
 
 void MainWindow::setMenuCheck(QAction* action, bool checked)
 {
-    action->setChecked(checked);
-    action->setIcon(checked ? PictureIcon(Picture::CheckMark) : QIcon());
+    SetMenuCheck(action, checked);
 }
 
 void MainWindow::setTopmost(bool topmost)
@@ -409,11 +360,6 @@ void MainWindow::bringForward()
         target = this;
     target->raise();
     target->activateWindow();
-}
-
-bool MainWindow::loggedIn() const
-{
-    return addButton->isEnabled();
 }
 
 int MainWindow::resultTabIndex() const
@@ -515,13 +461,13 @@ void MainWindow::onFirstActivation()
     if (initialised)
         return;
     mainWindowShown = true;
-    if (common.addIcon) {
+    if (session_->common().addIcon) {
         showToolbarBand();
-        common.addIcon = false;
+        session_->common().addIcon = false;
     }
     setCommandsEnabled(false);
-    fillUserBox();
-    selectUserEntry(currentUser);
+    session_->fillUserBox();
+    session_->selectUserEntry(session_->currentUser());
 }
 
 void MainWindow::onFirstShown()
@@ -530,26 +476,9 @@ void MainWindow::onFirstShown()
         return;
     initialised = true;
     runFirstStartActions();
-    if (userBox->currentIndex() < 0)
-        selectUserEntry(kAdministrator);
-    switchUser();
-}
-
-void MainWindow::fillUserBox()
-{
-    QStringList users;
-    const Status st = db.isOpen() ? FillListFromColumn(users, *userTable, QStringLiteral("qmruser")) : Status();
-    userTable->close();
-    userBox->clear();
-    userBox->addItems(users);
-    userBox->setCurrentIndex(-1);
-    if (!st.ok())
-        handleError(st.message());
-}
-
-void MainWindow::selectUserEntry(const QString& user)
-{
-    userBox->setCurrentIndex(userBox->findText(user, Qt::MatchFixedString));
+    if (session_->userBox()->currentIndex() < 0)
+        session_->selectUserEntry(kAdministrator);
+    session_->switchUser();
 }
 
 void MainWindow::runFirstStartActions()
@@ -559,24 +488,24 @@ void MainWindow::runFirstStartActions()
     if (newUser.trimmed().toInt() == 0) {
         const QString created = runNewUserWizard();
         if (!created.isEmpty()) {
-            fillUserBox();
-            selectUserEntry(created.trimmed());
+            session_->fillUserBox();
+            session_->selectUserEntry(created.trimmed());
         } else {
-            selectUserEntry(currentUser);
+            session_->selectUserEntry(session_->currentUser());
         }
     }
     if (Status st = registry.writeString(kRegistryKey, QStringLiteral("newuser"), QStringLiteral("1")); !st.ok())
-        handleError(st.message());
+        dialogs_->handleError(st.message());
 }
 
 bool MainWindow::checkBrowser()
 {
-    const QString found = services_.launcher->findBrowser(programFolder + QStringLiteral("readme_update.htm"));
+    const QString found = services_.launcher->findBrowser(session_->programFolder() + QStringLiteral("readme_update.htm"));
     if (!found.isEmpty()) {
-        browserPath = found;
+        session_->setBrowserPath(found);
         return true;
     }
-    showMessageAt(QStringLiteral("Browser has not been Installed or\r\r\"readme_update.htm\" File has been "
+    dialogs_->showMessageAt(QStringLiteral("Browser has not been Installed or\r\r\"readme_update.htm\" File has been "
                                  "destroyed\r\rApplication Will be Terminated!"),
                   MessageKind::Error, 5, 55);
     endProgram(1);
@@ -591,26 +520,20 @@ void MainWindow::prepareToolMenu()
     autoLoginAction->setVisible(addButton->isEnabled());
     browserMenuEditorAction->setVisible(addButton->isEnabled());
     browseMenuAction->setEnabled(categoryTabs->count() > 0);
-    backupRestoreMenuAction->setEnabled(userBox->currentIndex() >= 0);
+    backupRestoreMenuAction->setEnabled(session_->userBox()->currentIndex() >= 0);
 }
 
 void MainWindow::toggleAlwaysOnTop()
 {
-    setAlwaysOnTop(!common.alwaysOnTop);
+    setAlwaysOnTop(!session_->common().alwaysOnTop);
 }
 
 void MainWindow::setAlwaysOnTop(bool on)
 {
-    common.alwaysOnTop = on;
+    session_->common().alwaysOnTop = on;
     setMenuCheck(alwaysOnTopAction, on);
     setMenuCheck(gridMenu->alwaysOnTopAction, on);
     setTopmost(on);
-}
-
-void MainWindow::toggleAutoLogin()
-{
-    autoLogin = !autoLogin;
-    setMenuCheck(autoLoginAction, autoLogin);
 }
 
 void MainWindow::toggleNewWindow()
@@ -622,12 +545,12 @@ void MainWindow::toggleNewWindow()
 
 void MainWindow::exitProgram()
 {
-    if (loggedIn()) {
+    if (session_->loggedIn()) {
         leaveFillFormMode();
-        Check(saveSettings());
+        Check(session_->saveSettings());
         saveEngineSelection();
     }
-    QFile::remove(programFolder + QStringLiteral("exchange_bookmark.txt"));
+    QFile::remove(session_->programFolder() + QStringLiteral("exchange_bookmark.txt"));
     endProgram(0);
 }
 
@@ -643,8 +566,8 @@ void MainWindow::endProgram(int exitCode)
 
 void MainWindow::removeResultFile()
 {
-    if (!common.existIcon)
-        QFile::remove(programFolder + QStringLiteral("result.ini"));
+    if (!session_->common().existIcon)
+        QFile::remove(session_->programFolder() + QStringLiteral("result.ini"));
 }
 
 // --- steps of features still to come -------------------------------------------------------------
@@ -662,7 +585,7 @@ void MainWindow::leaveFillFormMode() {}
 
 void MainWindow::saveEngineSelection()
 {
-    Check(searchDialog->saveEngineSelection(programFolder + QStringLiteral("search.ini")));
+    Check(searchDialog->saveEngineSelection(session_->programFolder() + QStringLiteral("search.ini")));
 }
 
 void MainWindow::openSearch()

@@ -5,9 +5,11 @@
 #include "core/store/connection.h"
 #include "core/store/listqueries.h"
 #include "gui/dialogs/interaction.h"
+#include "gui/widgets/pictures.h"
 #include "gui/widgets/viewlook.h"
 
 #include <QWidget>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -30,6 +32,8 @@ class TextExchangeCommands;
 class ImportCommands;
 class ExportCommands;
 class BackupCommands;
+class DialogHost;
+class SessionController;
 class TitleStrip;
 class Registry;
 class ResultSet;
@@ -37,8 +41,6 @@ class BookmarkDialog;
 class NameInputDialog;
 class SearchDialog;
 
-inline constexpr auto kVersionLabel = "V2.06";
-inline constexpr auto kResultTabCaption = "Search Result";
 
 // Captions of bookmark entries in the tray menu, cut to `width` characters.
 QString TrayBookmarkCaption(const QString& rating, const QString& title, int width);
@@ -59,36 +61,15 @@ public:
     ~MainWindow() override;
 
     // --- shared helpers -------------------------------------------------------------
-    // A message box with its top-left corner at the window's corner plus (dx, dy).
-    QMessageBox::StandardButton showMessageAt(const QString& text, MessageKind kind, int dx, int dy,
-                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok);
-    // Shows a dialog modally above the window, even while the window stays on top.
-    int showModalDialog(QDialog* dialog);
-    // The file dialogs, with the window's topmost state lifted like for every dialog.
-    QString chooseOpenFile(const FileRequest& request);
-    QString chooseSaveFile(const FileRequest& request);
-    QString chooseFolder(const FileRequest& request);
-    // A progress dialog over the window, for as long as the report lives.
-    std::unique_ptr<ProgressReport> startProgress(const QString& title, const QString& label);
-    // The application's error handler: an error box at (5, 55), and the program goes on.
-    void handleError(const QString& message);
+    // Boxes, dialogs and file choosers over the window.
+    DialogHost& dialogs() const { return *dialogs_; }
+    // The user box, the login and the settings.
+    SessionController& session() const { return *session_; }
     void setCommandsEnabled(bool on);
     // A menu check shown as the check and as picture 3.
     static void setMenuCheck(QAction* action, bool checked);
     void setTopmost(bool topmost);
-    class TopmostLifted {
-    public:
-        explicit TopmostLifted(MainWindow& window);
-        ~TopmostLifted();
-        TopmostLifted(const TopmostLifted&) = delete;
-        TopmostLifted& operator=(const TopmostLifted&) = delete;
-
-    private:
-        MainWindow& window_;
-        bool lifted_;
-    };
     void bringForward();
-    bool loggedIn() const;
     // The "Search Result" tab is recognised by a mark of its own, never by its caption.
     int resultTabIndex() const;
     void setCaption(const QString& text);
@@ -128,7 +109,6 @@ public:
     void applyViewSettings();
     QString gridHint;  // the grid's hint as the program words it
 
-    Interaction& interaction() const { return *services_.interaction; }
     Launcher& launcher() const { return *services_.launcher; }
     Registry& registry() const { return *services_.registry; }
     // The grid's commands and the visits, each in its own folder.
@@ -149,22 +129,10 @@ public:
     void onFirstShown();       // first start actions, then the user switch
     void runFirstStartActions();
     bool checkBrowser();
-    void switchUser();  // the user switch
-    void showLoginDialog();
-    void enterUserSession();
-    // Nobody logged in: caption, user box, tabs, bar, grid and list cleared.
-    void enterLoggedOffState(bool emptyTrayMenu);
-    void reloadSession(bool skipSave);
-    void loadUserSettings();
-    UserSettings collectUserSettings() const;
-    void applyUserSettings(const UserSettings& settings);
-    bool PasswordMatches(const QString& user, const QString& password);
     void prepareToolMenu();  // the tool menu's rules each time it opens
     void exitProgram();
     void toggleAlwaysOnTop();
-    void toggleAutoLogin();
     void toggleNewWindow();
-    Status saveSettings();
 
     // --- data objects ---------------------------------------------------------------------
     Connection db;
@@ -172,24 +140,13 @@ public:
     ResultSet* categoryList = nullptr;
     ResultSet* subcategoryList = nullptr;
     ResultSet* scratchList = nullptr;
-    ResultSet* userTable = nullptr;
 
     // --- view state -----------------------------------------------------------------------
-    QString programFolder;
-    QString currentUser;
-    QString userPassword;
-    bool autoLogin = false;
-    bool autoOpenSubscribed = false;
     SortSetting sort;
     QString rememberedCategory, rememberedSubcategory, rememberedTitle, rememberedAddress;
-    QString pendingTitle, pendingAddress;
-    bool dialogShown = false;
     bool mainWindowShown = false;
     bool initialised = false;
-    bool skipSaveOnce = false;
-    QString browserPath;
     QString helpFolder;
-    CommonSettings common;
     ViewSettings view;
     bool fillFormMode = false;
     QList<qint64> pasteBuffer;  // ids of cut or copied bookmarks
@@ -201,7 +158,6 @@ public:
 
     TitleStrip* titleStrip = nullptr;  // the caption and CaptionButton1
     QFrame* topPanel = nullptr;
-    QComboBox* userBox = nullptr;
     QToolButton *addButton = nullptr, *deleteButton = nullptr, *editButton = nullptr, *searchButton = nullptr,
                 *menuButton = nullptr, *exitButton = nullptr;
     CategoryTabs* categoryTabs = nullptr;
@@ -244,8 +200,6 @@ private:
     void createToolMenu();
     void createStartWindows();
     void loadCommonSettings();
-    void fillUserBox();
-    void selectUserEntry(const QString& user);
     void endProgram(int exitCode);
     void removeResultFile();
 
@@ -256,8 +210,15 @@ private:
     QString runNewUserWizard();
     void saveEngineSelection();
     void createCommands();
+    void wireSession();
 
     MainServices services_;
+    std::unique_ptr<DialogHost> dialogs_;
+    SessionController* session_ = nullptr;
+    // The library's part of a session (until the library view holds them).
+    void showLibraryAfterLogin();
+    void clearLibrary();
+    void addPendingBookmark();
     bool ended_ = false;
     int exitCode_ = 0;
     bool firstShowQueued_ = false;

@@ -2,6 +2,7 @@
 // browsing code.
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/dialoghost.h"
 #include "gui/commands/backupcommands.h"
 #include "gui/commands/bookmarkcommands.h"
 #include "gui/commands/bookmarkeditcommands.h"

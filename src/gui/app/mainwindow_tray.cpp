@@ -3,6 +3,7 @@
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/sessioncontroller.h"
 #include "gui/commands/visitcommands.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/pictures.h"
@@ -68,7 +69,7 @@ void MainWindow::buildTrayMenu()
 
     ResultSet categories(db);
     categories.setStatement(CategoryListStatement());
-    categories.setParameter(QStringLiteral("user"), currentUser);
+    categories.setParameter(QStringLiteral("user"), session_->currentUser());
     Check(categories.open());
     if (categories.isEmpty())
         return;
@@ -90,10 +91,10 @@ void MainWindow::buildTrayMenu()
 
     ResultSet& work = *scratchList;
     work.close();
-    work.setStatement(TraySubcategoryStatement(currentUser, sort));
+    work.setStatement(TraySubcategoryStatement(session_->currentUser(), sort));
     ResultSet subcategories(db);
     subcategories.setStatement(SubcategoryListStatement());
-    subcategories.setParameter(QStringLiteral("user"), currentUser);
+    subcategories.setParameter(QStringLiteral("user"), session_->currentUser());
     const QIcon folder = PictureIcon(Picture::Program);
     for (categories.first(); !categories.eof(); categories.next()) {
         const QString category = categories.text(QStringLiteral("main_name"));

@@ -4,6 +4,8 @@
 #include "core/store/sqltext.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/mainwindow/dialoghost.h"
 #include "gui/dialogs/nameinputdialog.h"
 #include "gui/dialogs/searchdialog.h"
 #include "gui/widgets/bookmarkgrid.h"
@@ -59,7 +61,7 @@ void MainWindow::applyViewSettings()
 void MainWindow::fillCategoryTabs()
 {
     categoryList->close();
-    categoryList->setParameter(QStringLiteral("user"), currentUser);
+    categoryList->setParameter(QStringLiteral("user"), session_->currentUser());
     Check(categoryList->open());
     subcategoryBar->hide();
     bookmarkGrid->hide();
@@ -104,9 +106,9 @@ void MainWindow::showCategory()
         return;
     }
     const QString category = categoryTabs->tabText(categoryTabs->currentIndex());
-    BuildListQuery(*bookmarkList, ViewMode::Subcategory, currentUser, sort, searchDialog->inputs);
+    BuildListQuery(*bookmarkList, ViewMode::Subcategory, session_->currentUser(), sort, searchDialog->inputs);
     subcategoryList->close();
-    subcategoryList->setParameter(QStringLiteral("user"), currentUser);
+    subcategoryList->setParameter(QStringLiteral("user"), session_->currentUser());
     subcategoryList->setParameter(QStringLiteral("main_name"), category);
     Check(subcategoryList->open());
     subcategoryBar->clear();
@@ -143,7 +145,7 @@ void MainWindow::showSubcategory()
     if (!pressed)
         return;
     bookmarkList->close();
-    bookmarkList->setParameter(QStringLiteral("user"), currentUser);
+    bookmarkList->setParameter(QStringLiteral("user"), session_->currentUser());
     bookmarkList->setParameter(QStringLiteral("main_name"), categoryTabs->tabText(categoryTabs->currentIndex()));
     bookmarkList->setParameter(QStringLiteral("child_name"), subcategoryBar->caption(pressed).trimmed());
     Check(bookmarkList->open());
@@ -169,12 +171,12 @@ void MainWindow::renameSubcategory(QToolButton* button)
     const QString oldName = subcategoryBar->caption(button).trimmed();
     nameDialog->nameEdit->setText(oldName);
     nameDialog->setWindowTitle(QStringLiteral("Rename Subcategory"));
-    if (showModalDialog(nameDialog) != QDialog::Accepted)
+    if (dialogs_->showModalDialog(nameDialog) != QDialog::Accepted)
         return;
     const QString newName = nameDialog->nameEdit->text().trimmed();
     if (newName.isEmpty() || newName.compare(oldName, Qt::CaseInsensitive) == 0)
         return;
-    Check(db.execute(sql::RenameSubcategoryStatement(currentUser, categoryTabs->tabText(categoryTabs->currentIndex()),
+    Check(db.execute(sql::RenameSubcategoryStatement(session_->currentUser(), categoryTabs->tabText(categoryTabs->currentIndex()),
                                                      oldName, newName)));
     subcategoryBar->setCaption(button, newName + u' ');
 }
@@ -197,7 +199,7 @@ void MainWindow::closeSearchResult()
 
 void MainWindow::openResultView()
 {
-    BuildListQuery(*bookmarkList, ViewModeFor(searchDialog->searchKind), currentUser, sort, searchDialog->inputs);
+    BuildListQuery(*bookmarkList, ViewModeFor(searchDialog->searchKind), session_->currentUser(), sort, searchDialog->inputs);
     Check(bookmarkList->open());
 }
 
@@ -280,11 +282,11 @@ void MainWindow::sortEntryChosen(QAction* item)
     if (resultTabSelected()) {
         openResultView();
     } else {
-        BuildListQuery(*bookmarkList, ViewMode::Subcategory, currentUser, sort, searchDialog->inputs);
+        BuildListQuery(*bookmarkList, ViewMode::Subcategory, session_->currentUser(), sort, searchDialog->inputs);
         QToolButton* pressed = subcategoryBar->leftmostPressed();
         if (!pressed)
             return;
-        bookmarkList->setParameter(QStringLiteral("user"), currentUser);
+        bookmarkList->setParameter(QStringLiteral("user"), session_->currentUser());
         bookmarkList->setParameter(QStringLiteral("main_name"), categoryTabs->tabText(categoryTabs->currentIndex()));
         bookmarkList->setParameter(QStringLiteral("child_name"), subcategoryBar->caption(pressed).trimmed());
         Check(bookmarkList->open());

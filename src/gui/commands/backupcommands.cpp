@@ -6,6 +6,8 @@
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/mainwindow/dialoghost.h"
 #include "gui/dialogs/searchdialog.h"
 
 #include <QDir>
@@ -41,7 +43,7 @@ public:
     Status resume()
     {
         resumed_ = true;
-        if (Status st = w_.db.open(w_.programFolder + QStringLiteral("database.mdb")); !st.ok())
+        if (Status st = w_.db.open(w_.session().programFolder() + QStringLiteral("database.mdb")); !st.ok())
             return st;
         if (categoriesOpen_) {
             if (Status st = w_.categoryList->open(); !st.ok())
@@ -88,21 +90,21 @@ QString FolderOf(const QString& file)
 
 QString BackupCommands::startFolder() const
 {
-    const QString remembered = w_.common.backupRestorePath;
+    const QString remembered = w_.session().common().backupRestorePath;
     return !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : QDir::homePath();
 }
 
 Status BackupCommands::rememberFolder(const QString& archive)
 {
-    w_.common.backupRestorePath = FolderOf(archive);
+    w_.session().common().backupRestorePath = FolderOf(archive);
     // Only this key changes: the other common settings in the file stay as they are (after a
     // restore they are the restored ones).
-    Result<IniFile> loaded = IniFile::load(w_.programFolder + QString::fromLatin1(kSettingsFile));
+    Result<IniFile> loaded = IniFile::load(w_.session().programFolder() + QString::fromLatin1(kSettingsFile));
     if (!loaded.ok())
         return loaded.error();
     IniFile ini = std::move(loaded).value();
     CommonSettings stored = CommonSettings::read(ini);
-    stored.backupRestorePath = w_.common.backupRestorePath;
+    stored.backupRestorePath = w_.session().common().backupRestorePath;
     stored.write(ini);
     return ini.save();
 }
@@ -115,20 +117,20 @@ void BackupCommands::backupAllUsers()
     request.filter = kZipFilter;
     request.defaultSuffix = QStringLiteral("zip");
     // The save kind of dialog: it lets a new file name be typed, which an open dialog refuses.
-    QString archive = w_.chooseSaveFile(request);
+    QString archive = w_.dialogs().chooseSaveFile(request);
     if (archive.isEmpty())
         return;
     if (QFileInfo(archive).suffix().isEmpty() && !QFileInfo::exists(archive))
         archive += QStringLiteral(".zip");
 
     Status reopened;
-    const Status packed = WhilePaused(w_, reopened, [&] { return CreateBackup(w_.programFolder, archive); });
+    const Status packed = WhilePaused(w_, reopened, [&] { return CreateBackup(w_.session().programFolder(), archive); });
     Status remembered;
     if (packed.ok()) {
         remembered = rememberFolder(archive);
-        w_.showMessageAt(QStringLiteral("Backup Bookmarks succeeds"), MessageKind::Information, 10, 20);
+        w_.dialogs().showMessageAt(QStringLiteral("Backup Bookmarks succeeds"), MessageKind::Information, 10, 20);
     } else {
-        w_.showMessageAt(QStringLiteral("Backup Bookmarks fails"), MessageKind::Error, 10, 20);
+        w_.dialogs().showMessageAt(QStringLiteral("Backup Bookmarks fails"), MessageKind::Error, 10, 20);
     }
     Check(reopened);
     Check(remembered);
@@ -136,8 +138,8 @@ void BackupCommands::backupAllUsers()
 
 void BackupCommands::restoreAllUsers()
 {
-    if (w_.currentUser.toUpper() != QStringLiteral("ADMINISTER")) {
-        w_.showMessageAt(QStringLiteral("Only Administer can execute \r  this Restore Operation"), MessageKind::Error,
+    if (w_.session().currentUser().toUpper() != QStringLiteral("ADMINISTER")) {
+        w_.dialogs().showMessageAt(QStringLiteral("Only Administer can execute \r  this Restore Operation"), MessageKind::Error,
                          10, 40);
         return;
     }
@@ -146,37 +148,37 @@ void BackupCommands::restoreAllUsers()
     request.folder = startFolder();
     request.filter = kZipFilter;
     request.defaultSuffix = QStringLiteral("zip");
-    const QString archive = w_.chooseOpenFile(request);
+    const QString archive = w_.dialogs().chooseOpenFile(request);
     if (archive.isEmpty())
         return;
 
     Status reopened;
-    const RestoreOutcome outcome = WhilePaused(w_, reopened, [&] { return RestoreBackup(w_.programFolder, archive); });
+    const RestoreOutcome outcome = WhilePaused(w_, reopened, [&] { return RestoreBackup(w_.session().programFolder(), archive); });
     Status remembered;
     switch (outcome.result) {
     case RestoreResult::Restored:
         remembered = rememberFolder(archive);
         // The restored common settings replace the ones in memory, or the next save would
         // write the old ones over them.
-        if (Result<IniFile> ini = IniFile::load(w_.programFolder + QString::fromLatin1(kSettingsFile)); ini.ok())
-            w_.common = CommonSettings::read(ini.value());
+        if (Result<IniFile> ini = IniFile::load(w_.session().programFolder() + QString::fromLatin1(kSettingsFile)); ini.ok())
+            w_.session().common() = CommonSettings::read(ini.value());
         // The engines listed in the search dialog come from the restored file too.
         if (outcome.restored.contains(QStringLiteral("search.ini")))
-            w_.searchDialog->loadEngines(w_.programFolder + QStringLiteral("search.ini"));
-        w_.showMessageAt(QStringLiteral("Restore Bookmarks succeeds"), MessageKind::Information, 5, 20);
+            w_.searchDialog->loadEngines(w_.session().programFolder() + QStringLiteral("search.ini"));
+        w_.dialogs().showMessageAt(QStringLiteral("Restore Bookmarks succeeds"), MessageKind::Information, 5, 20);
         break;
     case RestoreResult::InvalidArchive:
-        w_.showMessageAt(QStringLiteral("Invalid backup file"), MessageKind::Error, 10, 20);
+        w_.dialogs().showMessageAt(QStringLiteral("Invalid backup file"), MessageKind::Error, 10, 20);
         break;
     case RestoreResult::Failed:
-        w_.showMessageAt(QStringLiteral("Restore bookmarks fails!"), MessageKind::Error, 10, 20);
+        w_.dialogs().showMessageAt(QStringLiteral("Restore bookmarks fails!"), MessageKind::Error, 10, 20);
         break;
     }
     if (!reopened.ok())
-        w_.handleError(reopened.message());
+        w_.dialogs().handleError(reopened.message());
     // The user is taken up again from the data now in the folder, without first writing the
     // session's settings over the restored ones.
-    w_.reloadSession(true);
+    w_.session().reloadSession(true);
     Check(remembered);
 }
 

@@ -4,6 +4,7 @@
 #include "core/store/sqltext.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/dialoghost.h"
 #include "gui/widgets/bookmarkgrid.h"
 
 #include <QItemSelectionModel>
@@ -72,9 +73,9 @@ void BookmarkCommands::deleteChosen()
     const qsizetype count = std::max<qsizetype>(1, w_.bookmarkGrid->selectedRowNumbers().size());
     QMessageBox::StandardButton answer;
     {
-        const MainWindow::TopmostLifted lifted(w_);
-        w_.interaction().beep();
-        answer = w_.showMessageAt(QStringLiteral("Do you want delete the ") + QString::number(count)
+        const DialogHost::TopmostLifted lifted(w_.dialogs());
+        w_.dialogs().beep();
+        answer = w_.dialogs().showMessageAt(QStringLiteral("Do you want delete the ") + QString::number(count)
                                       + QStringLiteral(" bookmarks?"),
                                   MessageKind::Warning, -2, 70, QMessageBox::Yes | QMessageBox::No);
     }

@@ -4,6 +4,8 @@
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/mainwindow/dialoghost.h"
 #include "gui/dialogs/bookmarkdialog.h"
 #include "gui/widgets/categorytabs.h"
 
@@ -26,7 +28,7 @@ bool userHasCategories(MainWindow& w)
 {
     ResultSet categories(w.db);
     categories.setStatement(CategoryListStatement());
-    categories.setParameter(QStringLiteral("user"), w.currentUser);
+    categories.setParameter(QStringLiteral("user"), w.session().currentUser());
     Check(categories.open());
     return !categories.isEmpty();
 }
@@ -35,7 +37,7 @@ bool userHasCategories(MainWindow& w)
 
 void BookmarkEditCommands::addBookmark()
 {
-    if (!w_.addButton->isEnabled() || w_.dialogShown)
+    if (!w_.addButton->isEnabled() || w_.dialogs().dialogShown())
         return;
     if (w_.fillFormMode)
         w_.leaveFillFormMode();
@@ -45,7 +47,7 @@ void BookmarkEditCommands::addBookmark()
     {
         w_.addButton->setEnabled(false);
         const Reenable reenable{w_.addButton};
-        dialog.setWindowTitle(QStringLiteral("Add Bookmark   User:") + w_.currentUser);
+        dialog.setWindowTitle(QStringLiteral("Add Bookmark   User:") + w_.session().currentUser());
         dialog.saveButton->setText(QStringLiteral("&Add"));
 
         if (!userHasCategories(w_) && w_.db.isOpen()) {
@@ -63,19 +65,19 @@ void BookmarkEditCommands::addBookmark()
                 list.setValue(QStringLiteral("child_name"), subcategory);
             }
         }
-        list.setValue(QStringLiteral("user"), w_.currentUser);
+        list.setValue(QStringLiteral("user"), w_.session().currentUser());
         list.setValue(QStringLiteral("mylevel"), QStringLiteral("A"));
         list.setValue(QStringLiteral("yndz"), false);
         list.setValue(QStringLiteral("yncheck"), false);
-        if (!w_.pendingTitle.isEmpty()) {
-            list.setValue(QStringLiteral("name"), w_.pendingTitle);
-            w_.pendingTitle.clear();
+        if (!w_.session().pendingTitle.isEmpty()) {
+            list.setValue(QStringLiteral("name"), w_.session().pendingTitle);
+            w_.session().pendingTitle.clear();
         }
-        if (!w_.pendingAddress.isEmpty()) {
-            list.setValue(QStringLiteral("address"), w_.pendingAddress);
-            w_.pendingAddress.clear();
+        if (!w_.session().pendingAddress.isEmpty()) {
+            list.setValue(QStringLiteral("address"), w_.session().pendingAddress);
+            w_.session().pendingAddress.clear();
         }
-        w_.showModalDialog(&dialog);
+        w_.dialogs().showModalDialog(&dialog);
         if (list.state() == ResultSet::State::Insert)
             list.cancel();  // however the dialog went away, nothing half-made stays behind
     }
@@ -101,10 +103,10 @@ void BookmarkEditCommands::editBookmark()
     {
         w_.editButton->setEnabled(false);
         const Reenable reenable{w_.editButton};
-        dialog.setWindowTitle(QStringLiteral("Edit Bookmark   User:") + w_.currentUser);
+        dialog.setWindowTitle(QStringLiteral("Edit Bookmark   User:") + w_.session().currentUser());
         dialog.saveButton->setText(QStringLiteral("Sa&ve"));
         Check(list.edit());
-        w_.showModalDialog(&dialog);
+        w_.dialogs().showModalDialog(&dialog);
         if (list.state() == ResultSet::State::Edit)
             list.cancel();
     }

@@ -5,6 +5,8 @@
 #include "core/platform/registry.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/mainwindow/dialoghost.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,11 +24,11 @@ ImportOutcome RunImport(MainWindow& window, const QString& title, int dx, int dy
     {
         const BusyCursor busy;
         const std::unique_ptr<ProgressReport> report =
-            window.startProgress(title, QStringLiteral("%1 bookmarks stored"));
+            window.dialogs().startProgress(title, QStringLiteral("%1 bookmarks stored"));
         outcome = work([&report](int stored) { return report->update(stored); });
     }
     if (outcome.cancelled)
-        window.showMessageAt(QStringLiteral("Import cancelled: %1 bookmarks were stored").arg(outcome.stored),
+        window.dialogs().showMessageAt(QStringLiteral("Import cancelled: %1 bookmarks were stored").arg(outcome.stored),
                              MessageKind::Information, dx, dy);
     return outcome;
 }
@@ -41,7 +43,7 @@ QString ImportCommands::FavoritesFolder()
     request.title = QStringLiteral("Choose the Favorites folder to import");
     const QString favourites = QDir::home().filePath(QStringLiteral("Favorites"));
     request.folder = QFileInfo(favourites).isDir() ? favourites : QDir::homePath();
-    const QString chosen = w_.chooseFolder(request);
+    const QString chosen = w_.dialogs().chooseFolder(request);
     if (chosen.isEmpty())
         return {};
     // Failing to remember only means being asked again next time.
@@ -62,23 +64,23 @@ bool ImportCommands::ImportFavoritesFrom(const QString& folder, const QString& u
             return varnelo::ImportFavorites(w_.db, folder, user, progress);
         });
     if (outcome.unreadable || !outcome.status.ok()) {
-        w_.showMessageAt(QStringLiteral("Import Bookmarks fails"), MessageKind::Error, 10, 30);
+        w_.dialogs().showMessageAt(QStringLiteral("Import Bookmarks fails"), MessageKind::Error, 10, 30);
         return false;
     }
     if (outcome.cancelled || !showSuccess)
         return true;
     if (outcome.stored == 0)
-        w_.showMessageAt(
+        w_.dialogs().showMessageAt(
             QString(QStringLiteral("No Internet shortcut files were found in ") + QDir::toNativeSeparators(folder)),
             MessageKind::Information, 10, 30);
     else
-        w_.showMessageAt(QStringLiteral("Import Bookmarks succeeds"), MessageKind::Information, 10, 30);
+        w_.dialogs().showMessageAt(QStringLiteral("Import Bookmarks succeeds"), MessageKind::Information, 10, 30);
     return true;
 }
 
 void ImportCommands::importFromFavorites()
 {
-    if (w_.showMessageAt(QStringLiteral("Do you want import bookmarks from IE Favorites?"), MessageKind::Information,
+    if (w_.dialogs().showMessageAt(QStringLiteral("Do you want import bookmarks from IE Favorites?"), MessageKind::Information,
                          -2, 70, QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
@@ -86,9 +88,9 @@ void ImportCommands::importFromFavorites()
     const QString folder = FavoritesFolder();
     if (folder.isEmpty())
         return;
-    ImportFavoritesFrom(folder, w_.currentUser, true);
+    ImportFavoritesFrom(folder, w_.session().currentUser(), true);
     // Also after a failure: the rows stored before it are shown.
-    w_.reloadSession(false);
+    w_.session().reloadSession(false);
 }
 
 bool ImportCommands::ImportBookmarkHtml(const QString& file, const QString& user, bool showSuccess)
@@ -98,16 +100,16 @@ bool ImportCommands::ImportBookmarkHtml(const QString& file, const QString& user
             return varnelo::ImportBookmarkHtml(w_.db, file.trimmed(), user, progress);
         });
     if (outcome.unreadable) {
-        w_.showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
+        w_.dialogs().showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
         return true;
     }
     if (!outcome.status.ok()) {
         // The database's own words, as for any other refused row.
-        w_.handleError(outcome.status.message());
+        w_.dialogs().handleError(outcome.status.message());
         return false;
     }
     if (showSuccess && !outcome.cancelled)
-        w_.showMessageAt(QStringLiteral("Import Bookmarks succeeds "), MessageKind::Information, 10, 30);
+        w_.dialogs().showMessageAt(QStringLiteral("Import Bookmarks succeeds "), MessageKind::Information, 10, 30);
     return true;
 }
 
@@ -118,11 +120,11 @@ void ImportCommands::importFromHtml()
     // Browsers here name their exports ".html"; both endings are offered.
     request.filter = QStringLiteral("IE Bookmark HTML file (*.htm *.html)");
     request.defaultSuffix = QStringLiteral("htm");
-    const QString file = w_.chooseOpenFile(request);
+    const QString file = w_.dialogs().chooseOpenFile(request);
     if (file.isEmpty())
         return;
-    if (ImportBookmarkHtml(file, w_.currentUser, true))
-        w_.reloadSession(false);
+    if (ImportBookmarkHtml(file, w_.session().currentUser(), true))
+        w_.session().reloadSession(false);
 }
 
 }  // namespace varnelo

@@ -4,6 +4,8 @@
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/mainwindow/dialoghost.h"
 #include "gui/commands/visitcommands.h"
 #include "gui/dialogs/searchdialog.h"
 #include "gui/widgets/bookmarkgrid.h"
@@ -33,28 +35,26 @@ const QStringList kListParameters = {QStringLiteral("user"), QStringLiteral("mai
 
 void SearchCommand::openSearch()
 {
-    if (!w_.PasswordMatches(w_.currentUser, w_.userPassword))
+    if (!w_.session().passwordMatches(w_.session().currentUser(), w_.session().password()))
         return;
 
     // The order matters: the window stops staying on top and the ways back in are closed
     // before the dialog counts as shown.
-    const bool onTop = w_.alwaysOnTopAction->isChecked();
-    if (onTop)
-        w_.setTopmost(false);
-    QAction* trayEntry = traySearchEntry(w_.trayMenu);
-    if (trayEntry)
-        trayEntry->setEnabled(false);
-    w_.searchButton->setEnabled(false);
-    w_.dialogShown = true;
+    {
+        const DialogHost::TopmostLifted lifted(w_.dialogs());
+        QAction* trayEntry = traySearchEntry(w_.trayMenu);
+        if (trayEntry)
+            trayEntry->setEnabled(false);
+        w_.searchButton->setEnabled(false);
+        w_.dialogs().setDialogShown(true);
 
-    w_.interaction().runDialog(w_.searchDialog);
+        w_.dialogs().interaction().runDialog(w_.searchDialog);
 
-    w_.dialogShown = false;
-    if (trayEntry)
-        trayEntry->setEnabled(true);
-    w_.searchButton->setEnabled(true);
-    if (onTop)
-        w_.setTopmost(true);
+        w_.dialogs().setDialogShown(false);
+        if (trayEntry)
+            trayEntry->setEnabled(true);
+        w_.searchButton->setEnabled(true);
+    }
 
     SearchDialog& query = *w_.searchDialog;
     if (query.cancelled)
@@ -87,7 +87,7 @@ void SearchCommand::openSearch()
         return;
     }
 
-    w_.showMessageAt(QStringLiteral("No bookmarks satisfy query conditions"), MessageKind::Information, -4, 65);
+    w_.dialogs().showMessageAt(QStringLiteral("No bookmarks satisfy query conditions"), MessageKind::Information, -4, 65);
     // Nothing found: the list shows again what it showed before, under the same tab.
     list.close();
     list.setStatement(previousStatement);
@@ -98,7 +98,7 @@ void SearchCommand::openSearch()
 
 void SearchCommand::SearchWeb()
 {
-    const IniFile ini = Check(IniFile::load(w_.programFolder + QStringLiteral("search.ini")));
+    const IniFile ini = Check(IniFile::load(w_.session().programFolder() + QStringLiteral("search.ini")));
     const QListWidget* engines = w_.searchDialog->engineList;
     const QString text = w_.searchDialog->webWordsEdit->text().trimmed();
     const qint64 count = ini.readInteger(QStringLiteral("sum total"), QStringLiteral("count"), 0);

@@ -5,6 +5,8 @@
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/mainwindow/dialoghost.h"
 #include "gui/commands/bookmarkcommands.h"
 #include "gui/commands/importcommands.h"
 #include "gui/widgets/categorytabs.h"
@@ -46,7 +48,7 @@ BookmarkFields FieldsFromRow(const ResultSet& row)
 
 void TextExchangeCommands::importTextFile(bool toCurrentSubcategory)
 {
-    ImportTarget target{w_.currentUser, std::nullopt, std::nullopt};
+    ImportTarget target{w_.session().currentUser(), std::nullopt, std::nullopt};
     if (toCurrentSubcategory) {
         target.category = w_.categoryTabs->tabText(w_.categoryTabs->currentIndex()).trimmed();
         const QToolButton* pressed = w_.subcategoryBar->leftmostPressed();
@@ -57,7 +59,7 @@ void TextExchangeCommands::importTextFile(bool toCurrentSubcategory)
                                          : QStringLiteral("Import bookmarks from ASCII text file");
     request.filter = kFilter;
     request.defaultSuffix = QStringLiteral("txt");
-    const QString file = w_.chooseOpenFile(request);
+    const QString file = w_.dialogs().chooseOpenFile(request);
     if (file.isEmpty())
         return;
 
@@ -67,9 +69,9 @@ void TextExchangeCommands::importTextFile(bool toCurrentSubcategory)
     // A cancel has been told by RunImport already.
     if (!outcome.cancelled) {
         if (outcome.status.ok())
-            w_.showMessageAt(QStringLiteral("Import bookmarks succeeds"), MessageKind::Information, 10, 20);
+            w_.dialogs().showMessageAt(QStringLiteral("Import bookmarks succeeds"), MessageKind::Information, 10, 20);
         else
-            w_.showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
+            w_.dialogs().showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
     }
     // Rows imported into the shown subcategory appear at once.
     if (w_.bookmarkList->isOpen()) {
@@ -82,7 +84,7 @@ void TextExchangeCommands::importText()
 {
     importTextFile(false);
     // New categories appear once the session is entered again; also after a cancel or a failure.
-    w_.reloadSession(false);
+    w_.session().reloadSession(false);
 }
 
 void TextExchangeCommands::importTextHere()
@@ -96,7 +98,7 @@ void TextExchangeCommands::exportSelected()
     request.title = QStringLiteral("Export bookmarks selected to text file");
     request.filter = kFilter;
     request.defaultSuffix = QStringLiteral("txt");
-    const QString file = w_.chooseSaveFile(request);
+    const QString file = w_.dialogs().chooseSaveFile(request);
     if (file.isEmpty() || !w_.bookmarkList->isOpen() || w_.bookmarkList->isEmpty())
         return;
     QStringList lines;

@@ -5,6 +5,8 @@
 #include "core/store/sqltext.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/mainwindow/dialoghost.h"
 #include "gui/commands/bookmarkcommands.h"
 #include "gui/widgets/subcategorybar.h"
 
@@ -36,11 +38,11 @@ void VisitCommands::shellOpen(const QString& target)
 
 void VisitCommands::startBrowser(const QString& address)
 {
-    if (w_.browserPath.isEmpty()) {
+    if (w_.session().browserPath().isEmpty()) {
         launcher_.openDefault(address);
         return;
     }
-    launcher_.startProgram(w_.browserPath, {address});
+    launcher_.startProgram(w_.session().browserPath(), {address});
 }
 
 void VisitCommands::visitBookmark(bool newWindow)
@@ -88,18 +90,18 @@ void VisitCommands::openFlagged(Flag kind)
     const QString column = marked ? QStringLiteral("yncheck") : QStringLiteral("yndz");
 
     const QMessageBox::StandardButton answer =
-        w_.showMessageAt(QStringLiteral("Do you want browse all sites") + word + u'?', MessageKind::Warning, -2, 70,
+        w_.dialogs().showMessageAt(QStringLiteral("Do you want browse all sites") + word + u'?', MessageKind::Warning, -2, 70,
                          QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
 
     ResultSet& query = *w_.scratchList;
     query.close();
-    query.setStatement(sql::FlaggedAddressesStatement(w_.currentUser, column));
+    query.setStatement(sql::FlaggedAddressesStatement(w_.session().currentUser(), column));
     Check(query.open());
     if (query.isEmpty()) {
         query.close();
-        w_.showMessageAt(QStringLiteral("You cannot execute this function\r if no site has been") + word,
+        w_.dialogs().showMessageAt(QStringLiteral("You cannot execute this function\r if no site has been") + word,
                          MessageKind::Error, -5, 50);
         return;
     }
@@ -152,10 +154,10 @@ void VisitCommands::openSubcategory()
                    + w_.subcategoryBar->caption(pressed).trimmed().toUpper() + QStringLiteral(" subcategory?");
     }
 
-    const MainWindow::TopmostLifted lifted(w_);
-    w_.interaction().beep();
+    const DialogHost::TopmostLifted lifted(w_.dialogs());
+    w_.dialogs().beep();
     const QMessageBox::StandardButton answer =
-        w_.showMessageAt(question, MessageKind::Warning, -2, 70, QMessageBox::Yes | QMessageBox::No);
+        w_.dialogs().showMessageAt(question, MessageKind::Warning, -2, 70, QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
         // Each in a window of its own, whatever the new-window setting says: they all stay open.
         for (list.first(); !list.eof(); list.next())

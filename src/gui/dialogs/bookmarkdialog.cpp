@@ -4,6 +4,8 @@
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/mainwindow/dialoghost.h"
 #include "gui/dialogs/dialoglayout.h"
 #include "gui/dialogs/nameinputdialog.h"
 
@@ -161,7 +163,7 @@ void BookmarkDialog::prepareToShow()
     subcategoryBox->clear();
     categoryBox->clear();
     categoryBox->addItems(
-        columnOf(w_, CategoryListStatement(), {{QStringLiteral("user"), w_.currentUser}}, QStringLiteral("main_name")));
+        columnOf(w_, CategoryListStatement(), {{QStringLiteral("user"), w_.session().currentUser()}}, QStringLiteral("main_name")));
     categoriesAtOpen_ = categoryBox->count();
     categoryBox->setCurrentIndex(findIgnoringCase(categoryBox, w_.bookmarkList->text(QStringLiteral("main_name"))));
     categoryChanged();
@@ -207,7 +209,7 @@ void BookmarkDialog::fillSubcategories()
         return;
     subcategoryBox->addItems(
         columnOf(w_, SubcategoryListStatement(),
-                 {{QStringLiteral("user"), w_.currentUser}, {QStringLiteral("main_name"), categoryBox->currentText()}},
+                 {{QStringLiteral("user"), w_.session().currentUser()}, {QStringLiteral("main_name"), categoryBox->currentText()}},
                  QStringLiteral("child_name")));
 }
 
@@ -215,7 +217,7 @@ void BookmarkDialog::addCategory()
 {
     w_.nameDialog->nameEdit->clear();
     w_.nameDialog->setWindowTitle(QStringLiteral("Add Category"));
-    if (w_.showModalDialog(w_.nameDialog) != QDialog::Accepted)
+    if (w_.dialogs().showModalDialog(w_.nameDialog) != QDialog::Accepted)
         return;
     const QString name = w_.nameDialog->nameEdit->text().trimmed();
     // The result tab's caption is no name for a category of one's own.
@@ -232,7 +234,7 @@ void BookmarkDialog::addSubcategory()
 {
     w_.nameDialog->nameEdit->clear();
     w_.nameDialog->setWindowTitle(QStringLiteral("Add Subcategory"));
-    if (w_.showModalDialog(w_.nameDialog) != QDialog::Accepted)
+    if (w_.dialogs().showModalDialog(w_.nameDialog) != QDialog::Accepted)
         return;
     const QString name = w_.nameDialog->nameEdit->text().trimmed();
     if (name.isEmpty())
@@ -273,7 +275,7 @@ void BookmarkDialog::save()
     writeRow();
     if (const Status st = w_.bookmarkList->post(); !st.ok()) {
         // Everything typed stays; the row waits in its insert or edit state.
-        w_.showMessageAt(
+        w_.dialogs().showMessageAt(
             QStringLiteral("Bookmark can not be saved before filling in\r\r Category,Subcategory,Title and "
                            "Content!"),
             MessageKind::Error, 15, 100);

@@ -1,6 +1,8 @@
 #include "gui/dialogs/exportdialog.h"
 
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/mainwindow/dialoghost.h"
 #include "gui/dialogs/dialoglayout.h"
 #include "gui/dialogs/interaction.h"
 
@@ -156,7 +158,7 @@ ExportDialog::ExportDialog(MainWindow& mainWindow)
     fileNameEdit->setObjectName(QStringLiteral("fileNameEdit"));
     fileNameEdit->edit->setToolTip(QStringLiteral("Please input filename or click right button select"));
     fileNameEdit->button->setToolTip(QStringLiteral("Open File Dialog ..."));
-    fileNameEdit->chooseFile = [this](const FileRequest& request) { return w_.chooseSaveFile(request); };
+    fileNameEdit->chooseFile = [this](const FileRequest& request) { return w_.dialogs().chooseSaveFile(request); };
     auto* nameRow = new QHBoxLayout(name);
     nameRow->addWidget(fileNameEdit);
 
@@ -238,9 +240,9 @@ void ExportDialog::prepareToShow()
     PlaceOverMainWindow(this, &w_, 25);
     availableList->clear();
     chosenList->clear();
-    const Result<QList<ExportChoice>> choices = ExportChoices(w_.db, w_.currentUser);
+    const Result<QList<ExportChoice>> choices = ExportChoices(w_.db, w_.session().currentUser());
     if (!choices.ok()) {
-        w_.handleError(choices.message());
+        w_.dialogs().handleError(choices.message());
         return;
     }
     const int width = ExportCategoryWidth(choices.value());
@@ -316,7 +318,7 @@ void ExportDialog::prepareFileDialog()
 {
     // The folder of the last backup or restore; a stored folder this machine lacks (the
     // default is a drive letter) gives the home folder.
-    const QString folder = w_.common.backupRestorePath;
+    const QString folder = w_.session().common().backupRestorePath;
     fileNameEdit->initialDir = !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
 }
 
@@ -339,7 +341,7 @@ void ExportDialog::closeClicked()
 
 void ExportDialog::Message(const QString& text, bool error, int dx, int dy)
 {
-    w_.showMessageAt(text, error ? MessageKind::Error : MessageKind::Information, dx,
+    w_.dialogs().showMessageAt(text, error ? MessageKind::Error : MessageKind::Information, dx,
                      frameGeometry().top() - w_.frameGeometry().top() + dy);
 }
 
@@ -364,7 +366,7 @@ void ExportDialog::executeExport()
     if (availableList->count() > 0)  // otherwise every entry is chosen: all of the user's bookmarks
         for (int i = 0; i < chosenList->count(); ++i)
             choices << ChoiceOf(chosenList->item(i));
-    const Result<RowTable> rows = ExportRows(w_.db, w_.currentUser, choices);
+    const Result<RowTable> rows = ExportRows(w_.db, w_.session().currentUser(), choices);
     Status written = rows.ok() ? Status() : Status(rows.error());
     if (written.ok())
         written = html ? ExportHtml(rows.value(), file) : ExportText(rows.value(), file);
@@ -380,7 +382,7 @@ void ExportDialog::executeExport()
 void ExportCommands::openExportDialog()
 {
     ExportDialog dialog(w_);
-    w_.showModalDialog(&dialog);
+    w_.dialogs().showModalDialog(&dialog);
 }
 
 }  // namespace varnelo

@@ -47,12 +47,12 @@ TEST_F(MainWindowTest, FirstStartLaysOutTheInstallationAndLogsTheAdministratorIn
     EXPECT_TRUE(w.initialised);
     EXPECT_TRUE(w.mainWindowShown);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06    No bookmark"));
-    EXPECT_EQ(w.userBox->count(), 1);
-    EXPECT_EQ(w.userBox->currentText(), QStringLiteral("ADMINISTER"));
-    EXPECT_EQ(w.currentUser, QStringLiteral("ADMINISTER"));
+    EXPECT_EQ(w.session().userBox()->count(), 1);
+    EXPECT_EQ(w.session().userBox()->currentText(), QStringLiteral("ADMINISTER"));
+    EXPECT_EQ(w.session().currentUser(), QStringLiteral("ADMINISTER"));
     EXPECT_EQ(registry->readString(QStringLiteral("software\\varnelo\\reg"), QStringLiteral("newuser")),
               std::optional<QString>(QStringLiteral("1")));
-    EXPECT_EQ(w.browserPath, launcher.browser);
+    EXPECT_EQ(w.session().browserPath(), launcher.browser);
     EXPECT_EQ(launcher.lastLookup, env.programFolder() + QStringLiteral("readme_update.htm"));
     EXPECT_TRUE(w.addButton->isEnabled());
     EXPECT_TRUE(w.importExportMenuAction->isEnabled());
@@ -68,12 +68,12 @@ TEST_F(MainWindowTest, FirstStartLaysOutTheInstallationAndLogsTheAdministratorIn
 TEST_F(MainWindowTest, TopPanelHoldsTheUserBoxAndTheButtonsWithTheirHints)
 {
     MainWindow& w = createWindow();
-    EXPECT_EQ(w.userBox->toolTip(), QStringLiteral("Current User"));
+    EXPECT_EQ(w.session().userBox()->toolTip(), QStringLiteral("Current User"));
     const QList<QPair<QToolButton*, const char*>> buttons{
         {w.addButton, "Add Bookmark"},   {w.deleteButton, "Del Bookmarks"},
         {w.editButton, "Edit Bookmark"}, {w.searchButton, "Search Bookmarks"},
         {w.menuButton, "Menu"},          {w.exitButton, "Exit"}};
-    int left = w.userBox->geometry().right();
+    int left = w.session().userBox()->geometry().right();
     w.initialised = true;  // no session needed to look at the panel
     w.show();
     QCoreApplication::processEvents();
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, ToolMenuRulesApplyEachTimeItOpens)
     // A category that happens to be called "Search Result" is an ordinary tab.
     w.categoryTabs->addTab(QStringLiteral("Search Result"));
     w.setCommandsEnabled(true);
-    w.userBox->setCurrentIndex(0);
+    w.session().userBox()->setCurrentIndex(0);
     emit w.toolMenu->aboutToShow();
     EXPECT_FALSE(w.closeResultAction->isVisible());
     EXPECT_TRUE(w.autoLoginAction->isVisible());
@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, SessionCommandsFollowTheLoginState)
     w.setCommandsEnabled(false);
     EXPECT_FALSE(w.addButton->isEnabled());
     EXPECT_FALSE(w.importExportMenuAction->isEnabled());
-    EXPECT_FALSE(w.loggedIn());
+    EXPECT_FALSE(w.session().loggedIn());
 }
 
 TEST_F(MainWindowTest, UnhandledErrorShowsAtFiveFiftyFiveAndTheProgramGoesOn)
@@ -224,19 +224,19 @@ TEST_F(MainWindowTest, AlwaysOnTopIsLiftedWhileABoxOrDialogIsUp)
     EXPECT_FALSE(w.alwaysOnTopAction->icon().isNull());
 
     script.answerMessage();
-    w.showMessageAt(QStringLiteral("hello"), MessageKind::Information, 10, 20);
+    w.dialogs().showMessageAt(QStringLiteral("hello"), MessageKind::Information, 10, 20);
     script.answerDialog([&w](QDialog*) {
-        EXPECT_TRUE(w.dialogShown);
+        EXPECT_TRUE(w.dialogs().dialogShown());
         return static_cast<int>(QDialog::Accepted);
     });
-    EXPECT_EQ(w.showModalDialog(w.nameDialog), QDialog::Accepted);
+    EXPECT_EQ(w.dialogs().showModalDialog(w.nameDialog), QDialog::Accepted);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_FALSE(script.boxes[0].ownerTopmost);
     ASSERT_EQ(script.dialogOwnerTopmost.size(), 2u);  // the login, then this dialog
     EXPECT_FALSE(script.dialogOwnerTopmost[1]);
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.dialogShown);
+    EXPECT_FALSE(w.dialogs().dialogShown());
 }
 
 TEST_F(MainWindowTest, NoBrowserEndsTheProgramWithItsMessageAndSavesNothing)
@@ -264,7 +264,7 @@ TEST_F(MainWindowTest, StoredBrowserThatStillExistsIsKept)
                                                        .arg(browser, env.programFolder().toUpper())
                                                        .toUtf8());
     MainWindow& w = createWindow();
-    EXPECT_EQ(w.browserPath, browser);
+    EXPECT_EQ(w.session().browserPath(), browser);
     EXPECT_EQ(launcher.browserLookups, 0);
 }
 
@@ -274,8 +274,8 @@ TEST_F(MainWindowTest, StoredLastUserWhoIsGoneFallsBackToTheAdministrator)
     TestEnvironment::writeFile(env.settingsFile(), "[COMMON]\nLast User=nobody\n");
     answerLogin(QString());
     MainWindow& w = showWindow();
-    EXPECT_EQ(w.userBox->currentText(), QStringLiteral("ADMINISTER"));
-    EXPECT_EQ(w.currentUser, QStringLiteral("ADMINISTER"));
+    EXPECT_EQ(w.session().userBox()->currentText(), QStringLiteral("ADMINISTER"));
+    EXPECT_EQ(w.session().currentUser(), QStringLiteral("ADMINISTER"));
 }
 
 TEST_F(MainWindowTest, StoredLastUserIsSelectedWithoutRegardToCase)
@@ -289,8 +289,8 @@ TEST_F(MainWindowTest, StoredLastUserIsSelectedWithoutRegardToCase)
     TestEnvironment::writeFile(env.settingsFile(), "[common]\nlast user=zoË o'neil\n");
     answerLogin(QStringLiteral("x"));
     MainWindow& w = showWindow();
-    EXPECT_EQ(w.userBox->count(), 2);
-    EXPECT_EQ(w.userBox->currentText(), QStringLiteral("Zoë O'Neil"));
+    EXPECT_EQ(w.session().userBox()->count(), 2);
+    EXPECT_EQ(w.session().userBox()->currentText(), QStringLiteral("Zoë O'Neil"));
 }
 
 TEST_F(MainWindowTest, ExitWhileLoggedInSavesCommonSettingsAndRemovesTheMailFile)
@@ -407,7 +407,7 @@ TEST_F(MainWindowTest, OneLineDialogStandsBelowTheMainWindowTop)
         QTest::keyClicks(diag->nameEdit, QStringLiteral("Tom & Jerry"));
         return static_cast<int>(QDialog::Accepted);
     });
-    EXPECT_EQ(w.showModalDialog(w.nameDialog), QDialog::Accepted);
+    EXPECT_EQ(w.dialogs().showModalDialog(w.nameDialog), QDialog::Accepted);
     EXPECT_EQ(w.nameDialog->nameEdit->text(), QStringLiteral("Tom & Jerry"));
 }
 

@@ -113,7 +113,7 @@ protected:
     void expectWorking(MainWindow& w)
     {
         EXPECT_TRUE(w.db.isOpen());
-        EXPECT_TRUE(w.loggedIn());
+        EXPECT_TRUE(w.session().loggedIn());
         EXPECT_TRUE(w.bookmarkList->isOpen());
         EXPECT_EQ(w.bookmarkList->recordCount(), 3);
         EXPECT_EQ(tabs(w), QStringList{QStringLiteral("News")});
@@ -183,7 +183,7 @@ TEST_F(BackupCommandsTest, BackupWritesTheArchiveAndRemembersItsFolder)
     ASSERT_EQ(script.boxes.size(), 1u);
     expectBox(0, QStringLiteral("Backup Bookmarks succeeds"), MessageKind::Information, {10, 20});
     EXPECT_TRUE(IsBackupArchive(saves() + QStringLiteral("all.zip")));
-    EXPECT_EQ(w.common.backupRestorePath, saves());
+    EXPECT_EQ(w.session().common().backupRestorePath, saves());
     EXPECT_EQ(storedSetting(QStringLiteral("common"), QStringLiteral("mybackuprestorepath")), saves());
     expectWorking(w);
     EXPECT_EQ(w.bookmarkList->currentRow(), 1);  // the list shows what it showed before
@@ -206,7 +206,7 @@ TEST_F(BackupCommandsTest, AFailedBackupSaysSoAndTheWindowKeepsWorking)
     ASSERT_EQ(script.boxes.size(), 1u);
     expectBox(0, QStringLiteral("Backup Bookmarks fails"), MessageKind::Error, {10, 20});
     EXPECT_EQ(TestEnvironment::readFile(letter), QByteArray("Dear Ann,"));
-    EXPECT_EQ(w.common.backupRestorePath, QStringLiteral("c:\\"));
+    EXPECT_EQ(w.session().common().backupRestorePath, QStringLiteral("c:\\"));
     expectWorking(w);
 }
 
@@ -225,7 +225,7 @@ TEST_F(BackupCommandsTest, AnArchiveWithoutTheCommentIsInvalidAndChangesNothing)
 
     expectBox(0, QStringLiteral("Invalid backup file"), MessageKind::Error, {10, 20}, corner);
     EXPECT_EQ(titles(), kOriginal);
-    EXPECT_EQ(w.common.backupRestorePath, QStringLiteral("c:\\"));
+    EXPECT_EQ(w.session().common().backupRestorePath, QStringLiteral("c:\\"));
     expectWorking(w);
 }
 
@@ -254,8 +254,8 @@ TEST_F(BackupCommandsTest, RestoreLogsTheUserInAgainFromTheRestoredData)
     script.answerFile(archive);
     script.answerMessage();
     const QPoint corner = w.frameGeometry().topLeft();
-    const qint64 packedNumber = w.common.ieBookmarksNumber;
-    w.common.ieBookmarksNumber = packedNumber + 77;  // held in memory only, never in the archive
+    const qint64 packedNumber = w.session().common().ieBookmarksNumber;
+    w.session().common().ieBookmarksNumber = packedNumber + 77;  // held in memory only, never in the archive
     w.backupCommands->restoreAllUsers();
 
     ASSERT_EQ(script.boxes.size(), 2u);
@@ -263,12 +263,12 @@ TEST_F(BackupCommandsTest, RestoreLogsTheUserInAgainFromTheRestoredData)
     EXPECT_EQ(titles(), kOriginal);
     EXPECT_EQ(titles(QStringLiteral("ann")).size(), 3);
     expectWorking(w);
-    EXPECT_TRUE(w.autoLogin);
+    EXPECT_TRUE(w.session().autoLogin());
     EXPECT_EQ(storedSetting(QStringLiteral("ADMINISTER"), QStringLiteral("auto")), QStringLiteral("1"));
-    EXPECT_EQ(w.common.backupRestorePath, saves());
+    EXPECT_EQ(w.session().common().backupRestorePath, saves());
     EXPECT_EQ(storedSetting(QStringLiteral("common"), QStringLiteral("mybackuprestorepath")), saves());
     // The restored common settings are the ones the next save writes back.
-    EXPECT_EQ(w.common.ieBookmarksNumber, packedNumber);
+    EXPECT_EQ(w.session().common().ieBookmarksNumber, packedNumber);
 }
 
 // Archives that fail only after their first entries were unpacked (or put in place).
@@ -320,7 +320,7 @@ TEST_P(RestoreFailure, ARestoreThatFailsHalfwayLeavesTheDataUsable)
     EXPECT_EQ(TestEnvironment::readFile(env.settingsFile()), settings);
     EXPECT_EQ(TestEnvironment::readFile(env.programFolder() + QStringLiteral("help/page.htm")),
               c.blockingFolder ? QByteArray("<p>help</p>") : QByteArray());
-    EXPECT_EQ(w.common.backupRestorePath, QStringLiteral("c:\\"));
+    EXPECT_EQ(w.session().common().backupRestorePath, QStringLiteral("c:\\"));
     expectWorking(w);
 }
 

@@ -82,7 +82,7 @@ TEST_F(TextCommands, AFailingLineStopsTheImportAndKeepsTheRowsBefore)
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(column(QStringLiteral("select name from my_address where main_name='Work'")),
               QStringList{QStringLiteral("first")});
-    EXPECT_TRUE(w.loggedIn());
+    EXPECT_TRUE(w.session().loggedIn());
     EXPECT_EQ(w.categoryTabs->count(), 2);  // the new category has its tab
 }
 

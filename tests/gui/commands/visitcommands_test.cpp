@@ -60,7 +60,7 @@ protected:
     MainWindow& enter(const QString& user = QStringLiteral("ann"))
     {
         MainWindow& w = enterSession(user, [](MainWindow& w) {
-            w.browserPath = kBrowser;
+            w.session().setBrowserPath(kBrowser);
             w.sort = {QStringLiteral("name"), QStringLiteral("asc")};
         });
         return w;
@@ -157,7 +157,7 @@ TEST_F(VisitCommandsTest, WithoutABrowserPathTheDesktopOpensTheNewWindow)
 {
     add({QStringLiteral("a"), QStringLiteral("http://a")});
     MainWindow& w = enter();
-    w.browserPath.clear();
+    w.session().setBrowserPath(QString());
     w.visitCommands->openInNewBrowser();
     EXPECT_EQ(launched(), QList<QStringList>{opened(QStringLiteral("http://a"))});
 }

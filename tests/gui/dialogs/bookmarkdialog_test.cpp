@@ -241,8 +241,8 @@ TEST_F(AddEdit, CancelReturnsToTheRowThatWasCurrentAndClearsThePendingPage)
     MainWindow& w = enter();
     w.bookmarkList->moveTo(1);
     const QString current = w.bookmarkList->text(QStringLiteral("name"));
-    w.pendingTitle = QStringLiteral("Handed in");
-    w.pendingAddress = QStringLiteral("https://handed.example/");
+    w.session().pendingTitle = QStringLiteral("Handed in");
+    w.session().pendingAddress = QStringLiteral("https://handed.example/");
     answerBookmark(
         [](BookmarkDialog* d) {
             EXPECT_EQ(d->titleEdit->text(), QStringLiteral("Handed in"));
@@ -252,8 +252,8 @@ TEST_F(AddEdit, CancelReturnsToTheRowThatWasCurrentAndClearsThePendingPage)
     w.addBookmark();
     EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), current);
     EXPECT_EQ(w.bookmarkList->recordCount(), 3);
-    EXPECT_TRUE(w.pendingTitle.isEmpty());
-    EXPECT_TRUE(w.pendingAddress.isEmpty());
+    EXPECT_TRUE(w.session().pendingTitle.isEmpty());
+    EXPECT_TRUE(w.session().pendingAddress.isEmpty());
     EXPECT_EQ(countRows(db, QStringLiteral("1=1")), 3);
 }
 
@@ -322,7 +322,7 @@ TEST_F(AddEdit, NothingHappensWhileLoggedOffOrAnotherDialogIsOpen)
     w.setCommandsEnabled(false);
     w.addBookmark();
     w.setCommandsEnabled(true);
-    w.dialogShown = true;
+    w.dialogs().setDialogShown(true);
     w.addBookmark();
     EXPECT_TRUE(script.dialogs.empty());
 }

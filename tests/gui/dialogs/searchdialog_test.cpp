@@ -77,13 +77,12 @@ protected:
 
     // A logged-in session showing its first category, with the dialog's boxes placed as the
     // window places them: main window left + 10, dialog top + 15.
-    MainWindow& enter()
+    MainWindow& enter(const QString& password = QStringLiteral("pw"))
     {
-        MainWindow& w =
-            enterSession(QStringLiteral("ann"), [](MainWindow& w) { w.userPassword = QStringLiteral("pw"); });
+        MainWindow& w = enterSession(QStringLiteral("ann"), {}, password);
         w.buildTrayMenu();
         w.searchDialog->showError = [&w](const QString& text) {
-            w.showMessageAt(text, MessageKind::Error, 10,
+            w.dialogs().showMessageAt(text, MessageKind::Error, 10,
                             w.searchDialog->frameGeometry().top() - w.frameGeometry().top() + 15);
         };
         return w;
@@ -165,7 +164,7 @@ TEST_F(Search, KeywordsFindRowsHavingEveryWordAndShowThemInTheResultTab)
 
     bool shownWhileUp = false, buttonOffWhileUp = true, trayOffWhileUp = true;
     script.answerDialog([&](QDialog* d) {
-        shownWhileUp = w.dialogShown;
+        shownWhileUp = w.dialogs().dialogShown();
         buttonOffWhileUp = !w.searchButton->isEnabled();
         trayOffWhileUp = !trayEntry->isEnabled();
         SearchDialog* q = asQuery(d);
@@ -181,7 +180,7 @@ TEST_F(Search, KeywordsFindRowsHavingEveryWordAndShowThemInTheResultTab)
     ASSERT_EQ(script.dialogOwnerTopmost.size(), 1u);
     EXPECT_FALSE(script.dialogOwnerTopmost[0]);  // the dialog is not hidden behind the window
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_FALSE(w.dialogShown);
+    EXPECT_FALSE(w.dialogs().dialogShown());
     EXPECT_TRUE(w.searchButton->isEnabled());
     EXPECT_TRUE(trayEntry->isEnabled());
 
@@ -209,8 +208,7 @@ TEST_F(Search, KeywordsFindRowsHavingEveryWordAndShowThemInTheResultTab)
 TEST_F(Search, NothingHappensWithoutAValidPassword)
 {
     addTitled({"one"});
-    MainWindow& w = enter();
-    w.userPassword = QStringLiteral("wrong");
+    MainWindow& w = enter(QStringLiteral("wrong"));
     runSearch(w);  // a shown dialog would fail here: none is scripted
     EXPECT_TRUE(script.dialogs.empty());
     EXPECT_TRUE(w.searchButton->isEnabled());
@@ -414,7 +412,7 @@ TEST_F(Search, CloseCancelsButKeepsWhatTheControlsShow)
     EXPECT_FALSE(w.searchDialog->inputs.inContent);
     EXPECT_EQ(w.bookmarkList->statement(), statementBefore);
     EXPECT_EQ(w.resultTabIndex(), -1);
-    EXPECT_FALSE(w.dialogShown);
+    EXPECT_FALSE(w.dialogs().dialogShown());
 }
 
 // --- the web search ----------------------------------------------------------------------------
@@ -445,7 +443,7 @@ TEST_F(Search, WebSearchOpensEveryCheckedEngineInOrderWithTheTextAsTyped)
 
     EXPECT_TRUE(w.searchDialog->globalSearch);
     ASSERT_EQ(launcher.launches.size(), 2u);
-    EXPECT_EQ(launcher.launches[0].program, w.browserPath);
+    EXPECT_EQ(launcher.launches[0].program, w.session().browserPath());
     EXPECT_EQ(launcher.launches[0].arguments, QStringList{QStringLiteral("https://a.example/?q=red  car & co")});
     EXPECT_EQ(launcher.launches[1].arguments,
               QStringList{QStringLiteral("https://c.example/s?q=red  car & co&lang=en")});

@@ -133,13 +133,11 @@ TEST_F(Views, RememberedPlaceIsSelectedOnceAndThenForgotten)
     MainWindow& w = createWindow();
     w.initialised = true;
     w.show();
-    w.currentUser = QStringLiteral("ann");
     w.rememberedCategory = QStringLiteral(" news ");
     w.rememberedSubcategory = QStringLiteral("Daily");
     w.rememberedTitle = QStringLiteral("two");
     w.rememberedAddress = QStringLiteral("http://two");
-    w.fillCategoryTabs();
-    w.selectRememberedCategory();
+    w.session().enterSessionOf(QStringLiteral("ann"));
     EXPECT_EQ(w.categoryTabs->tabText(w.categoryTabs->currentIndex()), QStringLiteral("News"));
     EXPECT_EQ(w.subcategoryBar->caption(w.subcategoryBar->leftmostPressed()), QStringLiteral("Daily "));
     EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("two"));
@@ -499,10 +497,7 @@ TEST_F(Views, TabsBarAndGridStandInOrderAndFillTheWindow)
     w.rememberedAddress = QStringLiteral("http://Weather");
     w.resize(318, 409);
     w.show();
-    w.currentUser = QStringLiteral("ann");
-    w.setCommandsEnabled(true);
-    w.fillCategoryTabs();
-    w.selectRememberedCategory();
+    w.session().enterSessionOf(QStringLiteral("ann"));
     settle();
 
     EXPECT_GT(w.categoryTabs->height(), w.categoryTabs->tabButton(0)->height() + 4);  // seven tabs wrap onto rows

@@ -60,8 +60,8 @@ protected:
     void expectLoggedOff(const MainWindow& w)
     {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06     Logoff"));
-        EXPECT_FALSE(w.loggedIn());
-        EXPECT_EQ(w.userBox->currentIndex(), -1);
+        EXPECT_FALSE(w.session().loggedIn());
+        EXPECT_EQ(w.session().userBox()->currentIndex(), -1);
         EXPECT_EQ(w.categoryTabs->count(), 0);
         EXPECT_FALSE(w.bookmarkGrid->isVisible());
         EXPECT_FALSE(w.subcategoryBar->isVisible());
@@ -96,9 +96,9 @@ TEST_F(Session, LoginDialogStandsBelowTheWindowWithUserAndAutoLoginShown)
         return static_cast<int>(QDialog::Accepted);
     });
     MainWindow& w = showWindow();
-    EXPECT_TRUE(w.loggedIn());
-    EXPECT_EQ(w.currentUser, QStringLiteral("Zoë"));
-    EXPECT_EQ(w.userPassword, QStringLiteral("pw"));
+    EXPECT_TRUE(w.session().loggedIn());
+    EXPECT_EQ(w.session().currentUser(), QStringLiteral("Zoë"));
+    EXPECT_EQ(w.session().password(), QStringLiteral("pw"));
     EXPECT_TRUE(script.boxes.empty());
 }
 
@@ -108,7 +108,7 @@ TEST_F(Session, WrongPasswordBeepsSaysSoAndLeavesEverybodyLoggedOff)
     answerLogin(QStringLiteral("guess"));
     script.answerMessage();
     MainWindow& w = createWindow();
-    w.pendingTitle = QStringLiteral("handed in");
+    w.session().pendingTitle = QStringLiteral("handed in");
     showWindow();
     EXPECT_EQ(script.beeps, 1);
     ASSERT_EQ(script.boxes.size(), 1u);
@@ -116,13 +116,13 @@ TEST_F(Session, WrongPasswordBeepsSaysSoAndLeavesEverybodyLoggedOff)
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(-5, 80));
     expectLoggedOff(w);
-    EXPECT_TRUE(w.pendingTitle.isEmpty());
+    EXPECT_TRUE(w.session().pendingTitle.isEmpty());
 
     // Picking the user again tries again; there is no limit.
     answerLogin(QString());
-    w.userBox->setCurrentIndex(0);
-    w.switchUser();
-    EXPECT_TRUE(w.loggedIn());
+    w.session().userBox()->setCurrentIndex(0);
+    emit w.session().userBox()->activated(w.session().userBox()->currentIndex());
+    EXPECT_TRUE(w.session().loggedIn());
     EXPECT_EQ(w.categoryTabs->count(), 1);
 }
 
@@ -133,7 +133,7 @@ TEST_F(Session, CancelLeavesEverybodyLoggedOffWithoutAMessage)
     expectLoggedOff(w);
     EXPECT_EQ(script.beeps, 0);
     EXPECT_TRUE(script.boxes.empty());
-    EXPECT_TRUE(w.userBox->isEnabled());
+    EXPECT_TRUE(w.session().userBox()->isEnabled());
 }
 
 TEST_F(Session, FirstStartShowsTheDefaults)
@@ -169,12 +169,12 @@ TEST_F(Session, SwitchingUsersSavesTheOutgoingUserBeforeReadingTheNext)
     settings("[common]\nlast user=A\n[B]\nfield=number\norder=asc\n");
     answerLogin(QStringLiteral("a"));
     MainWindow& w = showWindow();
-    ASSERT_EQ(w.currentUser, QStringLiteral("A"));
+    ASSERT_EQ(w.session().currentUser(), QStringLiteral("A"));
     w.sort = {QStringLiteral("name"), QStringLiteral("asc")};
 
     answerLogin(QStringLiteral("b"));
-    w.userBox->setCurrentIndex(w.userBox->findText(QStringLiteral("B")));
-    w.switchUser();
+    w.session().userBox()->setCurrentIndex(w.session().userBox()->findText(QStringLiteral("B")));
+    emit w.session().userBox()->activated(w.session().userBox()->currentIndex());
     const IniFile saved = savedSettings();
     EXPECT_EQ(saved.readString(QStringLiteral("common"), QStringLiteral("last user")), QStringLiteral("A"));
     EXPECT_EQ(saved.readString(QStringLiteral("A"), QStringLiteral("field")), QStringLiteral("name"));
@@ -189,7 +189,7 @@ TEST_F(Session, AutoLoginLastsAcrossARestartUntilThePasswordChanges)
     settings("[common]\nlast user=O'Hara\n");
     answerLogin(QStringLiteral("sésame"), true);
     MainWindow& first = showWindow();
-    ASSERT_TRUE(first.loggedIn());
+    ASSERT_TRUE(first.session().loggedIn());
     EXPECT_TRUE(first.autoLoginAction->isChecked());
     first.exitProgram();
     const IniFile saved = savedSettings();
@@ -200,14 +200,14 @@ TEST_F(Session, AutoLoginLastsAcrossARestartUntilThePasswordChanges)
     destroyWindow();
 
     MainWindow& second = showWindow();  // no dialog is answered: none may appear
-    EXPECT_TRUE(second.loggedIn());
-    EXPECT_EQ(second.userPassword, QStringLiteral("sésame"));
+    EXPECT_TRUE(second.session().loggedIn());
+    EXPECT_EQ(second.session().password(), QStringLiteral("sésame"));
     destroyWindow();
 
     ASSERT_TRUE(db.execute(QStringLiteral("update dl_table set qmrpassword='new' where qmruser='O''Hara'")).ok());
     answerLogin(QStringLiteral("new"));
     MainWindow& third = showWindow();
-    EXPECT_TRUE(third.loggedIn());
+    EXPECT_TRUE(third.session().loggedIn());
 }
 
 TEST_F(Session, TurningAutoLoginOffKeepsTheOldPasswordValueButIgnoresIt)
@@ -215,7 +215,7 @@ TEST_F(Session, TurningAutoLoginOffKeepsTheOldPasswordValueButIgnoresIt)
     settings("[ADMINISTER]\nauto=0\npassword=#1#2#3\n");
     answerLogin(QString());
     MainWindow& w = showWindow();
-    EXPECT_TRUE(w.userPassword.isEmpty());
+    EXPECT_TRUE(w.session().password().isEmpty());
     w.exitProgram();
     const IniFile saved = savedSettings();
     EXPECT_EQ(saved.readString(QStringLiteral("ADMINISTER"), QStringLiteral("auto")), QStringLiteral("0"));
@@ -238,7 +238,7 @@ TEST_P(BadUserSettings, StopTheSwitchWithTheirMessageAndLeaveNobodyLoggedIn)
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QString::fromUtf8(GetParam().message));
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(5, 55));
-    EXPECT_FALSE(w.loggedIn());
+    EXPECT_FALSE(w.session().loggedIn());
     EXPECT_FALSE(w.addButton->isEnabled());
     EXPECT_TRUE(script.dialogs.empty());  // no login dialog after the error
 }
@@ -304,14 +304,14 @@ TEST_F(Session, ReloadWithoutSavingKeepsARestoredSettingsFile)
     settings("[common]\nlast user=ADMINISTER\n[ADMINISTER]\nfield=number\n");
     const QByteArray restored = TestEnvironment::readFile(env.settingsFile());
     answerLogin(QString());
-    w.reloadSession(true);
+    w.session().reloadSession(true);
     EXPECT_EQ(TestEnvironment::readFile(env.settingsFile()), restored);
     EXPECT_EQ(w.sort.field, QStringLiteral("number"));
-    EXPECT_TRUE(w.loggedIn());
+    EXPECT_TRUE(w.session().loggedIn());
 
     // Without skipping, the session is saved first.
     answerLogin(QString());
-    w.reloadSession(false);
+    w.session().reloadSession(false);
     EXPECT_NE(TestEnvironment::readFile(env.settingsFile()), restored);
 }
 
@@ -320,12 +320,12 @@ TEST_F(Session, NextAutoLoginFollowsTheMenuAndReachesTheFileAtTheNextSave)
     answerLogin(QStringLiteral(""));
     MainWindow& w = showWindow();
     w.autoLoginAction->trigger();
-    EXPECT_TRUE(w.autoLogin);
+    EXPECT_TRUE(w.session().autoLogin());
     EXPECT_FALSE(w.autoLoginAction->icon().isNull());
-    ASSERT_TRUE(w.saveSettings().ok());
+    ASSERT_TRUE(w.session().saveSettings().ok());
     EXPECT_EQ(savedSettings().readString(QStringLiteral("ADMINISTER"), QStringLiteral("auto")), QStringLiteral("1"));
     w.autoLoginAction->trigger();
-    EXPECT_FALSE(w.autoLogin);
+    EXPECT_FALSE(w.session().autoLogin());
     EXPECT_TRUE(w.autoLoginAction->icon().isNull());
 }
 
