@@ -3,7 +3,12 @@
 #include "core/platform/registry.h"
 #include "gui/app/mainwindow.h"
 #include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
+#include "core/store/resultset.h"
+#include "gui/widgets/bookmarkgrid.h"
+#include "gui/widgets/categorytabs.h"
+#include "gui/widgets/subcategorybar.h"
 #include "support/environment.h"
 #include "support/recordinglauncher.h"
 #include "support/scripted.h"
@@ -13,6 +18,35 @@
 #include <memory>
 
 namespace varnelo::test {
+
+// A part of the window, found by its object name as a person would point at it.
+template <class T>
+T* PartOf(const QObject& window, const char* name)
+{
+    T* part = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(part, nullptr) << "the window has no " << name;
+    return part;
+}
+inline ResultSet* BookmarkListOf(const QObject& w)
+{
+    return PartOf<ResultSet>(w, "bookmarkList");
+}
+inline ResultSet* ScratchListOf(const QObject& w)
+{
+    return PartOf<ResultSet>(w, "scratchList");
+}
+inline BookmarkGrid* BookmarkGridOf(const QObject& w)
+{
+    return PartOf<BookmarkGrid>(w, "bookmarkGrid");
+}
+inline CategoryTabs* CategoryTabsOf(const QObject& w)
+{
+    return PartOf<CategoryTabs>(w, "categoryTabs");
+}
+inline SubcategoryBar* SubcategoryBarOf(const QObject& w)
+{
+    return PartOf<SubcategoryBar>(w, "subcategoryBar");
+}
 
 class WindowFixture : public ::testing::Test {
 protected:

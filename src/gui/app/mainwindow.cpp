@@ -11,6 +11,7 @@
 #include "gui/dialogs/nameinputdialog.h"
 #include "gui/dialogs/searchdialog.h"
 #include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
@@ -42,7 +43,6 @@ namespace {
 
 const QString kRegistryKey = QStringLiteral("software\\varnelo\\reg");
 const QString kAdministrator = QStringLiteral("ADMINISTER");
-constexpr int kResultTabMark = 1;
 
 QToolButton* flatButton(QWidget* parent, const QString& name, Picture picture, const QString& hint)
 {
@@ -74,7 +74,6 @@ MainWindow::MainWindow(const MainServices& services, QWidget* parent)
                                 [this](bool on) { setTopmost(on); });
     session_ = new SessionController(*this, *dialogs_, db, services.programFolder, this);
     setObjectName(QStringLiteral("mainWindow"));
-    createDataObjects();
     createControls();
     createToolMenu();
     createGridMenu();
@@ -92,41 +91,30 @@ void MainWindow::wireSession()
     SessionHooks hooks;
     hooks.setCommandsEnabled = [this](bool on) { setCommandsEnabled(on); };
     hooks.setCaption = [this](const QString& text) { setCaption(text); };
-    hooks.clearLibrary = [this] { clearLibrary(); };
-    hooks.showLibrary = [this] { showLibraryAfterLogin(); };
+    hooks.clearLibrary = [this] { library_->clear(); };
+    hooks.showLibrary = [this] { library_->showAfterLogin(); };
     hooks.showRememberedPlace = [this] {
-        fillCategoryTabs();
-        selectRememberedCategory();
+        library_->fillCategoryTabs();
+        library_->selectRememberedCategory();
     };
     hooks.buildTray = [this] { buildTrayMenu(); };
     hooks.clearTray = [this] { clearTrayMenu(); };
     hooks.fillTraySearchResult = [this] { fillTraySearchResult(); };
     hooks.openSubscribed = [this] { openSubscribed(); };
     hooks.addPendingBookmark = [this] { addPendingBookmark(); };
-    hooks.sort = [this] { return sort; };
-    hooks.setSort = [this](const SortSetting& s) { sort = s; };
-    hooks.view = [this] { return view; };
+    hooks.sort = [this] { return library_->sort(); };
+    hooks.setSort = [this](const SortSetting& s) { library_->useSort(s); };
+    hooks.view = [this] { return library_->view(); };
     hooks.setView = [this](const ViewSettings& v) {
-        view = v;
+        library_->view() = v;
         applyViewSettings();
     };
     session_->setHooks(std::move(hooks));
     session_->setSearchDialog(searchDialog);
+    library_->setDialogs(searchDialog, nameDialog);
 }
 
 // --- creation --------------------------------------------------------------------------------
-
-void MainWindow::createDataObjects()
-{
-    bookmarkList = new ResultSet(db, TableInfo::bookmarks(), this);
-    categoryList = new ResultSet(db, {}, this);
-    subcategoryList = new ResultSet(db, {}, this);
-    scratchList = new ResultSet(db, TableInfo::bookmarks(), this);
-    bookmarkList->setObjectName(QStringLiteral("bookmarkList"));
-    categoryList->setStatement(CategoryListStatement());
-    subcategoryList->setStatement(SubcategoryListStatement());
-    PrepareInitialUrlQuery(*bookmarkList);
-}
 
 void MainWindow::createControls()
 {
@@ -162,15 +150,12 @@ void MainWindow::createControls()
     for (QToolButton* b : {addButton, deleteButton, editButton, searchButton, menuButton, exitButton})
         panelLayout->addWidget(b);
 
-    categoryTabs = new CategoryTabs(this);
-    categoryTabs->setObjectName(QStringLiteral("categoryTabs"));
-    subcategoryBar = new SubcategoryBar(this);
-    subcategoryBar->setObjectName(QStringLiteral("subcategoryBar"));
-    subcategoryToolBar = subcategoryBar->toolBar();
-    subcategoryBar->hide();
-    bookmarkGrid = new BookmarkGrid(*bookmarkList, this);
-    bookmarkGrid->setObjectName(QStringLiteral("bookmarkGrid"));
-    bookmarkGrid->hide();
+    library_ = new LibraryView(*this, *dialogs_, db, *session_);
+    library_->setCaptionSink([this](const QString& text) { setCaption(text); });
+    library_->setRowsShownSink([this](bool hasRows) { enableRowCommands(hasRows); });
+    CategoryTabs* categoryTabs = library_->categoryTabs();
+    SubcategoryBar* subcategoryBar = library_->subcategoryBar();
+    BookmarkGrid* bookmarkGrid = library_->bookmarkGrid();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);  // a border to take hold of for resizing
@@ -182,11 +167,6 @@ void MainWindow::createControls()
     layout->addWidget(bookmarkGrid, 1);
     layout->addStretch(0);
 
-    connect(categoryTabs, &CategoryTabs::currentChanged, this, Guarded(this, &MainWindow::showCategory));
-    connect(subcategoryBar, &SubcategoryBar::buttonClicked, this, Guarded(this, &MainWindow::showSubcategory));
-    connect(subcategoryBar, &SubcategoryBar::renameRequested, this,
-            [this](QToolButton* b) { Guarded([this, b] { renameSubcategory(b); })(); });
-    connect(bookmarkList, &ResultSet::recordChanged, this, Guarded(this, &MainWindow::bookmarkRowChanged));
     connect(bookmarkGrid, &BookmarkGrid::rowDoubleClicked, this, Guarded(this, &MainWindow::openCurrent));
     connect(exitButton, &QToolButton::clicked, this, Guarded(this, &MainWindow::exitProgram));
     connect(searchButton, &QToolButton::clicked, this, Guarded(this, &MainWindow::openSearch));
@@ -362,30 +342,6 @@ void MainWindow::bringForward()
     target->activateWindow();
 }
 
-int MainWindow::resultTabIndex() const
-{
-    for (int i = 0; i < categoryTabs->count(); ++i)
-        if (categoryTabs->tabData(i).toInt() == kResultTabMark)
-            return i;
-    return -1;
-}
-
-int MainWindow::addResultTab()
-{
-    int index = resultTabIndex();
-    if (index < 0) {
-        index = categoryTabs->addTab(QString::fromLatin1(kResultTabCaption));
-        categoryTabs->setTabData(index, kResultTabMark);
-    }
-    return index;
-}
-
-bool MainWindow::resultTabSelected() const
-{
-    const int result = resultTabIndex();
-    return result >= 0 && result == categoryTabs->currentIndex();
-}
-
 void MainWindow::setCaption(const QString& text)
 {
     setWindowTitle(text);  // the task bar's name for the window
@@ -516,10 +472,10 @@ bool MainWindow::checkBrowser()
 
 void MainWindow::prepareToolMenu()
 {
-    closeResultAction->setVisible(resultTabIndex() >= 0);
+    closeResultAction->setVisible(library_->resultTabIndex() >= 0);
     autoLoginAction->setVisible(addButton->isEnabled());
     browserMenuEditorAction->setVisible(addButton->isEnabled());
-    browseMenuAction->setEnabled(categoryTabs->count() > 0);
+    browseMenuAction->setEnabled(library_->categoryTabs()->count() > 0);
     backupRestoreMenuAction->setEnabled(session_->userBox()->currentIndex() >= 0);
 }
 
@@ -580,6 +536,18 @@ QString MainWindow::runNewUserWizard()
     return {};
 }
 void MainWindow::leaveFillFormMode() {}
+
+// A page handed in while nobody was logged in: add it now, above everything else.
+void MainWindow::addPendingBookmark()
+{
+    const bool wasOnTop = alwaysOnTopAction->isChecked();
+    if (!wasOnTop)
+        toggleAlwaysOnTop();
+    bringForward();
+    addBookmark();
+    if (!wasOnTop)
+        toggleAlwaysOnTop();
+}
 
 // --- search ------------------------------------------------------------------------------------
 

@@ -34,6 +34,7 @@ class ExportCommands;
 class BackupCommands;
 class DialogHost;
 class SessionController;
+class LibraryView;
 class TitleStrip;
 class Registry;
 class ResultSet;
@@ -65,17 +66,14 @@ public:
     DialogHost& dialogs() const { return *dialogs_; }
     // The user box, the login and the settings.
     SessionController& session() const { return *session_; }
+    // The tabs, the bar, the grid, the bookmark list and its sort.
+    LibraryView& library() const { return *library_; }
     void setCommandsEnabled(bool on);
     // A menu check shown as the check and as picture 3.
     static void setMenuCheck(QAction* action, bool checked);
     void setTopmost(bool topmost);
     void bringForward();
-    // The "Search Result" tab is recognised by a mark of its own, never by its caption.
-    int resultTabIndex() const;
     void setCaption(const QString& text);
-    // Adds the "Search Result" tab after the category tabs unless it is there; gives its index.
-    int addResultTab();
-    bool resultTabSelected() const;
     void setAlwaysOnTop(bool on);
     void leaveFillFormMode();
     void addBookmark();
@@ -94,20 +92,8 @@ public:
     void openSearch();
 
     // --- category tabs, subcategory bar and grid ---------------------------------------------
-    void fillCategoryTabs();
-    void selectRememberedCategory();
-    void showCategory();  // the tabs' change handler
-    void buildSubcategoryButtons();
-    void showSubcategory();
-    void renameSubcategory(QToolButton* button);
-    void closeSearchResult();
-    // Builds and opens the result list for the search dialog's last kind and criteria.
-    void openResultView();
-    void bookmarkRowChanged();  // the list's record change
     void prepareGridMenu();
-    void sortEntryChosen(QAction* item);
     void applyViewSettings();
-    QString gridHint;  // the grid's hint as the program words it
 
     Launcher& launcher() const { return *services_.launcher; }
     Registry& registry() const { return *services_.registry; }
@@ -136,18 +122,11 @@ public:
 
     // --- data objects ---------------------------------------------------------------------
     Connection db;
-    ResultSet* bookmarkList = nullptr;
-    ResultSet* categoryList = nullptr;
-    ResultSet* subcategoryList = nullptr;
-    ResultSet* scratchList = nullptr;
 
     // --- view state -----------------------------------------------------------------------
-    SortSetting sort;
-    QString rememberedCategory, rememberedSubcategory, rememberedTitle, rememberedAddress;
     bool mainWindowShown = false;
     bool initialised = false;
     QString helpFolder;
-    ViewSettings view;
     bool fillFormMode = false;
     QList<qint64> pasteBuffer;  // ids of cut or copied bookmarks
 
@@ -160,10 +139,6 @@ public:
     QFrame* topPanel = nullptr;
     QToolButton *addButton = nullptr, *deleteButton = nullptr, *editButton = nullptr, *searchButton = nullptr,
                 *menuButton = nullptr, *exitButton = nullptr;
-    CategoryTabs* categoryTabs = nullptr;
-    SubcategoryBar* subcategoryBar = nullptr;
-    QWidget* subcategoryToolBar = nullptr;
-    BookmarkGrid* bookmarkGrid = nullptr;
     GridMenu* gridMenu = nullptr;
     QSystemTrayIcon* trayIcon = nullptr;
     QMenu* trayMenu = nullptr;          // the tray menu; it exists even where the desktop has no tray
@@ -192,7 +167,6 @@ protected:
 
 private:
     void openProgramFolder();
-    void createDataObjects();
     void createControls();
     void createGridMenu();
     void createTrayMenu();
@@ -215,9 +189,9 @@ private:
     MainServices services_;
     std::unique_ptr<DialogHost> dialogs_;
     SessionController* session_ = nullptr;
-    // The library's part of a session (until the library view holds them).
-    void showLibraryAfterLogin();
-    void clearLibrary();
+    LibraryView* library_ = nullptr;
+    // The buttons and entries that wait for rows in the list.
+    void enableRowCommands(bool hasRows);
     void addPendingBookmark();
     bool ended_ = false;
     int exitCode_ = 0;

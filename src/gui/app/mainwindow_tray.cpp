@@ -3,6 +3,7 @@
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
 #include "gui/commands/visitcommands.h"
 #include "gui/widgets/bookmarkgrid.h"
@@ -89,9 +90,9 @@ void MainWindow::buildTrayMenu()
     connect(toggle, &QAction::triggered, this, Guarded(this, &MainWindow::toggleMainWindow));
     connect(exit, &QAction::triggered, this, Guarded(this, &MainWindow::exitProgram));
 
-    ResultSet& work = *scratchList;
+    ResultSet& work = *library_->scratchList();
     work.close();
-    work.setStatement(TraySubcategoryStatement(session_->currentUser(), sort));
+    work.setStatement(TraySubcategoryStatement(session_->currentUser(), library_->sort()));
     ResultSet subcategories(db);
     subcategories.setStatement(SubcategoryListStatement());
     subcategories.setParameter(QStringLiteral("user"), session_->currentUser());
@@ -112,12 +113,12 @@ void MainWindow::buildTrayMenu()
             work.setParameter(QStringLiteral("main_name"), category);
             work.setParameter(QStringLiteral("child_name"), subcategory);
             Check(work.open());
-            const int shown = std::min(view.trayEntries, work.recordCount());
+            const int shown = std::min(library_->view().trayEntries, work.recordCount());
             for (int row = 0; row < shown; ++row) {
                 work.moveTo(row);
                 addTrayBookmark(subMenu,
                                 TrayBookmarkCaption(work.text(QStringLiteral("mylevel")),
-                                                    work.text(QStringLiteral("name")), view.trayTitleWidth),
+                                                    work.text(QStringLiteral("name")), library_->view().trayTitleWidth),
                                 work.integer(QStringLiteral("id")));
             }
         }
@@ -133,28 +134,28 @@ void MainWindow::clearTrayMenu()
 
 void MainWindow::fillTraySearchResult()
 {
-    bookmarkGrid->setUpdatesEnabled(false);
-    if (trayMenu->actions().size() > kFixedEntries - 1 && traySearchResult && bookmarkList->recordCount() > 0) {
+    library_->bookmarkGrid()->setUpdatesEnabled(false);
+    if (trayMenu->actions().size() > kFixedEntries - 1 && traySearchResult && library_->bookmarkList()->recordCount() > 0) {
         traySearchResult->clear();
-        ResultSet& list = *bookmarkList;
+        ResultSet& list = *library_->bookmarkList();
         list.disableControls();
-        const int shown = std::min(view.trayEntries, list.recordCount());
+        const int shown = std::min(library_->view().trayEntries, list.recordCount());
         for (int row = 0; row < shown; ++row) {
             list.moveTo(row);
             addTrayBookmark(traySearchResult,
                             TrayResultCaption(list.text(QStringLiteral("mylevel")), list.text(QStringLiteral("name")),
-                                              view.trayTitleWidth),
+                                              library_->view().trayTitleWidth),
                             list.integer(QStringLiteral("id")));
         }
         list.first();
         list.enableControls();
     }
-    bookmarkGrid->setUpdatesEnabled(true);
+    library_->bookmarkGrid()->setUpdatesEnabled(true);
 }
 
 void MainWindow::openTrayBookmark(qint64 id)
 {
-    ResultSet& work = *scratchList;
+    ResultSet& work = *library_->scratchList();
     work.close();
     work.setStatement(QStringLiteral("select * from my_address where id=") + QString::number(id));
     Check(work.open());

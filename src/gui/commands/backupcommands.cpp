@@ -6,6 +6,7 @@
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
 #include "gui/mainwindow/dialoghost.h"
 #include "gui/dialogs/searchdialog.h"
@@ -24,11 +25,11 @@ const QString kZipFilter = QStringLiteral("ZIP file (*.zip)");
 class ConnectionPause {
 public:
     explicit ConnectionPause(MainWindow& w)
-        : w_(w), listOpen_(w.bookmarkList->isOpen()), categoriesOpen_(w.categoryList->isOpen()),
-          row_(w.bookmarkList->currentRow())
+        : w_(w), listOpen_(w.library().bookmarkList()->isOpen()), categoriesOpen_(w.library().categoryList()->isOpen()),
+          row_(w.library().bookmarkList()->currentRow())
     {
-        w_.bookmarkList->close();
-        w_.categoryList->close();
+        w_.library().bookmarkList()->close();
+        w_.library().categoryList()->close();
         w_.db.close();
     }
     ~ConnectionPause()
@@ -46,14 +47,14 @@ public:
         if (Status st = w_.db.open(w_.session().programFolder() + QStringLiteral("database.mdb")); !st.ok())
             return st;
         if (categoriesOpen_) {
-            if (Status st = w_.categoryList->open(); !st.ok())
+            if (Status st = w_.library().categoryList()->open(); !st.ok())
                 return st;
         }
         if (listOpen_) {
-            if (Status st = w_.bookmarkList->open(); !st.ok())
+            if (Status st = w_.library().bookmarkList()->open(); !st.ok())
                 return st;
             if (row_ > 0)
-                w_.bookmarkList->moveTo(row_);
+                w_.library().bookmarkList()->moveTo(row_);
         }
         return {};
     }

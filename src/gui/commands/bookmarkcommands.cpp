@@ -4,6 +4,7 @@
 #include "core/store/sqltext.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/dialoghost.h"
 #include "gui/widgets/bookmarkgrid.h"
 
@@ -43,10 +44,10 @@ private:
 
 QList<int> BookmarkCommands::actedOnRows() const
 {
-    const ResultSet& list = *w_.bookmarkList;
+    const ResultSet& list = *w_.library().bookmarkList();
     if (!HasRows(list))
         return {};
-    const QList<int> selected = w_.bookmarkGrid->selectedRowNumbers();
+    const QList<int> selected = w_.library().bookmarkGrid()->selectedRowNumbers();
     if (selected.size() >= 2)
         return selected;
     return {list.currentRow()};
@@ -57,9 +58,9 @@ void BookmarkCommands::forEachActedOnRow(const std::function<bool()>& visit)
     const QList<int> rows = actedOnRows();
     if (rows.isEmpty())
         return;
-    const KeepSelection keep(w_.bookmarkGrid->selectionModel());
+    const KeepSelection keep(w_.library().bookmarkGrid()->selectionModel());
     for (int row : rows) {
-        w_.bookmarkList->moveTo(row);
+        w_.library().bookmarkList()->moveTo(row);
         if (!visit())
             break;
     }
@@ -67,10 +68,10 @@ void BookmarkCommands::forEachActedOnRow(const std::function<bool()>& visit)
 
 void BookmarkCommands::deleteChosen()
 {
-    ResultSet& list = *w_.bookmarkList;
+    ResultSet& list = *w_.library().bookmarkList();
     if (!HasRows(list))
         return;  // nothing to ask about; the buttons are off then anyway
-    const qsizetype count = std::max<qsizetype>(1, w_.bookmarkGrid->selectedRowNumbers().size());
+    const qsizetype count = std::max<qsizetype>(1, w_.library().bookmarkGrid()->selectedRowNumbers().size());
     QMessageBox::StandardButton answer;
     {
         const DialogHost::TopmostLifted lifted(w_.dialogs());
@@ -94,17 +95,17 @@ void BookmarkCommands::deleteChosen()
     Check(list.open());
     if (list.isEmpty()) {
         // The subcategory (or the whole search result) is gone: the tabs are built anew.
-        w_.fillCategoryTabs();
-        w_.selectRememberedCategory();
+        w_.library().fillCategoryTabs();
+        w_.library().selectRememberedCategory();
     }
-    if (HasRows(*w_.bookmarkList))
-        w_.bookmarkGrid->selectionModel()->clearSelection();
+    if (HasRows(*w_.library().bookmarkList()))
+        w_.library().bookmarkGrid()->selectionModel()->clearSelection();
     w_.buildTrayMenu();
 }
 
 void BookmarkCommands::toggleFlag(const char* column)
 {
-    ResultSet& list = *w_.bookmarkList;
+    ResultSet& list = *w_.library().bookmarkList();
     if (!HasRows(list))
         return;
     const QString name = QString::fromLatin1(column);
@@ -133,10 +134,10 @@ void BookmarkCommands::toggleSubscribed()
 
 void BookmarkCommands::selectAll()
 {
-    ResultSet& list = *w_.bookmarkList;
+    ResultSet& list = *w_.library().bookmarkList();
     if (!HasRows(list))
         return;
-    BookmarkGrid* grid = w_.bookmarkGrid;
+    BookmarkGrid* grid = w_.library().bookmarkGrid();
     const int current = list.currentRow();
     grid->setUpdatesEnabled(false);
     list.disableControls();

@@ -4,6 +4,7 @@
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
 #include "gui/mainwindow/dialoghost.h"
 #include "gui/dialogs/bookmarkdialog.h"
@@ -42,7 +43,7 @@ void BookmarkEditCommands::addBookmark()
     if (w_.fillFormMode)
         w_.leaveFillFormMode();
     BookmarkDialog& dialog = *w_.bookmarkDialog;
-    ResultSet& list = *w_.bookmarkList;
+    ResultSet& list = *w_.library().bookmarkList();
     QString title, address;
     {
         w_.addButton->setEnabled(false);
@@ -60,8 +61,8 @@ void BookmarkEditCommands::addBookmark()
             address = list.text(QStringLiteral("address"));
             const QString subcategory = list.text(QStringLiteral("child_name"));
             list.append();
-            if (!w_.resultTabSelected() && w_.categoryTabs->currentIndex() >= 0) {
-                list.setValue(QStringLiteral("main_name"), w_.categoryTabs->tabText(w_.categoryTabs->currentIndex()));
+            if (!w_.library().resultTabSelected() && w_.library().categoryTabs()->currentIndex() >= 0) {
+                list.setValue(QStringLiteral("main_name"), w_.library().categoryTabs()->tabText(w_.library().categoryTabs()->currentIndex()));
                 list.setValue(QStringLiteral("child_name"), subcategory);
             }
         }
@@ -89,7 +90,7 @@ void BookmarkEditCommands::addBookmark()
     if (dialog.newCategory) {
         showNewCategory();
     } else if (dialog.moved) {
-        w_.selectRememberedCategory();
+        w_.library().selectRememberedCategory();
         w_.buildTrayMenu();
     } else {
         reopenAtSaved();
@@ -99,7 +100,7 @@ void BookmarkEditCommands::addBookmark()
 void BookmarkEditCommands::editBookmark()
 {
     BookmarkDialog& dialog = *w_.bookmarkDialog;
-    ResultSet& list = *w_.bookmarkList;
+    ResultSet& list = *w_.library().bookmarkList();
     {
         w_.editButton->setEnabled(false);
         const Reenable reenable{w_.editButton};
@@ -120,8 +121,8 @@ void BookmarkEditCommands::editBookmark()
         Check(list.open());
         // The row may have been the last of its subcategory: then the tabs are rebuilt first.
         if (list.isEmpty())
-            w_.fillCategoryTabs();
-        w_.selectRememberedCategory();
+            w_.library().fillCategoryTabs();
+        w_.library().selectRememberedCategory();
         w_.buildTrayMenu();
     } else {
         reopenAtSaved();
@@ -131,31 +132,31 @@ void BookmarkEditCommands::editBookmark()
 void BookmarkEditCommands::rememberSaved()
 {
     const BookmarkDialog& dialog = *w_.bookmarkDialog;
-    w_.rememberedCategory = dialog.categoryBox->currentText();
-    w_.rememberedSubcategory = dialog.subcategoryBox->currentText();
-    w_.rememberedTitle = dialog.titleEdit->text();
-    w_.rememberedAddress = dialog.addressEdit->toPlainText();
+    w_.library().remembered().category = dialog.categoryBox->currentText();
+    w_.library().remembered().subcategory = dialog.subcategoryBox->currentText();
+    w_.library().remembered().title = dialog.titleEdit->text();
+    w_.library().remembered().address = dialog.addressEdit->toPlainText();
 }
 
 // A category made in the dialog needs its tab before it can be shown.
 void BookmarkEditCommands::showNewCategory()
 {
-    w_.fillCategoryTabs();
-    w_.selectRememberedCategory();
+    w_.library().fillCategoryTabs();
+    w_.library().selectRememberedCategory();
     w_.buildTrayMenu();
 }
 
 void BookmarkEditCommands::reopenAtSaved()
 {
-    ResultSet& list = *w_.bookmarkList;
+    ResultSet& list = *w_.library().bookmarkList();
     list.close();
     Check(list.open());
-    list.locate({QStringLiteral("name"), QStringLiteral("address")}, {w_.rememberedTitle, w_.rememberedAddress});
+    list.locate({QStringLiteral("name"), QStringLiteral("address")}, {w_.library().remembered().title, w_.library().remembered().address});
     w_.buildTrayMenu();
-    w_.rememberedCategory.clear();
-    w_.rememberedSubcategory.clear();
-    w_.rememberedTitle.clear();
-    w_.rememberedAddress.clear();
+    w_.library().remembered().category.clear();
+    w_.library().remembered().subcategory.clear();
+    w_.library().remembered().title.clear();
+    w_.library().remembered().address.clear();
 }
 
 }  // namespace varnelo

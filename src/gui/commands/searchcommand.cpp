@@ -4,6 +4,7 @@
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
 #include "gui/mainwindow/dialoghost.h"
 #include "gui/commands/visitcommands.h"
@@ -63,26 +64,26 @@ void SearchCommand::openSearch()
         SearchWeb();
         return;
     }
-    if (w_.categoryTabs->count() == 0)
+    if (w_.library().categoryTabs()->count() == 0)
         return;
 
-    ResultSet& list = *w_.bookmarkList;
+    ResultSet& list = *w_.library().bookmarkList();
     const QString previousStatement = list.statement();
     QVariantList previousParameters;
     for (const QString& name : kListParameters)
         previousParameters << list.parameter(name);
 
-    w_.openResultView();
+    w_.library().openResultView();
     if (!list.isEmpty()) {
-        const int result = w_.addResultTab();
+        const int result = w_.library().addResultTab();
         {
-            const QSignalBlocker quiet(w_.categoryTabs);
-            w_.categoryTabs->setCurrentIndex(result);
+            const QSignalBlocker quiet(w_.library().categoryTabs());
+            w_.library().categoryTabs()->setCurrentIndex(result);
         }
-        w_.subcategoryBar->hide();
-        w_.bookmarkGrid->show();
-        w_.bookmarkGrid->setFocus();
-        w_.bookmarkRowChanged();  // the status line names the result now that its tab is selected
+        w_.library().subcategoryBar()->hide();
+        w_.library().bookmarkGrid()->show();
+        w_.library().bookmarkGrid()->setFocus();
+        w_.library().bookmarkRowChanged();  // the status line names the result now that its tab is selected
         w_.fillTraySearchResult();
         return;
     }

@@ -5,6 +5,7 @@
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
 #include "gui/mainwindow/dialoghost.h"
 #include "gui/commands/bookmarkcommands.h"
@@ -50,9 +51,9 @@ void TextExchangeCommands::importTextFile(bool toCurrentSubcategory)
 {
     ImportTarget target{w_.session().currentUser(), std::nullopt, std::nullopt};
     if (toCurrentSubcategory) {
-        target.category = w_.categoryTabs->tabText(w_.categoryTabs->currentIndex()).trimmed();
-        const QToolButton* pressed = w_.subcategoryBar->leftmostPressed();
-        target.subcategory = pressed ? w_.subcategoryBar->caption(pressed).trimmed() : QString();
+        target.category = w_.library().categoryTabs()->tabText(w_.library().categoryTabs()->currentIndex()).trimmed();
+        const QToolButton* pressed = w_.library().subcategoryBar()->leftmostPressed();
+        target.subcategory = pressed ? w_.library().subcategoryBar()->caption(pressed).trimmed() : QString();
     }
     FileRequest request;
     request.title = toCurrentSubcategory ? QStringLiteral("Import bookmarks from text to current subcategory")
@@ -74,9 +75,9 @@ void TextExchangeCommands::importTextFile(bool toCurrentSubcategory)
             w_.dialogs().showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
     }
     // Rows imported into the shown subcategory appear at once.
-    if (w_.bookmarkList->isOpen()) {
-        w_.bookmarkList->close();
-        Check(w_.bookmarkList->open());
+    if (w_.library().bookmarkList()->isOpen()) {
+        w_.library().bookmarkList()->close();
+        Check(w_.library().bookmarkList()->open());
     }
 }
 
@@ -99,11 +100,11 @@ void TextExchangeCommands::exportSelected()
     request.filter = kFilter;
     request.defaultSuffix = QStringLiteral("txt");
     const QString file = w_.dialogs().chooseSaveFile(request);
-    if (file.isEmpty() || !w_.bookmarkList->isOpen() || w_.bookmarkList->isEmpty())
+    if (file.isEmpty() || !w_.library().bookmarkList()->isOpen() || w_.library().bookmarkList()->isEmpty())
         return;
     QStringList lines;
     w_.bookmarkCommands->forEachActedOnRow([this, &lines] {
-        lines << FormatBookmarkLine(FieldsFromRow(*w_.bookmarkList));
+        lines << FormatBookmarkLine(FieldsFromRow(*w_.library().bookmarkList()));
         return true;
     });
     Check(WriteBookmarkLines(file, lines));

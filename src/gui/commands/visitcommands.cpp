@@ -5,6 +5,7 @@
 #include "core/store/sqltext.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
 #include "gui/mainwindow/dialoghost.h"
 #include "gui/commands/bookmarkcommands.h"
@@ -47,7 +48,7 @@ void VisitCommands::startBrowser(const QString& address)
 
 void VisitCommands::visitBookmark(bool newWindow)
 {
-    visitRow(*w_.bookmarkList, newWindow);
+    visitRow(*w_.library().bookmarkList(), newWindow);
 }
 
 void VisitCommands::visitRow(ResultSet& list, bool newWindow)
@@ -95,7 +96,7 @@ void VisitCommands::openFlagged(Flag kind)
     if (answer != QMessageBox::Yes)
         return;
 
-    ResultSet& query = *w_.scratchList;
+    ResultSet& query = *w_.library().scratchList();
     query.close();
     query.setStatement(sql::FlaggedAddressesStatement(w_.session().currentUser(), column));
     Check(query.open());
@@ -131,7 +132,7 @@ void VisitCommands::openInCurrentBrowser()
 
 void VisitCommands::openSelected()
 {
-    const ResultSet& list = *w_.bookmarkList;
+    const ResultSet& list = *w_.library().bookmarkList();
     w_.bookmarkCommands->forEachActedOnRow([&] {
         launchAddress(list.text(QStringLiteral("address")));
         return true;
@@ -140,18 +141,18 @@ void VisitCommands::openSelected()
 
 void VisitCommands::openSubcategory()
 {
-    ResultSet& list = *w_.bookmarkList;
+    ResultSet& list = *w_.library().bookmarkList();
     if (!list.isOpen() || list.isEmpty())
         return;
     QString question;
-    if (w_.resultTabSelected()) {
+    if (w_.library().resultTabSelected()) {
         question = QStringLiteral("Do you want browse all sites in Search Result");
     } else {
-        const QToolButton* pressed = w_.subcategoryBar->leftmostPressed();
+        const QToolButton* pressed = w_.library().subcategoryBar()->leftmostPressed();
         if (!pressed)
             return;
         question = QStringLiteral("Do you want browse all sites in ")
-                   + w_.subcategoryBar->caption(pressed).trimmed().toUpper() + QStringLiteral(" subcategory?");
+                   + w_.library().subcategoryBar()->caption(pressed).trimmed().toUpper() + QStringLiteral(" subcategory?");
     }
 
     const DialogHost::TopmostLifted lifted(w_.dialogs());

@@ -4,6 +4,7 @@
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
 #include "gui/mainwindow/dialoghost.h"
 #include "gui/dialogs/dialoglayout.h"
@@ -165,7 +166,7 @@ void BookmarkDialog::prepareToShow()
     categoryBox->addItems(
         columnOf(w_, CategoryListStatement(), {{QStringLiteral("user"), w_.session().currentUser()}}, QStringLiteral("main_name")));
     categoriesAtOpen_ = categoryBox->count();
-    categoryBox->setCurrentIndex(findIgnoringCase(categoryBox, w_.bookmarkList->text(QStringLiteral("main_name"))));
+    categoryBox->setCurrentIndex(findIgnoringCase(categoryBox, w_.library().bookmarkList()->text(QStringLiteral("main_name"))));
     categoryChanged();
     categoryAtOpen_ = categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString();
     subcategoryAtOpen_ = subcategoryBox->currentIndex() >= 0 ? subcategoryBox->currentText() : QString();
@@ -176,7 +177,7 @@ void BookmarkDialog::prepareToShow()
 
 void BookmarkDialog::loadRow()
 {
-    const ResultSet& row = *w_.bookmarkList;
+    const ResultSet& row = *w_.library().bookmarkList();
     titleEdit->setText(row.text(QStringLiteral("name")).left(kTitleLength));
     const int rating = ratingBox->findText(row.text(QStringLiteral("mylevel")));
     ratingBox->setCurrentIndex(rating);
@@ -246,7 +247,7 @@ void BookmarkDialog::addSubcategory()
 
 void BookmarkDialog::writeRow()
 {
-    ResultSet& row = *w_.bookmarkList;
+    ResultSet& row = *w_.library().bookmarkList();
     row.setValue(QStringLiteral("name"), titleEdit->text());
     row.setValue(QStringLiteral("main_name"),
                  categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString());
@@ -273,7 +274,7 @@ void BookmarkDialog::save()
             categoryAtOpen_.trimmed() != category.trimmed() || subcategoryAtOpen_.trimmed() != subcategory.trimmed();
     }
     writeRow();
-    if (const Status st = w_.bookmarkList->post(); !st.ok()) {
+    if (const Status st = w_.library().bookmarkList()->post(); !st.ok()) {
         // Everything typed stays; the row waits in its insert or edit state.
         w_.dialogs().showMessageAt(
             QStringLiteral("Bookmark can not be saved before filling in\r\r Category,Subcategory,Title and "
@@ -287,7 +288,7 @@ void BookmarkDialog::save()
 
 void BookmarkDialog::cancel()
 {
-    w_.bookmarkList->cancel();
+    w_.library().bookmarkList()->cancel();
     saved = newCategory = moved = false;
     reject();
 }

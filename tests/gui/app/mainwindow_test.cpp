@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, ToolMenuRulesApplyEachTimeItOpens)
     EXPECT_FALSE(w.backupRestoreMenuAction->isEnabled());  // logged off: nobody selected
 
     // A category that happens to be called "Search Result" is an ordinary tab.
-    w.categoryTabs->addTab(QStringLiteral("Search Result"));
+    CategoryTabsOf(w)->addTab(QStringLiteral("Search Result"));
     w.setCommandsEnabled(true);
     w.session().userBox()->setCurrentIndex(0);
     emit w.toolMenu->aboutToShow();
@@ -163,10 +163,10 @@ TEST_F(MainWindowTest, ToolMenuRulesApplyEachTimeItOpens)
     EXPECT_TRUE(w.browseMenuAction->isEnabled());
     EXPECT_TRUE(w.backupRestoreMenuAction->isEnabled());
 
-    const int result = w.addResultTab();
+    const int result = w.library().addResultTab();
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(w.addResultTab(), result);  // never more than one
-    EXPECT_EQ(w.resultTabIndex(), result);
+    EXPECT_EQ(w.library().addResultTab(), result);  // never more than one
+    EXPECT_EQ(w.library().resultTabIndex(), result);
     emit w.toolMenu->aboutToShow();
     EXPECT_TRUE(w.closeResultAction->isVisible());
 }

@@ -94,8 +94,8 @@ protected:
     QStringList tabs(const MainWindow& w) const
     {
         QStringList out;
-        for (int i = 0; i < w.categoryTabs->count(); ++i)
-            out << w.categoryTabs->tabText(i).trimmed();
+        for (int i = 0; i < CategoryTabsOf(w)->count(); ++i)
+            out << CategoryTabsOf(w)->tabText(i).trimmed();
         return out;
     }
 
@@ -114,8 +114,8 @@ protected:
     {
         EXPECT_TRUE(w.db.isOpen());
         EXPECT_TRUE(w.session().loggedIn());
-        EXPECT_TRUE(w.bookmarkList->isOpen());
-        EXPECT_EQ(w.bookmarkList->recordCount(), 3);
+        EXPECT_TRUE(BookmarkListOf(w)->isOpen());
+        EXPECT_EQ(BookmarkListOf(w)->recordCount(), 3);
         EXPECT_EQ(tabs(w), QStringList{QStringLiteral("News")});
     }
 };
@@ -175,7 +175,7 @@ TEST_F(BackupCommandsTest, CancellingEitherDialogSaysNothingAndKeepsTheConnectio
 TEST_F(BackupCommandsTest, BackupWritesTheArchiveAndRemembersItsFolder)
 {
     MainWindow& w = enterSession(QStringLiteral("ann"));
-    w.bookmarkList->moveTo(1);
+    BookmarkListOf(w)->moveTo(1);
     script.answerFile(saves() + QStringLiteral("all"));  // typed without the extension
     script.answerMessage();
     w.backupCommands->backupAllUsers();
@@ -186,7 +186,7 @@ TEST_F(BackupCommandsTest, BackupWritesTheArchiveAndRemembersItsFolder)
     EXPECT_EQ(w.session().common().backupRestorePath, saves());
     EXPECT_EQ(storedSetting(QStringLiteral("common"), QStringLiteral("mybackuprestorepath")), saves());
     expectWorking(w);
-    EXPECT_EQ(w.bookmarkList->currentRow(), 1);  // the list shows what it showed before
+    EXPECT_EQ(BookmarkListOf(w)->currentRow(), 1);  // the list shows what it showed before
 
     script.answerFile(QString());
     w.backupCommands->backupAllUsers();
@@ -246,7 +246,7 @@ TEST_F(BackupCommandsTest, RestoreLogsTheUserInAgainFromTheRestoredData)
         ASSERT_TRUE(db.execute(QStringLiteral("update my_address set main_name='Gone'")).ok());
     }
     writeUserSettings(QStringLiteral("ADMINISTER"), false);
-    w.fillCategoryTabs();
+    w.library().fillCategoryTabs();
     ASSERT_EQ(tabs(w), QStringList{QStringLiteral("Gone")});
 
     // No login dialog is answered: the restored settings log the user in, and the session's

@@ -62,8 +62,8 @@ protected:
     static QStringList tabs(MainWindow& w)
     {
         QStringList out;
-        for (int i = 0; i < w.categoryTabs->count(); ++i)
-            out << w.categoryTabs->tabText(i).trimmed();
+        for (int i = 0; i < CategoryTabsOf(w)->count(); ++i)
+            out << CategoryTabsOf(w)->tabText(i).trimmed();
         return out;
     }
 

@@ -62,7 +62,7 @@ TEST_F(TextCommands, ImportIntoTheCurrentSubcategoryIgnoresTheNamedOnesAndShowsT
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import bookmarks succeeds"));
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(10, 20));
-    EXPECT_EQ(w.bookmarkList->recordCount(), 4);
+    EXPECT_EQ(BookmarkListOf(w)->recordCount(), 4);
     EXPECT_EQ(column(QStringLiteral("select main_name || '/' || child_name || '/' || number || '/' || yndz || '/' || "
                                     "yncheck from my_address where name='Tom''s page'")),
               QStringList{QStringLiteral("News/Daily/3/1/0")});
@@ -83,7 +83,7 @@ TEST_F(TextCommands, AFailingLineStopsTheImportAndKeepsTheRowsBefore)
     EXPECT_EQ(column(QStringLiteral("select name from my_address where main_name='Work'")),
               QStringList{QStringLiteral("first")});
     EXPECT_TRUE(w.session().loggedIn());
-    EXPECT_EQ(w.categoryTabs->count(), 2);  // the new category has its tab
+    EXPECT_EQ(CategoryTabsOf(w)->count(), 2);  // the new category has its tab
 }
 
 TEST_F(TextCommands, CancelledImportStoresNothingAndSaysNothing)
@@ -99,7 +99,7 @@ TEST_F(TextCommands, ExportWritesTheSelectedRowsOrTheCurrentOneAndTheyReadBack)
 {
     MainWindow& w = enterSession(QStringLiteral("ann"));
     const QString out = env.root() + QStringLiteral("out.txt");
-    w.bookmarkList->moveTo(1);
+    BookmarkListOf(w)->moveTo(1);
     script.answerFile(out);
     w.textCommands->exportSelected();
     const QByteArray one = TestEnvironment::readFile(out);
@@ -107,13 +107,13 @@ TEST_F(TextCommands, ExportWritesTheSelectedRowsOrTheCurrentOneAndTheyReadBack)
     EXPECT_EQ(one.count("\r\r\n"), 1);
     const auto fields = FieldsFromLine(QString::fromUtf8(one).trimmed());
     ASSERT_TRUE(fields.ok());
-    EXPECT_EQ(fields->title, w.bookmarkList->text(QStringLiteral("name")));
+    EXPECT_EQ(fields->title, BookmarkListOf(w)->text(QStringLiteral("name")));
     EXPECT_EQ(fields->subscribed, std::optional<bool>(true));
 
-    const QAbstractItemModel* m = w.bookmarkGrid->model();
-    w.bookmarkGrid->selectionModel()->clearSelection();
-    w.bookmarkGrid->selectionModel()->select(m->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    w.bookmarkGrid->selectionModel()->select(m->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QAbstractItemModel* m = BookmarkGridOf(w)->model();
+    BookmarkGridOf(w)->selectionModel()->clearSelection();
+    BookmarkGridOf(w)->selectionModel()->select(m->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    BookmarkGridOf(w)->selectionModel()->select(m->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     script.answerFile(out);
     w.textCommands->exportSelected();
     EXPECT_EQ(TestEnvironment::readFile(out).count("\r\r\n"), 2);

@@ -61,7 +61,7 @@ protected:
     {
         MainWindow& w = enterSession(user, [](MainWindow& w) {
             w.session().setBrowserPath(kBrowser);
-            w.sort = {QStringLiteral("name"), QStringLiteral("asc")};
+            w.library().useSort({QStringLiteral("name"), QStringLiteral("asc")});
         });
         return w;
     }
@@ -79,8 +79,8 @@ protected:
 
     void doubleClick(MainWindow& w, int row)
     {
-        const QRect r = w.bookmarkGrid->visualRect(w.bookmarkGrid->model()->index(row, BookmarkTableModel::Title));
-        QTest::mouseDClick(w.bookmarkGrid->viewport(), Qt::LeftButton, {}, r.center());
+        const QRect r = BookmarkGridOf(w)->visualRect(BookmarkGridOf(w)->model()->index(row, BookmarkTableModel::Title));
+        QTest::mouseDClick(BookmarkGridOf(w)->viewport(), Qt::LeftButton, {}, r.center());
     }
 
     static QPoint at(const MainWindow& w, int dx, int dy) { return w.frameGeometry().topLeft() + QPoint(dx, dy); }
@@ -128,7 +128,7 @@ TEST_P(VisitsWindowSetting, DoubleClickCountsTheVisitAndFollowsTheNewWindowSetti
     const QString time = visitOf(QStringLiteral("b")).second;
     EXPECT_GE(time, before);
     EXPECT_LE(time, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    EXPECT_EQ(w.bookmarkList->integer(QStringLiteral("number")), 1);  // the list shows the stored row
+    EXPECT_EQ(BookmarkListOf(w)->integer(QStringLiteral("number")), 1);  // the list shows the stored row
 
     doubleClick(w, 1);
     EXPECT_EQ(visitOf(QStringLiteral("b")).first, 2);
@@ -185,10 +185,10 @@ TEST_F(VisitCommandsTest, TheVisitIsStoredBeforeTheAddressIsOpened)
     MainWindow& w = enter();
     ProbeLauncher probe;
     QList<qint64> seen;
-    probe.onLaunch = [&] { seen << visitOf(w.bookmarkList->text(QStringLiteral("name"))).first; };
+    probe.onLaunch = [&] { seen << visitOf(BookmarkListOf(w)->text(QStringLiteral("name"))).first; };
     varnelo::VisitCommands visits(w, probe);
     visits.visitBookmark(true);
-    w.bookmarkList->moveTo(1);
+    BookmarkListOf(w)->moveTo(1);
     visits.visitBookmark(false);
     EXPECT_EQ(seen, (QList<qint64>{1, 1}));
     EXPECT_EQ(launchesOf(probe), (QList<QStringList>{browser(QStringLiteral("http://a")),
@@ -206,7 +206,7 @@ TEST_F(VisitCommandsTest, AVisitThatCannotBeStoredOpensNothing)
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_TRUE(launched().empty());
-    EXPECT_EQ(w.bookmarkList->state(), ResultSet::State::Browse);
+    EXPECT_EQ(BookmarkListOf(w)->state(), ResultSet::State::Browse);
 }
 
 struct AddressCase {
@@ -283,7 +283,7 @@ TEST_F(VisitCommandsTest, BrowseAllSelectedHandsEachAddressOverWholeAndUncounted
     EXPECT_EQ(launched(), expected);
     for (int i = 0; i < addresses.size(); ++i)
         EXPECT_EQ(visitOf(QStringLiteral("t%1").arg(i)).first, -1);
-    EXPECT_EQ(w.bookmarkList->currentRow(), addresses.size() - 1);
+    EXPECT_EQ(BookmarkListOf(w)->currentRow(), addresses.size() - 1);
 }
 
 TEST_F(VisitCommandsTest, BrowseAllSelectedWithoutAChoiceTakesTheCurrentRow)
@@ -291,8 +291,8 @@ TEST_F(VisitCommandsTest, BrowseAllSelectedWithoutAChoiceTakesTheCurrentRow)
     add({QStringLiteral("a"), QStringLiteral("http://a")});
     add({QStringLiteral("b"), QStringLiteral("http://b")});
     MainWindow& w = enter();
-    w.bookmarkList->moveTo(1);
-    w.bookmarkGrid->selectionModel()->select(w.bookmarkGrid->model()->index(1, 0),
+    BookmarkListOf(w)->moveTo(1);
+    BookmarkGridOf(w)->selectionModel()->select(BookmarkGridOf(w)->model()->index(1, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     w.gridMenu->openSelectedAction->trigger();
     EXPECT_EQ(launched(), QList<QStringList>{browser(QStringLiteral("http://b"))});
@@ -309,9 +309,9 @@ TEST_F(VisitCommandsTest, BrowseAllInTheSubcategoryCountsEveryRowInANewWindow)
     add({QStringLiteral("other"), QStringLiteral("http://other"), false, false, QStringLiteral("ann"),
          QStringLiteral("C"), QStringLiteral("Other")});
     MainWindow& w = enter();
-    ASSERT_EQ(w.bookmarkList->recordCount(), 3);
+    ASSERT_EQ(BookmarkListOf(w)->recordCount(), 3);
     MainWindow::setMenuCheck(w.newWindowAction, false);
-    w.bookmarkList->moveTo(1);
+    BookmarkListOf(w)->moveTo(1);
 
     script.answerMessage(QMessageBox::Yes);
     w.gridMenu->openSubcategoryAction->trigger();
@@ -336,8 +336,8 @@ TEST_F(VisitCommandsTest, BrowseAllInASearchResultAsksWithoutASubcategoryAndNoOp
     MainWindow& w = enter();
     w.searchDialog->searchKind = SearchKind::Special;
     w.searchDialog->inputs.special = SpecialChoice::Marked;
-    w.categoryTabs->setCurrentIndex(w.addResultTab());
-    ASSERT_EQ(w.bookmarkList->recordCount(), 1);
+    CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
+    ASSERT_EQ(BookmarkListOf(w)->recordCount(), 1);
 
     script.answerMessage(QMessageBox::No);
     w.visitCommands->openSubcategory();
@@ -383,7 +383,7 @@ TEST_P(VisitsFlagged, OpensTheUsersFlaggedSitesUncounted)
     EXPECT_EQ(got, (QList<QStringList>{browser(QStringLiteral(" http://one ")),
                                        opened(QStringLiteral("mailto:two@example.org"))}));
     EXPECT_EQ(visitOf(QStringLiteral("one")).first, -1);
-    EXPECT_FALSE(w.scratchList->isOpen());
+    EXPECT_FALSE(ScratchListOf(w)->isOpen());
 }
 
 TEST_P(VisitsFlagged, WithNothingFlaggedSaysSoAndOpensNothing)

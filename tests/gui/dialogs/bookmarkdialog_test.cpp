@@ -106,12 +106,12 @@ TEST_F(AddEdit, AddPresetsTheTabAndTheCurrentRowsSubcategoryAndShowsTheNewRow)
     w.addBookmark();
     ASSERT_TRUE(w.bookmarkDialog->saved);
     EXPECT_FALSE(w.bookmarkDialog->moved);
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("Tom's \"page\""));
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("child_name")), QStringLiteral("Daily"));
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("Tom's \"page\""));
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("child_name")), QStringLiteral("Daily"));
     EXPECT_EQ(countRows(db, QStringLiteral("user='ann' and name='Tom''s \"page\"' and mylevel='A' and yndz=0 and "
                                            "number is null and mytime is null")),
               1);
-    EXPECT_TRUE(w.rememberedCategory.isEmpty());
+    EXPECT_TRUE(w.library().remembered().category.isEmpty());
     EXPECT_TRUE(w.addButton->isEnabled());
 }
 
@@ -121,7 +121,7 @@ TEST_F(AddEdit, AddFromTheResultTabPresetsNoCategoryAndThenShowsTheChosenOne)
     add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("d"));
     MainWindow& w = enter();
     w.searchDialog->searchKind = SearchKind::Recent;
-    w.categoryTabs->setCurrentIndex(w.addResultTab());
+    CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
     answerBookmark([](BookmarkDialog* d) {
         EXPECT_EQ(d->categoryBox->currentIndex(), -1);
         EXPECT_EQ(d->subcategoryBox->count(), 0);
@@ -134,9 +134,9 @@ TEST_F(AddEdit, AddFromTheResultTabPresetsNoCategoryAndThenShowsTheChosenOne)
     });
     w.addBookmark();
     EXPECT_TRUE(w.bookmarkDialog->moved);
-    EXPECT_EQ(w.categoryTabs->tabText(w.categoryTabs->currentIndex()), QStringLiteral("News"));
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("new"));
-    EXPECT_GE(w.resultTabIndex(), 0);  // the result tab stays
+    EXPECT_EQ(CategoryTabsOf(w)->tabText(CategoryTabsOf(w)->currentIndex()), QStringLiteral("News"));
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("new"));
+    EXPECT_GE(w.library().resultTabIndex(), 0);  // the result tab stays
 }
 
 TEST_F(AddEdit, FirstBookmarkOfANewUserMakesItsCategoryAndSubcategory)
@@ -160,11 +160,11 @@ TEST_F(AddEdit, FirstBookmarkOfANewUserMakesItsCategoryAndSubcategory)
     });
     w.addBookmark();
     EXPECT_TRUE(w.bookmarkDialog->newCategory);
-    ASSERT_EQ(w.categoryTabs->count(), 1);
-    EXPECT_EQ(w.categoryTabs->tabText(0), QStringLiteral("search result"));
-    EXPECT_EQ(w.resultTabIndex(), -1);
-    EXPECT_EQ(w.subcategoryBar->caption(w.subcategoryBar->button(0)), QStringLiteral("Bits & Bytes "));
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("first"));
+    ASSERT_EQ(CategoryTabsOf(w)->count(), 1);
+    EXPECT_EQ(CategoryTabsOf(w)->tabText(0), QStringLiteral("search result"));
+    EXPECT_EQ(w.library().resultTabIndex(), -1);
+    EXPECT_EQ(SubcategoryBarOf(w)->caption(SubcategoryBarOf(w)->button(0)), QStringLiteral("Bits & Bytes "));
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("first"));
 }
 
 TEST_F(AddEdit, AnExistingCategoryTypedInOtherLettersIsTheExistingOne)
@@ -239,8 +239,8 @@ TEST_F(AddEdit, CancelReturnsToTheRowThatWasCurrentAndClearsThePendingPage)
     for (const char* t : {"one", "two", "three"})
         add(QStringLiteral("News"), QStringLiteral("Daily"), QString::fromLatin1(t));
     MainWindow& w = enter();
-    w.bookmarkList->moveTo(1);
-    const QString current = w.bookmarkList->text(QStringLiteral("name"));
+    BookmarkListOf(w)->moveTo(1);
+    const QString current = BookmarkListOf(w)->text(QStringLiteral("name"));
     w.session().pendingTitle = QStringLiteral("Handed in");
     w.session().pendingAddress = QStringLiteral("https://handed.example/");
     answerBookmark(
@@ -250,8 +250,8 @@ TEST_F(AddEdit, CancelReturnsToTheRowThatWasCurrentAndClearsThePendingPage)
         },
         false);
     w.addBookmark();
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), current);
-    EXPECT_EQ(w.bookmarkList->recordCount(), 3);
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), current);
+    EXPECT_EQ(BookmarkListOf(w)->recordCount(), 3);
     EXPECT_TRUE(w.session().pendingTitle.isEmpty());
     EXPECT_TRUE(w.session().pendingAddress.isEmpty());
     EXPECT_EQ(countRows(db, QStringLiteral("1=1")), 3);
@@ -275,7 +275,7 @@ TEST_F(AddEdit, EditingTheLastRowIntoAnotherSubcategoryRebuildsTheTabs)
     add(QStringLiteral("Art"), QStringLiteral("Old"), QStringLiteral("only"));
     add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("d"));
     MainWindow& w = enter();
-    ASSERT_EQ(w.categoryTabs->tabText(0), QStringLiteral("Art"));
+    ASSERT_EQ(CategoryTabsOf(w)->tabText(0), QStringLiteral("Art"));
     answerBookmark([](BookmarkDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Edit Bookmark   User:ann"));
         EXPECT_EQ(d->saveButton->text(), QStringLiteral("Sa&ve"));
@@ -286,9 +286,9 @@ TEST_F(AddEdit, EditingTheLastRowIntoAnotherSubcategoryRebuildsTheTabs)
     });
     w.editBookmark();
     EXPECT_TRUE(w.bookmarkDialog->moved);
-    EXPECT_EQ(w.categoryTabs->count(), 1);  // "Art" is gone with its last bookmark
-    EXPECT_EQ(w.categoryTabs->tabText(w.categoryTabs->currentIndex()), QStringLiteral("News"));
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("only"));
+    EXPECT_EQ(CategoryTabsOf(w)->count(), 1);  // "Art" is gone with its last bookmark
+    EXPECT_EQ(CategoryTabsOf(w)->tabText(CategoryTabsOf(w)->currentIndex()), QStringLiteral("News"));
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("only"));
     EXPECT_TRUE(w.editButton->isEnabled());
 }
 
@@ -297,7 +297,7 @@ TEST_F(AddEdit, EditInPlaceStoresTheChangesAndStaysOnTheRow)
     for (const char* t : {"one", "two"})
         add(QStringLiteral("News"), QStringLiteral("Daily"), QString::fromLatin1(t));
     MainWindow& w = enter();
-    w.bookmarkList->moveTo(1);
+    BookmarkListOf(w)->moveTo(1);
     answerBookmark([](BookmarkDialog* d) {
         d->titleEdit->setText(QStringLiteral("zwei"));
         d->ratingBox->setCurrentIndex(2);
@@ -306,14 +306,14 @@ TEST_F(AddEdit, EditInPlaceStoresTheChangesAndStaysOnTheRow)
     });
     w.editBookmark();
     EXPECT_FALSE(w.bookmarkDialog->moved);
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("zwei"));
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("zwei"));
     EXPECT_EQ(countRows(db, QStringLiteral("name='zwei' and mylevel='AAA' and yncheck=1 and bz='描述'")), 1);
 
     // Cancelling an edit stores nothing.
     answerBookmark([](BookmarkDialog* d) { d->titleEdit->setText(QStringLiteral("dropped")); }, false);
     w.editBookmark();
     EXPECT_EQ(countRows(db, QStringLiteral("name='dropped'")), 0);
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("zwei"));
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("zwei"));
 }
 
 TEST_F(AddEdit, NothingHappensWhileLoggedOffOrAnotherDialogIsOpen)

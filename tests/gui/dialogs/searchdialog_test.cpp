@@ -116,8 +116,8 @@ protected:
     static QStringList listed(const MainWindow& w)
     {
         QStringList out;
-        for (int row = 0; row < w.bookmarkList->recordCount(); ++row)
-            out << w.bookmarkGrid->model()->index(row, BookmarkTableModel::Title).data().toString();
+        for (int row = 0; row < BookmarkListOf(w)->recordCount(); ++row)
+            out << BookmarkGridOf(w)->model()->index(row, BookmarkTableModel::Title).data().toString();
         return out;
     }
 
@@ -130,8 +130,8 @@ protected:
     static QStringList tabs(const MainWindow& w)
     {
         QStringList out;
-        for (int i = 0; i < w.categoryTabs->count(); ++i)
-            out << w.categoryTabs->tabText(i);
+        for (int i = 0; i < CategoryTabsOf(w)->count(); ++i)
+            out << CategoryTabsOf(w)->tabText(i);
         return out;
     }
 
@@ -188,20 +188,20 @@ TEST_F(Search, KeywordsFindRowsHavingEveryWordAndShowThemInTheResultTab)
     EXPECT_EQ(sorted(listed(w)), (QStringList{QStringLiteral("Cars"), QStringLiteral("Garage"),
                                               QStringLiteral("Red Car Club"), QStringLiteral("red car elsewhere")}));
     EXPECT_EQ(tabs(w), (QStringList{QStringLiteral("News"), QStringLiteral("Work"), QStringLiteral("Search Result")}));
-    EXPECT_EQ(w.categoryTabs->currentIndex(), 2);
-    EXPECT_FALSE(w.subcategoryBar->isVisible());
-    EXPECT_TRUE(w.bookmarkGrid->isVisible());
+    EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 2);
+    EXPECT_FALSE(SubcategoryBarOf(w)->isVisible());
+    EXPECT_TRUE(BookmarkGridOf(w)->isVisible());
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("/4 in SEARCH RESULT"))) << w.windowTitle().toStdString();
     EXPECT_EQ(w.traySearchResult->actions().size(), 4);
 
     // A second hit reuses the tab, and selects it again from a category.
     {
-        const QSignalBlocker quiet(w.categoryTabs);
-        w.categoryTabs->setCurrentIndex(1);
+        const QSignalBlocker quiet(CategoryTabsOf(w));
+        CategoryTabsOf(w)->setCurrentIndex(1);
     }
     searchKeywords(w, QStringLiteral("bike"));
     EXPECT_EQ(tabs(w), (QStringList{QStringLiteral("News"), QStringLiteral("Work"), QStringLiteral("Search Result")}));
-    EXPECT_EQ(w.categoryTabs->currentIndex(), 2);
+    EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 2);
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("Red bike")});
 }
 
@@ -228,7 +228,7 @@ TEST_P(SearchRefusal, ShowsAnErrorBoxAndKeepsTheDialog)
 {
     addTitled({"red car"});
     MainWindow& w = enter();
-    const QString statementBefore = w.bookmarkList->statement();
+    const QString statementBefore = BookmarkListOf(w)->statement();
     QRect dialogFrame;
     bool stillUp = false;
     script.answerMessage();
@@ -250,8 +250,8 @@ TEST_P(SearchRefusal, ShowsAnErrorBoxAndKeepsTheDialog)
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(script.boxes[0].position, QPoint(w.frameGeometry().left() + 10, dialogFrame.top() + 15));
     EXPECT_TRUE(w.searchDialog->cancelled);
-    EXPECT_EQ(w.bookmarkList->statement(), statementBefore);
-    EXPECT_EQ(w.resultTabIndex(), -1);
+    EXPECT_EQ(BookmarkListOf(w)->statement(), statementBefore);
+    EXPECT_EQ(w.library().resultTabIndex(), -1);
     EXPECT_TRUE(launcher.launches.empty());
 }
 
@@ -322,12 +322,12 @@ TEST_P(SearchWithoutHits, KeepsThePreviousListAndTab)
     if (fromResultTab)
         searchKeywords(w, QStringLiteral("car"));
     const QStringList tabsBefore = tabs(w);
-    const int tabBefore = w.categoryTabs->currentIndex();
-    const QString statementBefore = w.bookmarkList->statement();
-    const QVariant childBefore = w.bookmarkList->parameter(QStringLiteral("child_name"));
+    const int tabBefore = CategoryTabsOf(w)->currentIndex();
+    const QString statementBefore = BookmarkListOf(w)->statement();
+    const QVariant childBefore = BookmarkListOf(w)->parameter(QStringLiteral("child_name"));
     const QStringList rowsBefore = listed(w);
     ASSERT_FALSE(rowsBefore.isEmpty());
-    EXPECT_EQ(w.resultTabSelected(), fromResultTab);
+    EXPECT_EQ(w.library().resultTabSelected(), fromResultTab);
 
     script.answerMessage();
     searchKeywords(w, QStringLiteral("zebra"));
@@ -337,10 +337,10 @@ TEST_P(SearchWithoutHits, KeepsThePreviousListAndTab)
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Information);
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(-4, 65));
     EXPECT_EQ(tabs(w), tabsBefore);
-    EXPECT_EQ(w.categoryTabs->currentIndex(), tabBefore);
-    EXPECT_EQ(w.bookmarkList->statement(), statementBefore);
-    EXPECT_EQ(w.bookmarkList->parameter(QStringLiteral("child_name")), childBefore);
-    EXPECT_TRUE(w.bookmarkList->isOpen());
+    EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), tabBefore);
+    EXPECT_EQ(BookmarkListOf(w)->statement(), statementBefore);
+    EXPECT_EQ(BookmarkListOf(w)->parameter(QStringLiteral("child_name")), childBefore);
+    EXPECT_TRUE(BookmarkListOf(w)->isOpen());
     EXPECT_EQ(listed(w), rowsBefore);
 }
 
@@ -367,7 +367,7 @@ TEST_F(Search, VisitedAtLeastThreeTimesListsMostVisitedFirst)
     EXPECT_EQ(w.searchDialog->searchKind, SearchKind::Special);
     EXPECT_EQ(w.searchDialog->inputs.special, SpecialChoice::VisitTimes);
     EXPECT_EQ(listed(w), (QStringList{QStringLiteral("v2"), QStringLiteral("v5"), QStringLiteral("v1")}));
-    EXPECT_TRUE(w.resultTabSelected());
+    EXPECT_TRUE(w.library().resultTabSelected());
 }
 
 TEST_F(Search, DuplicationByContentListsBookmarksSharingAnAddress)
@@ -393,7 +393,7 @@ TEST_F(Search, CloseCancelsButKeepsWhatTheControlsShow)
 {
     addTitled({"red car"});
     MainWindow& w = enter();
-    const QString statementBefore = w.bookmarkList->statement();
+    const QString statementBefore = BookmarkListOf(w)->statement();
     bool upAfterEscape = false;
     script.answerDialog([&](QDialog* d) {
         SearchDialog* q = asQuery(d);
@@ -410,8 +410,8 @@ TEST_F(Search, CloseCancelsButKeepsWhatTheControlsShow)
     EXPECT_EQ(w.searchDialog->searchKind, SearchKind::Duplicates);  // unchanged
     EXPECT_EQ(w.searchDialog->inputs.keywords, QStringLiteral("red"));
     EXPECT_FALSE(w.searchDialog->inputs.inContent);
-    EXPECT_EQ(w.bookmarkList->statement(), statementBefore);
-    EXPECT_EQ(w.resultTabIndex(), -1);
+    EXPECT_EQ(BookmarkListOf(w)->statement(), statementBefore);
+    EXPECT_EQ(w.library().resultTabIndex(), -1);
     EXPECT_FALSE(w.dialogs().dialogShown());
 }
 
@@ -431,7 +431,7 @@ TEST_F(Search, WebSearchOpensEveryCheckedEngineInOrderWithTheTextAsTyped)
     env.writeFile(env.programFolder() + QStringLiteral("search.ini"), kSearchIni);
     MainWindow& w = enter();
     w.searchDialog->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
-    const QString statementBefore = w.bookmarkList->statement();
+    const QString statementBefore = BookmarkListOf(w)->statement();
     script.answerDialog([](QDialog* d) {
         SearchDialog* q = asQuery(d);
         q->pages->setCurrentIndex(Global);
@@ -447,8 +447,8 @@ TEST_F(Search, WebSearchOpensEveryCheckedEngineInOrderWithTheTextAsTyped)
     EXPECT_EQ(launcher.launches[0].arguments, QStringList{QStringLiteral("https://a.example/?q=red  car & co")});
     EXPECT_EQ(launcher.launches[1].arguments,
               QStringList{QStringLiteral("https://c.example/s?q=red  car & co&lang=en")});
-    EXPECT_EQ(w.bookmarkList->statement(), statementBefore);
-    EXPECT_EQ(w.resultTabIndex(), -1);
+    EXPECT_EQ(BookmarkListOf(w)->statement(), statementBefore);
+    EXPECT_EQ(w.library().resultTabIndex(), -1);
 }
 
 TEST_F(Search, EngineChecksRoundTripThroughSearchIniKeepingItsOtherKeys)
@@ -545,7 +545,7 @@ TEST_F(Search, EveryShowCopiesTheCriteriaIntoTheControls)
     EXPECT_EQ(q.searchKind, SearchKind::Recent);
     EXPECT_EQ(q.inputs.recentCount, 3);
     EXPECT_TRUE(q.displayAfterLogin);
-    EXPECT_TRUE(w.resultTabSelected());
+    EXPECT_TRUE(w.library().resultTabSelected());
 
     script.answerDialog([&](QDialog*) {
         EXPECT_EQ(q.pages->currentIndex(), Local);

@@ -62,10 +62,10 @@ protected:
         EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06     Logoff"));
         EXPECT_FALSE(w.session().loggedIn());
         EXPECT_EQ(w.session().userBox()->currentIndex(), -1);
-        EXPECT_EQ(w.categoryTabs->count(), 0);
-        EXPECT_FALSE(w.bookmarkGrid->isVisible());
-        EXPECT_FALSE(w.subcategoryBar->isVisible());
-        EXPECT_FALSE(w.bookmarkList->isOpen());
+        EXPECT_EQ(CategoryTabsOf(w)->count(), 0);
+        EXPECT_FALSE(BookmarkGridOf(w)->isVisible());
+        EXPECT_FALSE(SubcategoryBarOf(w)->isVisible());
+        EXPECT_FALSE(BookmarkListOf(w)->isOpen());
         EXPECT_FALSE(w.importExportMenuAction->isEnabled());
     }
 
@@ -123,7 +123,7 @@ TEST_F(Session, WrongPasswordBeepsSaysSoAndLeavesEverybodyLoggedOff)
     w.session().userBox()->setCurrentIndex(0);
     emit w.session().userBox()->activated(w.session().userBox()->currentIndex());
     EXPECT_TRUE(w.session().loggedIn());
-    EXPECT_EQ(w.categoryTabs->count(), 1);
+    EXPECT_EQ(CategoryTabsOf(w)->count(), 1);
 }
 
 TEST_F(Session, CancelLeavesEverybodyLoggedOffWithoutAMessage)
@@ -142,11 +142,11 @@ TEST_F(Session, FirstStartShowsTheDefaults)
     MainWindow& w = showWindow();
     EXPECT_EQ(w.pos(), QPoint(280, 120));
     EXPECT_EQ(w.size(), QSize(300, 390));
-    EXPECT_EQ(w.sort.field, QStringLiteral("mylevel"));
-    EXPECT_EQ(w.sort.order, QStringLiteral("desc"));
-    EXPECT_TRUE(w.view.ratingVisible);
-    EXPECT_FALSE(w.view.contentVisible);
-    EXPECT_FALSE(w.view.descriptionVisible);
+    EXPECT_EQ(w.library().sort().field, QStringLiteral("mylevel"));
+    EXPECT_EQ(w.library().sort().order, QStringLiteral("desc"));
+    EXPECT_TRUE(w.library().view().ratingVisible);
+    EXPECT_FALSE(w.library().view().contentVisible);
+    EXPECT_FALSE(w.library().view().descriptionVisible);
     EXPECT_TRUE(w.newWindowAction->isChecked());
     EXPECT_FALSE(w.autoLoginAction->isChecked());
 }
@@ -170,7 +170,7 @@ TEST_F(Session, SwitchingUsersSavesTheOutgoingUserBeforeReadingTheNext)
     answerLogin(QStringLiteral("a"));
     MainWindow& w = showWindow();
     ASSERT_EQ(w.session().currentUser(), QStringLiteral("A"));
-    w.sort = {QStringLiteral("name"), QStringLiteral("asc")};
+    w.library().useSort({QStringLiteral("name"), QStringLiteral("asc")});
 
     answerLogin(QStringLiteral("b"));
     w.session().userBox()->setCurrentIndex(w.session().userBox()->findText(QStringLiteral("B")));
@@ -179,8 +179,8 @@ TEST_F(Session, SwitchingUsersSavesTheOutgoingUserBeforeReadingTheNext)
     EXPECT_EQ(saved.readString(QStringLiteral("common"), QStringLiteral("last user")), QStringLiteral("A"));
     EXPECT_EQ(saved.readString(QStringLiteral("A"), QStringLiteral("field")), QStringLiteral("name"));
     EXPECT_EQ(saved.readString(QStringLiteral("B"), QStringLiteral("field")), QStringLiteral("number"));
-    EXPECT_EQ(w.sort.field, QStringLiteral("number"));
-    EXPECT_EQ(w.categoryTabs->tabText(0), QStringLiteral("B's"));
+    EXPECT_EQ(w.library().sort().field, QStringLiteral("number"));
+    EXPECT_EQ(CategoryTabsOf(w)->tabText(0), QStringLiteral("B's"));
 }
 
 TEST_F(Session, AutoLoginLastsAcrossARestartUntilThePasswordChanges)
@@ -256,19 +256,19 @@ TEST_F(Session, RecentVisitsAfterLoginShowAsResultOrFallBackToTheFirstCategory)
     settings("[ADMINISTER]\nlast record=1\nlatest=5\n");
     answerLogin(QString());
     MainWindow& w = showWindow();
-    EXPECT_EQ(w.resultTabIndex(), -1);
-    EXPECT_EQ(w.categoryTabs->tabText(w.categoryTabs->currentIndex()), QStringLiteral("News"));
+    EXPECT_EQ(w.library().resultTabIndex(), -1);
+    EXPECT_EQ(CategoryTabsOf(w)->tabText(CategoryTabsOf(w)->currentIndex()), QStringLiteral("News"));
     destroyWindow();
 
     addBookmark(QStringLiteral("ADMINISTER"), QStringLiteral("News"), QStringLiteral("visited"), "2026-12-01 10:00:00");
     answerLogin(QString());
     MainWindow& again = showWindow();
-    ASSERT_GE(again.resultTabIndex(), 0);
-    EXPECT_TRUE(again.resultTabSelected());
-    EXPECT_FALSE(again.subcategoryBar->isVisible());
+    ASSERT_GE(again.library().resultTabIndex(), 0);
+    EXPECT_TRUE(again.library().resultTabSelected());
+    EXPECT_FALSE(SubcategoryBarOf(again)->isVisible());
     // Never-visited bookmarks come last in the recent list.
     EXPECT_EQ(again.windowTitle(), QStringLiteral("V2.06  Current/Total: 1/2 in SEARCH RESULT"));
-    EXPECT_EQ(again.bookmarkList->text(QStringLiteral("name")), QStringLiteral("visited"));
+    EXPECT_EQ(BookmarkListOf(again)->text(QStringLiteral("name")), QStringLiteral("visited"));
 }
 
 TEST_F(Session, RestartKeepsWindowPlaceSortAndColumns)
@@ -278,10 +278,10 @@ TEST_F(Session, RestartKeepsWindowPlaceSortAndColumns)
     MainWindow& w = showWindow();
     w.move(150, 90);
     w.resize(420, 500);
-    w.sort = {QStringLiteral("number"), QStringLiteral("asc")};
-    w.view.contentVisible = true;
-    w.view.contentWidth = 123;
-    w.view.ratingVisible = false;
+    w.library().useSort({QStringLiteral("number"), QStringLiteral("asc")});
+    w.library().view().contentVisible = true;
+    w.library().view().contentWidth = 123;
+    w.library().view().ratingVisible = false;
     w.exitProgram();
     destroyWindow();
 
@@ -289,24 +289,24 @@ TEST_F(Session, RestartKeepsWindowPlaceSortAndColumns)
     MainWindow& again = showWindow();
     EXPECT_EQ(again.pos(), QPoint(150, 90));
     EXPECT_EQ(again.size(), QSize(420, 500));
-    EXPECT_EQ(again.sort.field, QStringLiteral("number"));
-    EXPECT_EQ(again.sort.order, QStringLiteral("asc"));
-    EXPECT_FALSE(again.bookmarkGrid->isColumnHidden(BookmarkTableModel::Content));
-    EXPECT_EQ(again.bookmarkGrid->columnWidth(BookmarkTableModel::Content), 123);
-    EXPECT_TRUE(again.bookmarkGrid->isColumnHidden(BookmarkTableModel::Rating));
+    EXPECT_EQ(again.library().sort().field, QStringLiteral("number"));
+    EXPECT_EQ(again.library().sort().order, QStringLiteral("asc"));
+    EXPECT_FALSE(BookmarkGridOf(again)->isColumnHidden(BookmarkTableModel::Content));
+    EXPECT_EQ(BookmarkGridOf(again)->columnWidth(BookmarkTableModel::Content), 123);
+    EXPECT_TRUE(BookmarkGridOf(again)->isColumnHidden(BookmarkTableModel::Rating));
 }
 
 TEST_F(Session, ReloadWithoutSavingKeepsARestoredSettingsFile)
 {
     answerLogin(QString());
     MainWindow& w = showWindow();
-    w.sort = {QStringLiteral("name"), QStringLiteral("asc")};
+    w.library().useSort({QStringLiteral("name"), QStringLiteral("asc")});
     settings("[common]\nlast user=ADMINISTER\n[ADMINISTER]\nfield=number\n");
     const QByteArray restored = TestEnvironment::readFile(env.settingsFile());
     answerLogin(QString());
     w.session().reloadSession(true);
     EXPECT_EQ(TestEnvironment::readFile(env.settingsFile()), restored);
-    EXPECT_EQ(w.sort.field, QStringLiteral("number"));
+    EXPECT_EQ(w.library().sort().field, QStringLiteral("number"));
     EXPECT_TRUE(w.session().loggedIn());
 
     // Without skipping, the session is saved first.

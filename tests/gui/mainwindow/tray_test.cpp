@@ -86,7 +86,7 @@ TEST_F(Tray, SubcategoryShowsTheFirstEntriesInTheUsersOrderCutToWidth)
     EXPECT_EQ(s->actions().at(0)->text(), QStringLiteral("AAA title 24"));  // by rating, highest first
     EXPECT_EQ(s->actions().at(1)->text(), QStringLiteral("A   title 00"));
 
-    w.view.trayTitleWidth = 15;
+    w.library().view().trayTitleWidth = 15;
     w.buildTrayMenu();
     const QMenu* t = w.trayMenu->actions().at(0)->menu()->actions().at(0)->menu();
     EXPECT_EQ(t->actions().at(0)->text(), QStringLiteral("AA  abcdefghijk"));
