@@ -1,11 +1,11 @@
 #pragma once
 // A main window in its own program folder, with scripted answers and a recording launcher.
 #include "core/platform/registry.h"
+#include "core/store/resultset.h"
 #include "gui/app/mainwindow.h"
 #include "gui/mainwindow/dialoghost.h"
 #include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
-#include "core/store/resultset.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
 #include "gui/widgets/subcategorybar.h"

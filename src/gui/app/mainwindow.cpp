@@ -66,8 +66,7 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)
 }  // namespace
 
 MainWindow::MainWindow(const MainServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      services_(services),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), services_(services),
       dialogs_(std::make_unique<DialogHost>(*this, *services.interaction))
 {
     dialogs_->setTopmostControl([this] { return alwaysOnTopAction && alwaysOnTopAction->isChecked(); },
@@ -274,10 +273,14 @@ void MainWindow::createStartWindows()
     searchDialog->loadEngines(session_->programFolder() + QStringLiteral("search.ini"));
     // Its messages stand 10 pixels right of the window and 15 below the dialog's top.
     searchDialog->showError = [this](const QString& text) {
-        dialogs_->showMessageAt(text, MessageKind::Error, 10, searchDialog->frameGeometry().top() - frameGeometry().top() + 15);
+        dialogs_->showMessageAt(text, MessageKind::Error, 10,
+                                searchDialog->frameGeometry().top() - frameGeometry().top() + 15);
     };
-    bookmarkDialog = new BookmarkDialog(*this);
+    context_.parts.searchDialog = searchDialog;
+    bookmarkDialog = new BookmarkDialog(context_);
     nameDialog = new NameInputDialog(this);
+    context_.parts.bookmarkDialog = bookmarkDialog;
+    context_.parts.nameDialog = nameDialog;
 }
 
 void MainWindow::loadCommonSettings()
@@ -456,14 +459,15 @@ void MainWindow::runFirstStartActions()
 
 bool MainWindow::checkBrowser()
 {
-    const QString found = services_.launcher->findBrowser(session_->programFolder() + QStringLiteral("readme_update.htm"));
+    const QString found =
+        services_.launcher->findBrowser(session_->programFolder() + QStringLiteral("readme_update.htm"));
     if (!found.isEmpty()) {
         session_->setBrowserPath(found);
         return true;
     }
     dialogs_->showMessageAt(QStringLiteral("Browser has not been Installed or\r\r\"readme_update.htm\" File has been "
-                                 "destroyed\r\rApplication Will be Terminated!"),
-                  MessageKind::Error, 5, 55);
+                                           "destroyed\r\rApplication Will be Terminated!"),
+                            MessageKind::Error, 5, 55);
     endProgram(1);
     return false;
 }
@@ -558,7 +562,7 @@ void MainWindow::saveEngineSelection()
 
 void MainWindow::openSearch()
 {
-    SearchCommand(*this).openSearch();
+    SearchCommand(context_).openSearch();
 }
 
 }  // namespace varnelo

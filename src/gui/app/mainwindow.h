@@ -5,6 +5,7 @@
 #include "core/store/connection.h"
 #include "core/store/listqueries.h"
 #include "gui/dialogs/interaction.h"
+#include "gui/mainwindow/commandcontext.h"
 #include "gui/widgets/pictures.h"
 #include "gui/widgets/viewlook.h"
 
@@ -42,7 +43,6 @@ class BookmarkDialog;
 class NameInputDialog;
 class SearchDialog;
 
-
 // Captions of bookmark entries in the tray menu, cut to `width` characters.
 QString TrayBookmarkCaption(const QString& rating, const QString& title, int width);
 QString TrayResultCaption(const QString& rating, const QString& title, int width);
@@ -68,6 +68,8 @@ public:
     SessionController& session() const { return *session_; }
     // The tabs, the bar, the grid, the bookmark list and its sort.
     LibraryView& library() const { return *library_; }
+    // What the window hands its commands: its parts, without itself.
+    const CommandContext& commandContext() const { return context_; }
     void setCommandsEnabled(bool on);
     // A menu check shown as the check and as picture 3.
     static void setMenuCheck(QAction* action, bool checked);
@@ -188,6 +190,7 @@ private:
 
     MainServices services_;
     std::unique_ptr<DialogHost> dialogs_;
+    CommandContext context_;  // what the commands get instead of the window
     SessionController* session_ = nullptr;
     LibraryView* library_ = nullptr;
     // The buttons and entries that wait for rows in the list.

@@ -3,9 +3,9 @@
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/commands/visitcommands.h"
 #include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
-#include "gui/commands/visitcommands.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/pictures.h"
 
@@ -135,7 +135,8 @@ void MainWindow::clearTrayMenu()
 void MainWindow::fillTraySearchResult()
 {
     library_->bookmarkGrid()->setUpdatesEnabled(false);
-    if (trayMenu->actions().size() > kFixedEntries - 1 && traySearchResult && library_->bookmarkList()->recordCount() > 0) {
+    if (trayMenu->actions().size() > kFixedEntries - 1 && traySearchResult
+        && library_->bookmarkList()->recordCount() > 0) {
         traySearchResult->clear();
         ResultSet& list = *library_->bookmarkList();
         list.disableControls();

@@ -4,11 +4,11 @@
 #include "core/store/sqltext.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
-#include "gui/mainwindow/libraryview.h"
-#include "gui/mainwindow/sessioncontroller.h"
-#include "gui/mainwindow/dialoghost.h"
 #include "gui/dialogs/nameinputdialog.h"
 #include "gui/dialogs/searchdialog.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
 #include "gui/widgets/gridmenu.h"
@@ -24,7 +24,8 @@ void MainWindow::createGridMenu()
 {
     gridMenu = new GridMenu(this);
     connect(gridMenu, &QMenu::aboutToShow, this, Guarded(this, &MainWindow::prepareGridMenu));
-    connect(gridMenu->closeResultAction, &QAction::triggered, library_, Guarded(library_, &LibraryView::closeSearchResult));
+    connect(gridMenu->closeResultAction, &QAction::triggered, library_,
+            Guarded(library_, &LibraryView::closeSearchResult));
     connect(closeResultAction, &QAction::triggered, library_, Guarded(library_, &LibraryView::closeSearchResult));
     connect(gridMenu->alwaysOnTopAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleAlwaysOnTop));
     // Each sort entry sorts by its own field, or in its own order.

@@ -3,16 +3,20 @@
 #include "core/exchange/backup.h"
 #include "core/platform/inifile.h"
 #include "core/settings/commonsettings.h"
+#include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
+#include "gui/dialogs/searchdialog.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/mainwindow/dialoghost.h"
 #include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
-#include "gui/mainwindow/dialoghost.h"
-#include "gui/dialogs/searchdialog.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QToolButton>
 
 namespace varnelo {
 namespace {
@@ -24,13 +28,13 @@ const QString kZipFilter = QStringLiteral("ZIP file (*.zip)");
 // stops with an error.
 class ConnectionPause {
 public:
-    explicit ConnectionPause(MainWindow& w)
-        : w_(w), listOpen_(w.library().bookmarkList()->isOpen()), categoriesOpen_(w.library().categoryList()->isOpen()),
+    explicit ConnectionPause(const CommandContext& w)
+        : c_(w), listOpen_(w.library().bookmarkList()->isOpen()), categoriesOpen_(w.library().categoryList()->isOpen()),
           row_(w.library().bookmarkList()->currentRow())
     {
-        w_.library().bookmarkList()->close();
-        w_.library().categoryList()->close();
-        w_.db.close();
+        c_.library().bookmarkList()->close();
+        c_.library().categoryList()->close();
+        c_.db().close();
     }
     ~ConnectionPause()
     {
@@ -44,23 +48,23 @@ public:
     Status resume()
     {
         resumed_ = true;
-        if (Status st = w_.db.open(w_.session().programFolder() + QStringLiteral("database.mdb")); !st.ok())
+        if (Status st = c_.db().open(c_.session().programFolder() + QStringLiteral("database.mdb")); !st.ok())
             return st;
         if (categoriesOpen_) {
-            if (Status st = w_.library().categoryList()->open(); !st.ok())
+            if (Status st = c_.library().categoryList()->open(); !st.ok())
                 return st;
         }
         if (listOpen_) {
-            if (Status st = w_.library().bookmarkList()->open(); !st.ok())
+            if (Status st = c_.library().bookmarkList()->open(); !st.ok())
                 return st;
             if (row_ > 0)
-                w_.library().bookmarkList()->moveTo(row_);
+                c_.library().bookmarkList()->moveTo(row_);
         }
         return {};
     }
 
 private:
-    MainWindow& w_;
+    const CommandContext& c_;
     bool listOpen_;
     bool categoriesOpen_;
     int row_;
@@ -70,7 +74,7 @@ private:
 // Runs `work` with the hourglass and the connection closed, and says in `reopened` whether the
 // connection and its lists came back.
 template <class Work>
-auto WhilePaused(MainWindow& w, Status& reopened, Work work)
+auto WhilePaused(const CommandContext& w, Status& reopened, Work work)
 {
     const BusyCursor busy;
     ConnectionPause pause(w);
@@ -91,21 +95,21 @@ QString FolderOf(const QString& file)
 
 QString BackupCommands::startFolder() const
 {
-    const QString remembered = w_.session().common().backupRestorePath;
+    const QString remembered = c_.session().common().backupRestorePath;
     return !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : QDir::homePath();
 }
 
 Status BackupCommands::rememberFolder(const QString& archive)
 {
-    w_.session().common().backupRestorePath = FolderOf(archive);
+    c_.session().common().backupRestorePath = FolderOf(archive);
     // Only this key changes: the other common settings in the file stay as they are (after a
     // restore they are the restored ones).
-    Result<IniFile> loaded = IniFile::load(w_.session().programFolder() + QString::fromLatin1(kSettingsFile));
+    Result<IniFile> loaded = IniFile::load(c_.session().programFolder() + QString::fromLatin1(kSettingsFile));
     if (!loaded.ok())
         return loaded.error();
     IniFile ini = std::move(loaded).value();
     CommonSettings stored = CommonSettings::read(ini);
-    stored.backupRestorePath = w_.session().common().backupRestorePath;
+    stored.backupRestorePath = c_.session().common().backupRestorePath;
     stored.write(ini);
     return ini.save();
 }
@@ -118,20 +122,21 @@ void BackupCommands::backupAllUsers()
     request.filter = kZipFilter;
     request.defaultSuffix = QStringLiteral("zip");
     // The save kind of dialog: it lets a new file name be typed, which an open dialog refuses.
-    QString archive = w_.dialogs().chooseSaveFile(request);
+    QString archive = c_.dialogs().chooseSaveFile(request);
     if (archive.isEmpty())
         return;
     if (QFileInfo(archive).suffix().isEmpty() && !QFileInfo::exists(archive))
         archive += QStringLiteral(".zip");
 
     Status reopened;
-    const Status packed = WhilePaused(w_, reopened, [&] { return CreateBackup(w_.session().programFolder(), archive); });
+    const Status packed =
+        WhilePaused(c_, reopened, [&] { return CreateBackup(c_.session().programFolder(), archive); });
     Status remembered;
     if (packed.ok()) {
         remembered = rememberFolder(archive);
-        w_.dialogs().showMessageAt(QStringLiteral("Backup Bookmarks succeeds"), MessageKind::Information, 10, 20);
+        c_.dialogs().showMessageAt(QStringLiteral("Backup Bookmarks succeeds"), MessageKind::Information, 10, 20);
     } else {
-        w_.dialogs().showMessageAt(QStringLiteral("Backup Bookmarks fails"), MessageKind::Error, 10, 20);
+        c_.dialogs().showMessageAt(QStringLiteral("Backup Bookmarks fails"), MessageKind::Error, 10, 20);
     }
     Check(reopened);
     Check(remembered);
@@ -139,9 +144,9 @@ void BackupCommands::backupAllUsers()
 
 void BackupCommands::restoreAllUsers()
 {
-    if (w_.session().currentUser().toUpper() != QStringLiteral("ADMINISTER")) {
-        w_.dialogs().showMessageAt(QStringLiteral("Only Administer can execute \r  this Restore Operation"), MessageKind::Error,
-                         10, 40);
+    if (c_.session().currentUser().toUpper() != QStringLiteral("ADMINISTER")) {
+        c_.dialogs().showMessageAt(QStringLiteral("Only Administer can execute \r  this Restore Operation"),
+                                   MessageKind::Error, 10, 40);
         return;
     }
     FileRequest request;
@@ -149,37 +154,39 @@ void BackupCommands::restoreAllUsers()
     request.folder = startFolder();
     request.filter = kZipFilter;
     request.defaultSuffix = QStringLiteral("zip");
-    const QString archive = w_.dialogs().chooseOpenFile(request);
+    const QString archive = c_.dialogs().chooseOpenFile(request);
     if (archive.isEmpty())
         return;
 
     Status reopened;
-    const RestoreOutcome outcome = WhilePaused(w_, reopened, [&] { return RestoreBackup(w_.session().programFolder(), archive); });
+    const RestoreOutcome outcome =
+        WhilePaused(c_, reopened, [&] { return RestoreBackup(c_.session().programFolder(), archive); });
     Status remembered;
     switch (outcome.result) {
     case RestoreResult::Restored:
         remembered = rememberFolder(archive);
         // The restored common settings replace the ones in memory, or the next save would
         // write the old ones over them.
-        if (Result<IniFile> ini = IniFile::load(w_.session().programFolder() + QString::fromLatin1(kSettingsFile)); ini.ok())
-            w_.session().common() = CommonSettings::read(ini.value());
+        if (Result<IniFile> ini = IniFile::load(c_.session().programFolder() + QString::fromLatin1(kSettingsFile));
+            ini.ok())
+            c_.session().common() = CommonSettings::read(ini.value());
         // The engines listed in the search dialog come from the restored file too.
         if (outcome.restored.contains(QStringLiteral("search.ini")))
-            w_.searchDialog->loadEngines(w_.session().programFolder() + QStringLiteral("search.ini"));
-        w_.dialogs().showMessageAt(QStringLiteral("Restore Bookmarks succeeds"), MessageKind::Information, 5, 20);
+            c_.searchDialog()->loadEngines(c_.session().programFolder() + QStringLiteral("search.ini"));
+        c_.dialogs().showMessageAt(QStringLiteral("Restore Bookmarks succeeds"), MessageKind::Information, 5, 20);
         break;
     case RestoreResult::InvalidArchive:
-        w_.dialogs().showMessageAt(QStringLiteral("Invalid backup file"), MessageKind::Error, 10, 20);
+        c_.dialogs().showMessageAt(QStringLiteral("Invalid backup file"), MessageKind::Error, 10, 20);
         break;
     case RestoreResult::Failed:
-        w_.dialogs().showMessageAt(QStringLiteral("Restore bookmarks fails!"), MessageKind::Error, 10, 20);
+        c_.dialogs().showMessageAt(QStringLiteral("Restore bookmarks fails!"), MessageKind::Error, 10, 20);
         break;
     }
     if (!reopened.ok())
-        w_.dialogs().handleError(reopened.message());
+        c_.dialogs().handleError(reopened.message());
     // The user is taken up again from the data now in the folder, without first writing the
     // session's settings over the restored ones.
-    w_.session().reloadSession(true);
+    c_.session().reloadSession(true);
     Check(remembered);
 }
 

@@ -1,14 +1,19 @@
 #include "gui/commands/bookmarkcommands.h"
 
+#include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "core/store/sqltext.h"
 #include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
-#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/commandcontext.h"
 #include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
 #include "gui/widgets/bookmarkgrid.h"
 
+#include <QAction>
 #include <QItemSelectionModel>
+#include <QMenu>
+#include <QToolButton>
 
 namespace varnelo {
 namespace {
@@ -44,10 +49,10 @@ private:
 
 QList<int> BookmarkCommands::actedOnRows() const
 {
-    const ResultSet& list = *w_.library().bookmarkList();
+    const ResultSet& list = *c_.library().bookmarkList();
     if (!HasRows(list))
         return {};
-    const QList<int> selected = w_.library().bookmarkGrid()->selectedRowNumbers();
+    const QList<int> selected = c_.library().bookmarkGrid()->selectedRowNumbers();
     if (selected.size() >= 2)
         return selected;
     return {list.currentRow()};
@@ -58,9 +63,9 @@ void BookmarkCommands::forEachActedOnRow(const std::function<bool()>& visit)
     const QList<int> rows = actedOnRows();
     if (rows.isEmpty())
         return;
-    const KeepSelection keep(w_.library().bookmarkGrid()->selectionModel());
+    const KeepSelection keep(c_.library().bookmarkGrid()->selectionModel());
     for (int row : rows) {
-        w_.library().bookmarkList()->moveTo(row);
+        c_.library().bookmarkList()->moveTo(row);
         if (!visit())
             break;
     }
@@ -68,17 +73,17 @@ void BookmarkCommands::forEachActedOnRow(const std::function<bool()>& visit)
 
 void BookmarkCommands::deleteChosen()
 {
-    ResultSet& list = *w_.library().bookmarkList();
+    ResultSet& list = *c_.library().bookmarkList();
     if (!HasRows(list))
         return;  // nothing to ask about; the buttons are off then anyway
-    const qsizetype count = std::max<qsizetype>(1, w_.library().bookmarkGrid()->selectedRowNumbers().size());
+    const qsizetype count = std::max<qsizetype>(1, c_.library().bookmarkGrid()->selectedRowNumbers().size());
     QMessageBox::StandardButton answer;
     {
-        const DialogHost::TopmostLifted lifted(w_.dialogs());
-        w_.dialogs().beep();
-        answer = w_.dialogs().showMessageAt(QStringLiteral("Do you want delete the ") + QString::number(count)
-                                      + QStringLiteral(" bookmarks?"),
-                                  MessageKind::Warning, -2, 70, QMessageBox::Yes | QMessageBox::No);
+        const DialogHost::TopmostLifted lifted(c_.dialogs());
+        c_.dialogs().beep();
+        answer = c_.dialogs().showMessageAt(QStringLiteral("Do you want delete the ") + QString::number(count)
+                                                + QStringLiteral(" bookmarks?"),
+                                            MessageKind::Warning, -2, 70, QMessageBox::Yes | QMessageBox::No);
     }
     if (answer != QMessageBox::Yes)
         return;
@@ -88,24 +93,24 @@ void BookmarkCommands::deleteChosen()
         ids << list.integer(QStringLiteral("id"));
         return true;
     });
-    Check(w_.db.execute(sql::DeleteBookmarksStatement(ids)));
+    Check(c_.db().execute(sql::DeleteBookmarksStatement(ids)));
 
     // The list keeps its statement and parameters, so reopening shows what is left of it.
     list.close();
     Check(list.open());
     if (list.isEmpty()) {
         // The subcategory (or the whole search result) is gone: the tabs are built anew.
-        w_.library().fillCategoryTabs();
-        w_.library().selectRememberedCategory();
+        c_.library().fillCategoryTabs();
+        c_.library().selectRememberedCategory();
     }
-    if (HasRows(*w_.library().bookmarkList()))
-        w_.library().bookmarkGrid()->selectionModel()->clearSelection();
-    w_.buildTrayMenu();
+    if (HasRows(*c_.library().bookmarkList()))
+        c_.library().bookmarkGrid()->selectionModel()->clearSelection();
+    c_.rebuildTray();
 }
 
 void BookmarkCommands::toggleFlag(const char* column)
 {
-    ResultSet& list = *w_.library().bookmarkList();
+    ResultSet& list = *c_.library().bookmarkList();
     if (!HasRows(list))
         return;
     const QString name = QString::fromLatin1(column);
@@ -134,10 +139,10 @@ void BookmarkCommands::toggleSubscribed()
 
 void BookmarkCommands::selectAll()
 {
-    ResultSet& list = *w_.library().bookmarkList();
+    ResultSet& list = *c_.library().bookmarkList();
     if (!HasRows(list))
         return;
-    BookmarkGrid* grid = w_.library().bookmarkGrid();
+    BookmarkGrid* grid = c_.library().bookmarkGrid();
     const int current = list.currentRow();
     grid->setUpdatesEnabled(false);
     list.disableControls();

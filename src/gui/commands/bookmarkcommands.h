@@ -6,11 +6,11 @@
 
 namespace varnelo {
 
-class MainWindow;
+class CommandContext;
 
 class BookmarkCommands {
 public:
-    explicit BookmarkCommands(MainWindow& window) : w_(window) {}
+    explicit BookmarkCommands(const CommandContext& context) : c_(context) {}
 
     // Two or more selected rows: those, in list order; otherwise the list's current row alone.
     QList<int> actedOnRows() const;
@@ -26,7 +26,7 @@ public:
 private:
     void toggleFlag(const char* column);
 
-    MainWindow& w_;
+    const CommandContext& c_;
 };
 
 }  // namespace varnelo

@@ -1,17 +1,20 @@
 #include "gui/commands/bookmarkeditcommands.h"
 
+#include "core/store/connection.h"
 #include "core/store/listqueries.h"
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
+#include "gui/dialogs/bookmarkdialog.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/mainwindow/dialoghost.h"
 #include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
-#include "gui/mainwindow/dialoghost.h"
-#include "gui/dialogs/bookmarkdialog.h"
 #include "gui/widgets/categorytabs.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -25,9 +28,9 @@ struct Reenable {
     ~Reenable() { button->setEnabled(true); }
 };
 
-bool userHasCategories(MainWindow& w)
+bool userHasCategories(const CommandContext& w)
 {
-    ResultSet categories(w.db);
+    ResultSet categories(w.db());
     categories.setStatement(CategoryListStatement());
     categories.setParameter(QStringLiteral("user"), w.session().currentUser());
     Check(categories.open());
@@ -38,20 +41,19 @@ bool userHasCategories(MainWindow& w)
 
 void BookmarkEditCommands::addBookmark()
 {
-    if (!w_.addButton->isEnabled() || w_.dialogs().dialogShown())
+    if (!c_.addButton()->isEnabled() || c_.dialogs().dialogShown())
         return;
-    if (w_.fillFormMode)
-        w_.leaveFillFormMode();
-    BookmarkDialog& dialog = *w_.bookmarkDialog;
-    ResultSet& list = *w_.library().bookmarkList();
+    c_.leaveFillFormMode();
+    BookmarkDialog& dialog = *c_.bookmarkDialog();
+    ResultSet& list = *c_.library().bookmarkList();
     QString title, address;
     {
-        w_.addButton->setEnabled(false);
-        const Reenable reenable{w_.addButton};
-        dialog.setWindowTitle(QStringLiteral("Add Bookmark   User:") + w_.session().currentUser());
+        c_.addButton()->setEnabled(false);
+        const Reenable reenable{c_.addButton()};
+        dialog.setWindowTitle(QStringLiteral("Add Bookmark   User:") + c_.session().currentUser());
         dialog.saveButton->setText(QStringLiteral("&Add"));
 
-        if (!userHasCategories(w_) && w_.db.isOpen()) {
+        if (!userHasCategories(c_) && c_.db().isOpen()) {
             list.close();
             Check(list.open());
             list.append();
@@ -61,24 +63,25 @@ void BookmarkEditCommands::addBookmark()
             address = list.text(QStringLiteral("address"));
             const QString subcategory = list.text(QStringLiteral("child_name"));
             list.append();
-            if (!w_.library().resultTabSelected() && w_.library().categoryTabs()->currentIndex() >= 0) {
-                list.setValue(QStringLiteral("main_name"), w_.library().categoryTabs()->tabText(w_.library().categoryTabs()->currentIndex()));
+            if (!c_.library().resultTabSelected() && c_.library().categoryTabs()->currentIndex() >= 0) {
+                list.setValue(QStringLiteral("main_name"),
+                              c_.library().categoryTabs()->tabText(c_.library().categoryTabs()->currentIndex()));
                 list.setValue(QStringLiteral("child_name"), subcategory);
             }
         }
-        list.setValue(QStringLiteral("user"), w_.session().currentUser());
+        list.setValue(QStringLiteral("user"), c_.session().currentUser());
         list.setValue(QStringLiteral("mylevel"), QStringLiteral("A"));
         list.setValue(QStringLiteral("yndz"), false);
         list.setValue(QStringLiteral("yncheck"), false);
-        if (!w_.session().pendingTitle.isEmpty()) {
-            list.setValue(QStringLiteral("name"), w_.session().pendingTitle);
-            w_.session().pendingTitle.clear();
+        if (!c_.session().pendingTitle.isEmpty()) {
+            list.setValue(QStringLiteral("name"), c_.session().pendingTitle);
+            c_.session().pendingTitle.clear();
         }
-        if (!w_.session().pendingAddress.isEmpty()) {
-            list.setValue(QStringLiteral("address"), w_.session().pendingAddress);
-            w_.session().pendingAddress.clear();
+        if (!c_.session().pendingAddress.isEmpty()) {
+            list.setValue(QStringLiteral("address"), c_.session().pendingAddress);
+            c_.session().pendingAddress.clear();
         }
-        w_.dialogs().showModalDialog(&dialog);
+        c_.dialogs().showModalDialog(&dialog);
         if (list.state() == ResultSet::State::Insert)
             list.cancel();  // however the dialog went away, nothing half-made stays behind
     }
@@ -90,8 +93,8 @@ void BookmarkEditCommands::addBookmark()
     if (dialog.newCategory) {
         showNewCategory();
     } else if (dialog.moved) {
-        w_.library().selectRememberedCategory();
-        w_.buildTrayMenu();
+        c_.library().selectRememberedCategory();
+        c_.rebuildTray();
     } else {
         reopenAtSaved();
     }
@@ -99,15 +102,15 @@ void BookmarkEditCommands::addBookmark()
 
 void BookmarkEditCommands::editBookmark()
 {
-    BookmarkDialog& dialog = *w_.bookmarkDialog;
-    ResultSet& list = *w_.library().bookmarkList();
+    BookmarkDialog& dialog = *c_.bookmarkDialog();
+    ResultSet& list = *c_.library().bookmarkList();
     {
-        w_.editButton->setEnabled(false);
-        const Reenable reenable{w_.editButton};
-        dialog.setWindowTitle(QStringLiteral("Edit Bookmark   User:") + w_.session().currentUser());
+        c_.editButton()->setEnabled(false);
+        const Reenable reenable{c_.editButton()};
+        dialog.setWindowTitle(QStringLiteral("Edit Bookmark   User:") + c_.session().currentUser());
         dialog.saveButton->setText(QStringLiteral("Sa&ve"));
         Check(list.edit());
-        w_.dialogs().showModalDialog(&dialog);
+        c_.dialogs().showModalDialog(&dialog);
         if (list.state() == ResultSet::State::Edit)
             list.cancel();
     }
@@ -121,9 +124,9 @@ void BookmarkEditCommands::editBookmark()
         Check(list.open());
         // The row may have been the last of its subcategory: then the tabs are rebuilt first.
         if (list.isEmpty())
-            w_.library().fillCategoryTabs();
-        w_.library().selectRememberedCategory();
-        w_.buildTrayMenu();
+            c_.library().fillCategoryTabs();
+        c_.library().selectRememberedCategory();
+        c_.rebuildTray();
     } else {
         reopenAtSaved();
     }
@@ -131,32 +134,33 @@ void BookmarkEditCommands::editBookmark()
 
 void BookmarkEditCommands::rememberSaved()
 {
-    const BookmarkDialog& dialog = *w_.bookmarkDialog;
-    w_.library().remembered().category = dialog.categoryBox->currentText();
-    w_.library().remembered().subcategory = dialog.subcategoryBox->currentText();
-    w_.library().remembered().title = dialog.titleEdit->text();
-    w_.library().remembered().address = dialog.addressEdit->toPlainText();
+    const BookmarkDialog& dialog = *c_.bookmarkDialog();
+    c_.library().remembered().category = dialog.categoryBox->currentText();
+    c_.library().remembered().subcategory = dialog.subcategoryBox->currentText();
+    c_.library().remembered().title = dialog.titleEdit->text();
+    c_.library().remembered().address = dialog.addressEdit->toPlainText();
 }
 
 // A category made in the dialog needs its tab before it can be shown.
 void BookmarkEditCommands::showNewCategory()
 {
-    w_.library().fillCategoryTabs();
-    w_.library().selectRememberedCategory();
-    w_.buildTrayMenu();
+    c_.library().fillCategoryTabs();
+    c_.library().selectRememberedCategory();
+    c_.rebuildTray();
 }
 
 void BookmarkEditCommands::reopenAtSaved()
 {
-    ResultSet& list = *w_.library().bookmarkList();
+    ResultSet& list = *c_.library().bookmarkList();
     list.close();
     Check(list.open());
-    list.locate({QStringLiteral("name"), QStringLiteral("address")}, {w_.library().remembered().title, w_.library().remembered().address});
-    w_.buildTrayMenu();
-    w_.library().remembered().category.clear();
-    w_.library().remembered().subcategory.clear();
-    w_.library().remembered().title.clear();
-    w_.library().remembered().address.clear();
+    list.locate({QStringLiteral("name"), QStringLiteral("address")},
+                {c_.library().remembered().title, c_.library().remembered().address});
+    c_.rebuildTray();
+    c_.library().remembered().category.clear();
+    c_.library().remembered().subcategory.clear();
+    c_.library().remembered().title.clear();
+    c_.library().remembered().address.clear();
 }
 
 }  // namespace varnelo

@@ -1,14 +1,15 @@
 #include "gui/commands/searchcommand.h"
 
 #include "core/platform/inifile.h"
+#include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
-#include "gui/mainwindow/libraryview.h"
-#include "gui/mainwindow/sessioncontroller.h"
-#include "gui/mainwindow/dialoghost.h"
 #include "gui/commands/visitcommands.h"
 #include "gui/dialogs/searchdialog.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
 #include "gui/widgets/subcategorybar.h"
@@ -36,59 +37,60 @@ const QStringList kListParameters = {QStringLiteral("user"), QStringLiteral("mai
 
 void SearchCommand::openSearch()
 {
-    if (!w_.session().passwordMatches(w_.session().currentUser(), w_.session().password()))
+    if (!c_.session().passwordMatches(c_.session().currentUser(), c_.session().password()))
         return;
 
     // The order matters: the window stops staying on top and the ways back in are closed
     // before the dialog counts as shown.
     {
-        const DialogHost::TopmostLifted lifted(w_.dialogs());
-        QAction* trayEntry = traySearchEntry(w_.trayMenu);
+        const DialogHost::TopmostLifted lifted(c_.dialogs());
+        QAction* trayEntry = traySearchEntry(c_.trayMenu());
         if (trayEntry)
             trayEntry->setEnabled(false);
-        w_.searchButton->setEnabled(false);
-        w_.dialogs().setDialogShown(true);
+        c_.searchButton()->setEnabled(false);
+        c_.dialogs().setDialogShown(true);
 
-        w_.dialogs().interaction().runDialog(w_.searchDialog);
+        c_.dialogs().interaction().runDialog(c_.searchDialog());
 
-        w_.dialogs().setDialogShown(false);
+        c_.dialogs().setDialogShown(false);
         if (trayEntry)
             trayEntry->setEnabled(true);
-        w_.searchButton->setEnabled(true);
+        c_.searchButton()->setEnabled(true);
     }
 
-    SearchDialog& query = *w_.searchDialog;
+    SearchDialog& query = *c_.searchDialog();
     if (query.cancelled)
         return;
     if (query.globalSearch) {
         SearchWeb();
         return;
     }
-    if (w_.library().categoryTabs()->count() == 0)
+    if (c_.library().categoryTabs()->count() == 0)
         return;
 
-    ResultSet& list = *w_.library().bookmarkList();
+    ResultSet& list = *c_.library().bookmarkList();
     const QString previousStatement = list.statement();
     QVariantList previousParameters;
     for (const QString& name : kListParameters)
         previousParameters << list.parameter(name);
 
-    w_.library().openResultView();
+    c_.library().openResultView();
     if (!list.isEmpty()) {
-        const int result = w_.library().addResultTab();
+        const int result = c_.library().addResultTab();
         {
-            const QSignalBlocker quiet(w_.library().categoryTabs());
-            w_.library().categoryTabs()->setCurrentIndex(result);
+            const QSignalBlocker quiet(c_.library().categoryTabs());
+            c_.library().categoryTabs()->setCurrentIndex(result);
         }
-        w_.library().subcategoryBar()->hide();
-        w_.library().bookmarkGrid()->show();
-        w_.library().bookmarkGrid()->setFocus();
-        w_.library().bookmarkRowChanged();  // the status line names the result now that its tab is selected
-        w_.fillTraySearchResult();
+        c_.library().subcategoryBar()->hide();
+        c_.library().bookmarkGrid()->show();
+        c_.library().bookmarkGrid()->setFocus();
+        c_.library().bookmarkRowChanged();  // the status line names the result now that its tab is selected
+        c_.fillTraySearchResult();
         return;
     }
 
-    w_.dialogs().showMessageAt(QStringLiteral("No bookmarks satisfy query conditions"), MessageKind::Information, -4, 65);
+    c_.dialogs().showMessageAt(QStringLiteral("No bookmarks satisfy query conditions"), MessageKind::Information, -4,
+                               65);
     // Nothing found: the list shows again what it showed before, under the same tab.
     list.close();
     list.setStatement(previousStatement);
@@ -99,17 +101,17 @@ void SearchCommand::openSearch()
 
 void SearchCommand::SearchWeb()
 {
-    const IniFile ini = Check(IniFile::load(w_.session().programFolder() + QStringLiteral("search.ini")));
-    const QListWidget* engines = w_.searchDialog->engineList;
-    const QString text = w_.searchDialog->webWordsEdit->text().trimmed();
+    const IniFile ini = Check(IniFile::load(c_.session().programFolder() + QStringLiteral("search.ini")));
+    const QListWidget* engines = c_.searchDialog()->engineList;
+    const QString text = c_.searchDialog()->webWordsEdit->text().trimmed();
     const qint64 count = ini.readInteger(QStringLiteral("sum total"), QStringLiteral("count"), 0);
     for (int i = 0; i < count && i < engines->count(); ++i) {
         if (engines->item(i)->checkState() != Qt::Checked)
             continue;
         const QString section = QStringLiteral("engine") + QString::number(i);
         // The text goes in as typed: the engines' own address pieces decide its form.
-        w_.visitCommands->startBrowser(ini.readString(section, QStringLiteral("string1")) + text
-                                       + ini.readString(section, QStringLiteral("string2")));
+        c_.visitCommands()->startBrowser(ini.readString(section, QStringLiteral("string1")) + text
+                                         + ini.readString(section, QStringLiteral("string2")));
     }
 }
 

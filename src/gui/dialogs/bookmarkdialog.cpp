@@ -1,15 +1,18 @@
 #include "gui/dialogs/bookmarkdialog.h"
 
+#include "core/store/connection.h"
 #include "core/store/listqueries.h"
 #include "core/store/resultset.h"
 #include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
-#include "gui/mainwindow/libraryview.h"
-#include "gui/mainwindow/sessioncontroller.h"
-#include "gui/mainwindow/dialoghost.h"
 #include "gui/dialogs/dialoglayout.h"
 #include "gui/dialogs/nameinputdialog.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/widgets/pictures.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -47,9 +50,10 @@ int findIgnoringCase(const QComboBox* box, const QString& text)
     return -1;
 }
 
-QStringList columnOf(MainWindow& w, const QString& statement, const QVariantMap& parameters, const QString& column)
+QStringList columnOf(const CommandContext& w, const QString& statement, const QVariantMap& parameters,
+                     const QString& column)
 {
-    ResultSet list(w.db);
+    ResultSet list(w.db());
     list.setStatement(statement);
     for (auto it = parameters.begin(); it != parameters.end(); ++it)
         list.setParameter(it.key(), it.value());
@@ -60,8 +64,8 @@ QStringList columnOf(MainWindow& w, const QString& statement, const QVariantMap&
 
 }  // namespace
 
-BookmarkDialog::BookmarkDialog(MainWindow& mainWindow)
-    : QDialog(&mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), w_(mainWindow)
+BookmarkDialog::BookmarkDialog(const CommandContext& context)
+    : QDialog(&context.window(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), c_(context)
 {
     setObjectName(QStringLiteral("bookmarkDialog"));
     categoryBox = new QComboBox(this);
@@ -159,14 +163,15 @@ void BookmarkDialog::prepareToShow()
     opening_ = true;
     saved = newCategory = moved = false;
     titleEdit->setFocus();
-    PlaceOverMainWindow(this, &w_, 40);
+    PlaceOverMainWindow(this, &c_.window(), 40);
     loadRow();
     subcategoryBox->clear();
     categoryBox->clear();
-    categoryBox->addItems(
-        columnOf(w_, CategoryListStatement(), {{QStringLiteral("user"), w_.session().currentUser()}}, QStringLiteral("main_name")));
+    categoryBox->addItems(columnOf(c_, CategoryListStatement(), {{QStringLiteral("user"), c_.session().currentUser()}},
+                                   QStringLiteral("main_name")));
     categoriesAtOpen_ = categoryBox->count();
-    categoryBox->setCurrentIndex(findIgnoringCase(categoryBox, w_.library().bookmarkList()->text(QStringLiteral("main_name"))));
+    categoryBox->setCurrentIndex(
+        findIgnoringCase(categoryBox, c_.library().bookmarkList()->text(QStringLiteral("main_name"))));
     categoryChanged();
     categoryAtOpen_ = categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString();
     subcategoryAtOpen_ = subcategoryBox->currentIndex() >= 0 ? subcategoryBox->currentText() : QString();
@@ -177,7 +182,7 @@ void BookmarkDialog::prepareToShow()
 
 void BookmarkDialog::loadRow()
 {
-    const ResultSet& row = *w_.library().bookmarkList();
+    const ResultSet& row = *c_.library().bookmarkList();
     titleEdit->setText(row.text(QStringLiteral("name")).left(kTitleLength));
     const int rating = ratingBox->findText(row.text(QStringLiteral("mylevel")));
     ratingBox->setCurrentIndex(rating);
@@ -208,19 +213,19 @@ void BookmarkDialog::fillSubcategories()
 {
     if (categoryBox->currentIndex() < 0)
         return;
-    subcategoryBox->addItems(
-        columnOf(w_, SubcategoryListStatement(),
-                 {{QStringLiteral("user"), w_.session().currentUser()}, {QStringLiteral("main_name"), categoryBox->currentText()}},
-                 QStringLiteral("child_name")));
+    subcategoryBox->addItems(columnOf(c_, SubcategoryListStatement(),
+                                      {{QStringLiteral("user"), c_.session().currentUser()},
+                                       {QStringLiteral("main_name"), categoryBox->currentText()}},
+                                      QStringLiteral("child_name")));
 }
 
 void BookmarkDialog::addCategory()
 {
-    w_.nameDialog->nameEdit->clear();
-    w_.nameDialog->setWindowTitle(QStringLiteral("Add Category"));
-    if (w_.dialogs().showModalDialog(w_.nameDialog) != QDialog::Accepted)
+    c_.nameDialog()->nameEdit->clear();
+    c_.nameDialog()->setWindowTitle(QStringLiteral("Add Category"));
+    if (c_.dialogs().showModalDialog(c_.nameDialog()) != QDialog::Accepted)
         return;
-    const QString name = w_.nameDialog->nameEdit->text().trimmed();
+    const QString name = c_.nameDialog()->nameEdit->text().trimmed();
     // The result tab's caption is no name for a category of one's own.
     if (name.isEmpty() || name == QString::fromLatin1(kResultTabCaption))
         return;
@@ -233,11 +238,11 @@ void BookmarkDialog::addCategory()
 
 void BookmarkDialog::addSubcategory()
 {
-    w_.nameDialog->nameEdit->clear();
-    w_.nameDialog->setWindowTitle(QStringLiteral("Add Subcategory"));
-    if (w_.dialogs().showModalDialog(w_.nameDialog) != QDialog::Accepted)
+    c_.nameDialog()->nameEdit->clear();
+    c_.nameDialog()->setWindowTitle(QStringLiteral("Add Subcategory"));
+    if (c_.dialogs().showModalDialog(c_.nameDialog()) != QDialog::Accepted)
         return;
-    const QString name = w_.nameDialog->nameEdit->text().trimmed();
+    const QString name = c_.nameDialog()->nameEdit->text().trimmed();
     if (name.isEmpty())
         return;
     subcategoryBox->addItem(name);
@@ -247,7 +252,7 @@ void BookmarkDialog::addSubcategory()
 
 void BookmarkDialog::writeRow()
 {
-    ResultSet& row = *w_.library().bookmarkList();
+    ResultSet& row = *c_.library().bookmarkList();
     row.setValue(QStringLiteral("name"), titleEdit->text());
     row.setValue(QStringLiteral("main_name"),
                  categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString());
@@ -274,9 +279,9 @@ void BookmarkDialog::save()
             categoryAtOpen_.trimmed() != category.trimmed() || subcategoryAtOpen_.trimmed() != subcategory.trimmed();
     }
     writeRow();
-    if (const Status st = w_.library().bookmarkList()->post(); !st.ok()) {
+    if (const Status st = c_.library().bookmarkList()->post(); !st.ok()) {
         // Everything typed stays; the row waits in its insert or edit state.
-        w_.dialogs().showMessageAt(
+        c_.dialogs().showMessageAt(
             QStringLiteral("Bookmark can not be saved before filling in\r\r Category,Subcategory,Title and "
                            "Content!"),
             MessageKind::Error, 15, 100);
@@ -288,7 +293,7 @@ void BookmarkDialog::save()
 
 void BookmarkDialog::cancel()
 {
-    w_.library().bookmarkList()->cancel();
+    c_.library().bookmarkList()->cancel();
     saved = newCategory = moved = false;
     reject();
 }

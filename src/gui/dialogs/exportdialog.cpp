@@ -1,11 +1,15 @@
 #include "gui/dialogs/exportdialog.h"
 
-#include "gui/app/mainwindow.h"
-#include "gui/mainwindow/sessioncontroller.h"
-#include "gui/mainwindow/dialoghost.h"
+#include "core/store/connection.h"
+#include "core/store/resultset.h"
 #include "gui/dialogs/dialoglayout.h"
 #include "gui/dialogs/interaction.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -16,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -136,10 +141,10 @@ bool FileNameEdit::eventFilter(QObject* watched, QEvent* event)
 
 // --- the dialog ------------------------------------------------------------------------------
 
-ExportDialog::ExportDialog(MainWindow& mainWindow)
-    : QDialog(&mainWindow,
+ExportDialog::ExportDialog(const CommandContext& context)
+    : QDialog(&context.window(),
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      w_(mainWindow)
+      c_(context)
 {
     setObjectName(QStringLiteral("mysj"));
     setWindowTitle(QStringLiteral("Export bookmarks to text or Html file"));
@@ -158,7 +163,7 @@ ExportDialog::ExportDialog(MainWindow& mainWindow)
     fileNameEdit->setObjectName(QStringLiteral("fileNameEdit"));
     fileNameEdit->edit->setToolTip(QStringLiteral("Please input filename or click right button select"));
     fileNameEdit->button->setToolTip(QStringLiteral("Open File Dialog ..."));
-    fileNameEdit->chooseFile = [this](const FileRequest& request) { return w_.dialogs().chooseSaveFile(request); };
+    fileNameEdit->chooseFile = [this](const FileRequest& request) { return c_.dialogs().chooseSaveFile(request); };
     auto* nameRow = new QHBoxLayout(name);
     nameRow->addWidget(fileNameEdit);
 
@@ -237,12 +242,12 @@ ExportChoice ExportDialog::ChoiceOf(const QListWidgetItem* item)
 void ExportDialog::prepareToShow()
 {
     chooseTextKind();
-    PlaceOverMainWindow(this, &w_, 25);
+    PlaceOverMainWindow(this, &c_.window(), 25);
     availableList->clear();
     chosenList->clear();
-    const Result<QList<ExportChoice>> choices = ExportChoices(w_.db, w_.session().currentUser());
+    const Result<QList<ExportChoice>> choices = ExportChoices(c_.db(), c_.session().currentUser());
     if (!choices.ok()) {
-        w_.dialogs().handleError(choices.message());
+        c_.dialogs().handleError(choices.message());
         return;
     }
     const int width = ExportCategoryWidth(choices.value());
@@ -318,7 +323,7 @@ void ExportDialog::prepareFileDialog()
 {
     // The folder of the last backup or restore; a stored folder this machine lacks (the
     // default is a drive letter) gives the home folder.
-    const QString folder = w_.session().common().backupRestorePath;
+    const QString folder = c_.session().common().backupRestorePath;
     fileNameEdit->initialDir = !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
 }
 
@@ -341,8 +346,8 @@ void ExportDialog::closeClicked()
 
 void ExportDialog::Message(const QString& text, bool error, int dx, int dy)
 {
-    w_.dialogs().showMessageAt(text, error ? MessageKind::Error : MessageKind::Information, dx,
-                     frameGeometry().top() - w_.frameGeometry().top() + dy);
+    c_.dialogs().showMessageAt(text, error ? MessageKind::Error : MessageKind::Information, dx,
+                               frameGeometry().top() - c_.window().frameGeometry().top() + dy);
 }
 
 void ExportDialog::executeExport()
@@ -366,7 +371,7 @@ void ExportDialog::executeExport()
     if (availableList->count() > 0)  // otherwise every entry is chosen: all of the user's bookmarks
         for (int i = 0; i < chosenList->count(); ++i)
             choices << ChoiceOf(chosenList->item(i));
-    const Result<RowTable> rows = ExportRows(w_.db, w_.session().currentUser(), choices);
+    const Result<RowTable> rows = ExportRows(c_.db(), c_.session().currentUser(), choices);
     Status written = rows.ok() ? Status() : Status(rows.error());
     if (written.ok())
         written = html ? ExportHtml(rows.value(), file) : ExportText(rows.value(), file);
@@ -381,8 +386,8 @@ void ExportDialog::executeExport()
 
 void ExportCommands::openExportDialog()
 {
-    ExportDialog dialog(w_);
-    w_.dialogs().showModalDialog(&dialog);
+    ExportDialog dialog(c_);
+    c_.dialogs().showModalDialog(&dialog);
 }
 
 }  // namespace varnelo

@@ -191,7 +191,7 @@ void LibraryView::showSubcategory()
     bookmarkList_->disableControls();
     if (!remembered_.category.isEmpty()) {
         if (!bookmarkList_->locate({QStringLiteral("name"), QStringLiteral("address")},
-                                  {remembered_.title, remembered_.address}))
+                                   {remembered_.title, remembered_.address}))
             bookmarkList_->first();
         remembered_.category.clear();
         remembered_.subcategory.clear();
@@ -214,8 +214,8 @@ void LibraryView::renameSubcategory(QToolButton* button)
     const QString newName = nameDialog_->nameEdit->text().trimmed();
     if (newName.isEmpty() || newName.compare(oldName, Qt::CaseInsensitive) == 0)
         return;
-    Check(db_.execute(sql::RenameSubcategoryStatement(session_.currentUser(), categoryTabs_->tabText(categoryTabs_->currentIndex()),
-                                                     oldName, newName)));
+    Check(db_.execute(sql::RenameSubcategoryStatement(
+        session_.currentUser(), categoryTabs_->tabText(categoryTabs_->currentIndex()), oldName, newName)));
     subcategoryBar_->setCaption(button, newName + u' ');
 }
 
@@ -237,7 +237,8 @@ void LibraryView::closeSearchResult()
 
 void LibraryView::openResultView()
 {
-    BuildListQuery(*bookmarkList_, ViewModeFor(searchDialog_->searchKind), session_.currentUser(), sort_, searchDialog_->inputs);
+    BuildListQuery(*bookmarkList_, ViewModeFor(searchDialog_->searchKind), session_.currentUser(), sort_,
+                   searchDialog_->inputs);
     Check(bookmarkList_->open());
 }
 
@@ -260,9 +261,9 @@ void LibraryView::bookmarkRowChanged()
             const QString description = bookmarkList_->text(QStringLiteral("bz")).trimmed();
             const QVariant visits = bookmarkList_->value(QStringLiteral("number"));
             gridHint_ = address + u'\r' + (description.isEmpty() ? QString() : description + u'\r')
-                       + QStringLiteral("Double-click it to browse, C/T:") + position + QStringLiteral(", NO:")
-                       + (visits.isNull() ? QString() : visits.toString()) + u'\r'
-                       + QStringLiteral("Ctrl+click to select multi-bookmraks");
+                        + QStringLiteral("Double-click it to browse, C/T:") + position + QStringLiteral(", NO:")
+                        + (visits.isNull() ? QString() : visits.toString()) + u'\r'
+                        + QStringLiteral("Ctrl+click to select multi-bookmraks");
         } else {
             gridHint_ = address;
         }

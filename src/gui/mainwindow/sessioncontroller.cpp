@@ -33,8 +33,8 @@ QString loggedOffCaption()
 
 }  // namespace
 
-SessionController::SessionController(QWidget& window, DialogHost& dialogs, Connection& db,
-                                     const QString& programFolder, QObject* parent)
+SessionController::SessionController(QWidget& window, DialogHost& dialogs, Connection& db, const QString& programFolder,
+                                     QObject* parent)
     : QObject(parent), window_(window), dialogs_(dialogs), db_(db), programFolder_(programFolder)
 {
     setObjectName(QStringLiteral("sessionController"));

@@ -88,7 +88,8 @@ protected:
 
     static void click(MainWindow& w, int row, Qt::KeyboardModifiers modifiers = {})
     {
-        const QRect r = BookmarkGridOf(w)->visualRect(BookmarkGridOf(w)->model()->index(row, BookmarkTableModel::Title));
+        const QRect r =
+            BookmarkGridOf(w)->visualRect(BookmarkGridOf(w)->model()->index(row, BookmarkTableModel::Title));
         QTest::mouseClick(BookmarkGridOf(w)->viewport(), Qt::LeftButton, modifiers, r.center());
     }
 

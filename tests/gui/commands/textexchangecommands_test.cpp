@@ -112,8 +112,10 @@ TEST_F(TextCommands, ExportWritesTheSelectedRowsOrTheCurrentOneAndTheyReadBack)
 
     const QAbstractItemModel* m = BookmarkGridOf(w)->model();
     BookmarkGridOf(w)->selectionModel()->clearSelection();
-    BookmarkGridOf(w)->selectionModel()->select(m->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    BookmarkGridOf(w)->selectionModel()->select(m->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    BookmarkGridOf(w)->selectionModel()->select(m->index(0, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    BookmarkGridOf(w)->selectionModel()->select(m->index(2, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
     script.answerFile(out);
     w.textCommands->exportSelected();
     EXPECT_EQ(TestEnvironment::readFile(out).count("\r\r\n"), 2);

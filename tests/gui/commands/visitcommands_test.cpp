@@ -79,7 +79,8 @@ protected:
 
     void doubleClick(MainWindow& w, int row)
     {
-        const QRect r = BookmarkGridOf(w)->visualRect(BookmarkGridOf(w)->model()->index(row, BookmarkTableModel::Title));
+        const QRect r =
+            BookmarkGridOf(w)->visualRect(BookmarkGridOf(w)->model()->index(row, BookmarkTableModel::Title));
         QTest::mouseDClick(BookmarkGridOf(w)->viewport(), Qt::LeftButton, {}, r.center());
     }
 
@@ -186,7 +187,7 @@ TEST_F(VisitCommandsTest, TheVisitIsStoredBeforeTheAddressIsOpened)
     ProbeLauncher probe;
     QList<qint64> seen;
     probe.onLaunch = [&] { seen << visitOf(BookmarkListOf(w)->text(QStringLiteral("name"))).first; };
-    varnelo::VisitCommands visits(w, probe);
+    varnelo::VisitCommands visits(w.commandContext(), probe);
     visits.visitBookmark(true);
     BookmarkListOf(w)->moveTo(1);
     visits.visitBookmark(false);
@@ -293,7 +294,7 @@ TEST_F(VisitCommandsTest, BrowseAllSelectedWithoutAChoiceTakesTheCurrentRow)
     MainWindow& w = enter();
     BookmarkListOf(w)->moveTo(1);
     BookmarkGridOf(w)->selectionModel()->select(BookmarkGridOf(w)->model()->index(1, 0),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     w.gridMenu->openSelectedAction->trigger();
     EXPECT_EQ(launched(), QList<QStringList>{browser(QStringLiteral("http://b"))});
 }

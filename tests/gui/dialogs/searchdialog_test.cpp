@@ -83,16 +83,12 @@ protected:
         w.buildTrayMenu();
         w.searchDialog->showError = [&w](const QString& text) {
             w.dialogs().showMessageAt(text, MessageKind::Error, 10,
-                            w.searchDialog->frameGeometry().top() - w.frameGeometry().top() + 15);
+                                      w.searchDialog->frameGeometry().top() - w.frameGeometry().top() + 15);
         };
         return w;
     }
 
-    void runSearch(MainWindow& w)
-    {
-        SearchCommand command(w);
-        command.openSearch();
-    }
+    void runSearch(MainWindow& w) { w.openSearch(); }
 
     // Types into the "Local" page and presses "&Search".
     void answerKeywords(const QString& text)

@@ -296,10 +296,10 @@ TEST_F(Views, HintShowsAddressDescriptionAndCounters)
     BookmarkListOf(w)->moveTo(0);
     BookmarkListOf(w)->moveTo(1);
     EXPECT_EQ(w.library().gridHint(), QStringLiteral("http://b\rgood one\rDouble-click it to browse, C/T:2/2, NO:7\r"
-                                         "Ctrl+click to select multi-bookmraks"));
+                                                     "Ctrl+click to select multi-bookmraks"));
     BookmarkListOf(w)->moveTo(0);
     EXPECT_EQ(w.library().gridHint(), QStringLiteral("http://a\rDouble-click it to browse, C/T:1/2, NO:\r"
-                                         "Ctrl+click to select multi-bookmraks"));
+                                                     "Ctrl+click to select multi-bookmraks"));
     EXPECT_EQ(BookmarkGridOf(w)->toolTip().count(u'\n'), 2);
 }
 
