@@ -29,7 +29,7 @@ MainWindow& WindowFixture::showWindow()
     if (!window_)
         createWindow();
     window_->show();
-    for (int i = 0; i < 50 && !window_->initialised && !window_->ended(); ++i)
+    for (int i = 0; i < 50 && !window_->firstStartDone() && !window_->ended(); ++i)
         settle(1);
     return *window_;
 }
@@ -38,7 +38,7 @@ MainWindow& WindowFixture::enterSession(const QString& user, const std::function
                                         const QString& password)
 {
     MainWindow& w = createWindow();
-    w.initialised = true;  // no first-show login
+    w.skipFirstStart();  // no first-show login
     w.resize(318, 409);
     w.show();
     if (prepare)

@@ -99,18 +99,19 @@ public:
 
     Launcher& launcher() const { return *services_.launcher; }
     Registry& registry() const { return *services_.registry; }
-    // The grid's commands and the visits, each in its own folder.
-    BookmarkCommands* bookmarkCommands = nullptr;
-    BookmarkEditCommands* editCommands = nullptr;
-    TextExchangeCommands* textCommands = nullptr;
-    ImportCommands* importCommands = nullptr;
-    ExportCommands* exportCommands = nullptr;
-    BackupCommands* backupCommands = nullptr;
-    VisitCommands* visitCommands = nullptr;
 
     // Ends the run: the program's event loop stops once control returns to it.
     bool ended() const { return ended_; }
     int exitCode() const { return exitCode_; }
+    // The first-show steps (user box, first start, login) have run, or are not wanted.
+    bool firstStartDone() const { return initialised; }
+    void skipFirstStart() { initialised = true; }
+    // Whether the window is up (not sent to the tray).
+    bool windowShown() const { return mainWindowShown; }
+    void setWindowShown(bool shown) { mainWindowShown = shown; }
+    // States of features still to come that the menus' rules read.
+    void setFillFormMode(bool on) { fillFormMode = on; }
+    void setPasteBuffer(const QList<qint64>& ids) { pasteBuffer = ids; }
 
     // --- handlers ---------------------------------------------------------------------
     void onFirstActivation();  // first activation: user box filled, commands off
@@ -121,42 +122,6 @@ public:
     void exitProgram();
     void toggleAlwaysOnTop();
     void toggleNewWindow();
-
-    // --- data objects ---------------------------------------------------------------------
-    Connection db;
-
-    // --- view state -----------------------------------------------------------------------
-    bool mainWindowShown = false;
-    bool initialised = false;
-    QString helpFolder;
-    bool fillFormMode = false;
-    QList<qint64> pasteBuffer;  // ids of cut or copied bookmarks
-
-    // --- windows and controls -----------------------------------------------------------
-    SearchDialog* searchDialog = nullptr;
-    BookmarkDialog* bookmarkDialog = nullptr;
-    NameInputDialog* nameDialog = nullptr;
-
-    TitleStrip* titleStrip = nullptr;  // the caption and CaptionButton1
-    QFrame* topPanel = nullptr;
-    QToolButton *addButton = nullptr, *deleteButton = nullptr, *editButton = nullptr, *searchButton = nullptr,
-                *menuButton = nullptr, *exitButton = nullptr;
-    GridMenu* gridMenu = nullptr;
-    QSystemTrayIcon* trayIcon = nullptr;
-    QMenu* trayMenu = nullptr;          // the tray menu; it exists even where the desktop has no tray
-    QMenu* traySearchResult = nullptr;  // its "Search Result" submenu
-
-    QMenu* toolMenu = nullptr;
-    QAction *browseMenuAction = nullptr, *toolsMenuAction = nullptr, *userManagementAction = nullptr,
-            *newUserWizardAction = nullptr, *importExportMenuAction = nullptr, *backupRestoreMenuAction = nullptr,
-            *browserMenuEditorAction = nullptr, *categoryEditorAction = nullptr, *preferencesAction = nullptr,
-            *closeResultAction = nullptr, *alwaysOnTopAction = nullptr, *autoLoginAction = nullptr,
-            *newWindowAction = nullptr, *homepageAction = nullptr, *helpAction = nullptr, *aboutAction = nullptr;
-    QAction *openInNewBrowserAction = nullptr, *openInCurrentBrowserAction = nullptr, *openSelectedAction = nullptr,
-            *openSubcategoryAction = nullptr, *openMarkedAction = nullptr, *openSubscribedAction = nullptr;
-    QAction *importFavoritesAction = nullptr, *importHtmlAction = nullptr, *importTextAction = nullptr,
-            *exportAction = nullptr;
-    QAction *backupAction = nullptr, *restoreAction = nullptr;
 
 signals:
     void programEnded(int exitCode);
@@ -196,6 +161,51 @@ private:
     // The buttons and entries that wait for rows in the list.
     void enableRowCommands(bool hasRows);
     void addPendingBookmark();
+    // The grid's commands and the visits, each in its own folder.
+    BookmarkCommands* bookmarkCommands = nullptr;
+    BookmarkEditCommands* editCommands = nullptr;
+    TextExchangeCommands* textCommands = nullptr;
+    ImportCommands* importCommands = nullptr;
+    ExportCommands* exportCommands = nullptr;
+    BackupCommands* backupCommands = nullptr;
+    VisitCommands* visitCommands = nullptr;
+
+    // --- data objects ---------------------------------------------------------------------
+    Connection db;
+
+    // --- view state -----------------------------------------------------------------------
+    bool mainWindowShown = false;
+    bool initialised = false;
+    QString helpFolder;
+    bool fillFormMode = false;
+    QList<qint64> pasteBuffer;  // ids of cut or copied bookmarks
+
+    // --- windows and controls -----------------------------------------------------------
+    SearchDialog* searchDialog = nullptr;
+    BookmarkDialog* bookmarkDialog = nullptr;
+    NameInputDialog* nameDialog = nullptr;
+
+    TitleStrip* titleStrip = nullptr;  // the caption and CaptionButton1
+    QFrame* topPanel = nullptr;
+    QToolButton *addButton = nullptr, *deleteButton = nullptr, *editButton = nullptr, *searchButton = nullptr,
+                *menuButton = nullptr, *exitButton = nullptr;
+    GridMenu* gridMenu = nullptr;
+    QSystemTrayIcon* trayIcon = nullptr;
+    QMenu* trayMenu = nullptr;          // the tray menu; it exists even where the desktop has no tray
+    QMenu* traySearchResult = nullptr;  // its "Search Result" submenu
+
+    QMenu* toolMenu = nullptr;
+    QAction *browseMenuAction = nullptr, *toolsMenuAction = nullptr, *userManagementAction = nullptr,
+            *newUserWizardAction = nullptr, *importExportMenuAction = nullptr, *backupRestoreMenuAction = nullptr,
+            *browserMenuEditorAction = nullptr, *categoryEditorAction = nullptr, *preferencesAction = nullptr,
+            *closeResultAction = nullptr, *alwaysOnTopAction = nullptr, *autoLoginAction = nullptr,
+            *newWindowAction = nullptr, *homepageAction = nullptr, *helpAction = nullptr, *aboutAction = nullptr;
+    QAction *openInNewBrowserAction = nullptr, *openInCurrentBrowserAction = nullptr, *openSelectedAction = nullptr,
+            *openSubcategoryAction = nullptr, *openMarkedAction = nullptr, *openSubscribedAction = nullptr;
+    QAction *importFavoritesAction = nullptr, *importHtmlAction = nullptr, *importTextAction = nullptr,
+            *exportAction = nullptr;
+    QAction *backupAction = nullptr, *restoreAction = nullptr;
+
     bool ended_ = false;
     int exitCode_ = 0;
     bool firstShowQueued_ = false;

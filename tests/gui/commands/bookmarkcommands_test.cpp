@@ -117,7 +117,7 @@ TEST_F(Commands, DeleteRemovesExactlyTheSelectedRowsAfterOneQuestion)
     ASSERT_EQ(BookmarkListOf(w)->currentRow(), 4);
 
     script.answerMessage(QMessageBox::Yes);
-    w.deleteButton->click();
+    PartOf<QToolButton>(w, "deleteButton")->click();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want delete the 3 bookmarks?"));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Warning);
@@ -154,7 +154,7 @@ TEST_P(CommandsDeleteCurrent, WithoutAMultiSelectionTheCurrentRowGoes)
     ASSERT_EQ(BookmarkListOf(w)->currentRow(), 2);
 
     script.answerMessage(QMessageBox::Yes);
-    w.gridMenu->deleteAction->trigger();
+    GridMenuOf(w)->deleteAction->trigger();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want delete the 1 bookmarks?"));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
@@ -172,7 +172,7 @@ TEST_F(Commands, AnsweringNoDeletesNothingAndTheWindowStaysOnTop)
     choose(w, {0, 2});
 
     script.answerMessage(QMessageBox::No);
-    w.bookmarkCommands->deleteChosen();
+    BookmarkCommands(w.commandContext()).deleteChosen();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want delete the 2 bookmarks?"));
     EXPECT_FALSE(script.boxes[0].ownerTopmost);  // the question is not hidden behind the window
@@ -194,7 +194,7 @@ TEST_F(Commands, EmptyingASubcategoryOrCategoryBuildsTheTabsAnew)
 
     // The subcategory is gone, the category stays; the first category is shown.
     script.answerMessage(QMessageBox::Yes);
-    w.bookmarkCommands->deleteChosen();
+    BookmarkCommands(w.commandContext()).deleteChosen();
     EXPECT_EQ(tabs(w), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
     EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 0);
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("a1")});
@@ -203,7 +203,7 @@ TEST_F(Commands, EmptyingASubcategoryOrCategoryBuildsTheTabsAnew)
     CategoryTabsOf(w)->setCurrentIndex(1);
     ASSERT_EQ(listed(w), QStringList{QStringLiteral("p1")});
     script.answerMessage(QMessageBox::Yes);
-    w.bookmarkCommands->deleteChosen();
+    BookmarkCommands(w.commandContext()).deleteChosen();
     EXPECT_EQ(tabs(w), QStringList{QStringLiteral("Alpha")});
     EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 0);
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("a1")});
@@ -216,14 +216,14 @@ TEST_F(Commands, DeletingAWholeSearchResultRemovesItsTab)
     add(QStringLiteral("Alpha"), QStringLiteral("x"), QStringLiteral("m1"), {true, false});
     add(QStringLiteral("Beta"), QStringLiteral("y"), QStringLiteral("m2"), {true, false});
     MainWindow& w = enter();
-    w.searchDialog->searchKind = SearchKind::Special;
-    w.searchDialog->inputs.special = SpecialChoice::Marked;
+    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Special;
+    PartOf<SearchDialog>(w, "searchDialog")->inputs.special = SpecialChoice::Marked;
     CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
     ASSERT_EQ(listed(w).size(), 2);
 
-    w.bookmarkCommands->selectAll();
+    BookmarkCommands(w.commandContext()).selectAll();
     script.answerMessage(QMessageBox::Yes);
-    w.bookmarkCommands->deleteChosen();
+    BookmarkCommands(w.commandContext()).deleteChosen();
     EXPECT_EQ(script.boxes.back().text, QStringLiteral("Do you want delete the 2 bookmarks?"));
     EXPECT_EQ(w.library().resultTabIndex(), -1);
     EXPECT_EQ(tabs(w), QStringList{QStringLiteral("Alpha")});
@@ -236,10 +236,10 @@ TEST_F(Commands, DeletingTheLastBookmarkOfAllLeavesNoTabs)
     addRows({QStringLiteral("only")});
     MainWindow& w = enter();
     script.answerMessage(QMessageBox::Yes);
-    w.bookmarkCommands->deleteChosen();
+    BookmarkCommands(w.commandContext()).deleteChosen();
     EXPECT_EQ(CategoryTabsOf(w)->count(), 0);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06    No bookmark"));
-    EXPECT_FALSE(w.deleteButton->isEnabled());
+    EXPECT_FALSE(PartOf<QToolButton>(w, "deleteButton")->isEnabled());
     EXPECT_TRUE(stored().isEmpty());
 }
 
@@ -270,7 +270,7 @@ TEST_P(CommandsFlag, CurrentRowDecidesForEveryChosenRow)
     choose(w, {0, 1, 2});  // "c", unflagged, is current
     const QString flagged = column + QStringLiteral("<>0");
 
-    (w.gridMenu->*c.action)->trigger();
+    (GridMenuOf(w)->*c.action)->trigger();
     EXPECT_EQ(stored(flagged), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     BookmarkTableModel* model = BookmarkGridOf(w)->bookmarkModel();
     EXPECT_TRUE((model->*c.shown)(0) && (model->*c.shown)(1) && (model->*c.shown)(2));
@@ -279,7 +279,7 @@ TEST_P(CommandsFlag, CurrentRowDecidesForEveryChosenRow)
     EXPECT_EQ(BookmarkGridOf(w)->selectedRowNumbers(), (QList<int>{0, 1, 2}));  // the choice stays for the next command
 
     // Now the current row is flagged: the same command takes the flag off all of them.
-    (w.gridMenu->*c.action)->trigger();
+    (GridMenuOf(w)->*c.action)->trigger();
     EXPECT_TRUE(stored(flagged).isEmpty());
     EXPECT_FALSE((model->*c.shown)(1));
     EXPECT_TRUE(script.boxes.empty());
@@ -298,7 +298,7 @@ TEST_F(Commands, AFailedStoreStopsAtThatRow)
     ASSERT_TRUE(db.execute(QStringLiteral("delete from my_address where name='b'")).ok());  // behind the list's back
 
     script.answerMessage(QMessageBox::Ok);
-    w.gridMenu->markAction->trigger();
+    GridMenuOf(w)->markAction->trigger();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("could not be stored")));
@@ -316,14 +316,14 @@ TEST_F(Commands, SelectAllChoosesEveryRowAndKeepsTheCurrentOne)
     int moves = 0;
     QObject::connect(BookmarkListOf(w), &ResultSet::recordChanged, [&] { ++moves; });
 
-    w.gridMenu->selectAllAction->trigger();
+    GridMenuOf(w)->selectAllAction->trigger();
     EXPECT_EQ(BookmarkGridOf(w)->selectedRowNumbers(), (QList<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(BookmarkListOf(w)->currentRow(), 3);
     EXPECT_EQ(BookmarkGridOf(w)->currentIndex().row(), 3);
     EXPECT_LE(moves, 1);  // the view hears of it once, not row by row
     EXPECT_TRUE(BookmarkGridOf(w)->updatesEnabled());
     EXPECT_FALSE(BookmarkListOf(w)->controlsDisabled());
-    EXPECT_EQ(w.bookmarkCommands->actedOnRows(), (QList<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(BookmarkCommands(w.commandContext()).actedOnRows(), (QList<int>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(Commands, OnAClosedListNothingHappens)
@@ -331,11 +331,11 @@ TEST_F(Commands, OnAClosedListNothingHappens)
     addRows({QStringLiteral("a")});
     MainWindow& w = enter();
     BookmarkListOf(w)->close();
-    EXPECT_TRUE(w.bookmarkCommands->actedOnRows().isEmpty());
-    w.bookmarkCommands->deleteChosen();
-    w.bookmarkCommands->toggleMarked();
-    w.bookmarkCommands->toggleSubscribed();
-    w.bookmarkCommands->selectAll();
+    EXPECT_TRUE(BookmarkCommands(w.commandContext()).actedOnRows().isEmpty());
+    BookmarkCommands(w.commandContext()).deleteChosen();
+    BookmarkCommands(w.commandContext()).toggleMarked();
+    BookmarkCommands(w.commandContext()).toggleSubscribed();
+    BookmarkCommands(w.commandContext()).selectAll();
     EXPECT_TRUE(script.boxes.empty());
     EXPECT_EQ(script.beeps, 0);
     EXPECT_EQ(stored(), QStringList{QStringLiteral("a")});

@@ -56,7 +56,7 @@ TEST_F(TextCommands, ImportIntoTheCurrentSubcategoryIgnoresTheNamedOnesAndShowsT
     script.answerFile(file("X <|> Y <|> A <|> Tom's page <|> http://t <|> 3 <|> 2026-01-02 03:04:05 <|> d <|> t <|> "
                            "FALSE <|>  <|>  <|> \r\r\n"));
     script.answerMessage();
-    w.textCommands->importTextHere();
+    TextExchangeCommands(w.commandContext()).importTextHere();
     ASSERT_EQ(script.fileRequests.size(), 1u);
     EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Import bookmarks from text to current subcategory"));
     ASSERT_EQ(script.boxes.size(), 1u);
@@ -76,7 +76,7 @@ TEST_F(TextCommands, AFailingLineStopsTheImportAndKeepsTheRowsBefore)
                            "Work <|> Mail <|> A <|> third <|> http://3 <|>\r\r\n"));
     script.answerMessage();
     answerLogin(QString());  // the session is entered again afterwards
-    w.textCommands->importText();
+    TextExchangeCommands(w.commandContext()).importText();
     ASSERT_GE(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import bookmarks fails"));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
@@ -90,7 +90,7 @@ TEST_F(TextCommands, CancelledImportStoresNothingAndSaysNothing)
 {
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.answerFile(QString());
-    w.textCommands->importTextHere();
+    TextExchangeCommands(w.commandContext()).importTextHere();
     EXPECT_TRUE(script.boxes.empty());
     EXPECT_EQ(column(QStringLiteral("select count(*) from my_address")), QStringList{QStringLiteral("3")});
 }
@@ -101,7 +101,7 @@ TEST_F(TextCommands, ExportWritesTheSelectedRowsOrTheCurrentOneAndTheyReadBack)
     const QString out = env.root() + QStringLiteral("out.txt");
     BookmarkListOf(w)->moveTo(1);
     script.answerFile(out);
-    w.textCommands->exportSelected();
+    TextExchangeCommands(w.commandContext()).exportSelected();
     const QByteArray one = TestEnvironment::readFile(out);
     EXPECT_TRUE(one.endsWith("\r\r\n"));
     EXPECT_EQ(one.count("\r\r\n"), 1);
@@ -117,7 +117,7 @@ TEST_F(TextCommands, ExportWritesTheSelectedRowsOrTheCurrentOneAndTheyReadBack)
     BookmarkGridOf(w)->selectionModel()->select(m->index(2, 0),
                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     script.answerFile(out);
-    w.textCommands->exportSelected();
+    TextExchangeCommands(w.commandContext()).exportSelected();
     EXPECT_EQ(TestEnvironment::readFile(out).count("\r\r\n"), 2);
 }
 

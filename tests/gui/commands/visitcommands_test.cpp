@@ -120,7 +120,7 @@ TEST_P(VisitsWindowSetting, DoubleClickCountsTheVisitAndFollowsTheNewWindowSetti
     add({QStringLiteral("a"), QStringLiteral("http://a.example/")});
     add({QStringLiteral("b"), QStringLiteral("  https://b.example/x y  ")});
     MainWindow& w = enter();
-    MainWindow::setMenuCheck(w.newWindowAction, newWindow);
+    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), newWindow);
     const QString before = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 
     doubleClick(w, 1);
@@ -145,10 +145,10 @@ TEST_F(VisitCommandsTest, MenuCommandsChooseTheWindowWhateverTheSetting)
 {
     add({QStringLiteral("a"), QStringLiteral("http://a")});
     MainWindow& w = enter();
-    MainWindow::setMenuCheck(w.newWindowAction, false);
-    w.gridMenu->openInNewBrowserAction->trigger();
-    MainWindow::setMenuCheck(w.newWindowAction, true);
-    w.gridMenu->openInCurrentBrowserAction->trigger();
+    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), false);
+    GridMenuOf(w)->openInNewBrowserAction->trigger();
+    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), true);
+    GridMenuOf(w)->openInCurrentBrowserAction->trigger();
     EXPECT_EQ(launched(),
               (QList<QStringList>{browser(QStringLiteral("http://a")), opened(QStringLiteral("http://a"))}));
     EXPECT_EQ(visitOf(QStringLiteral("a")).first, 2);
@@ -159,7 +159,7 @@ TEST_F(VisitCommandsTest, WithoutABrowserPathTheDesktopOpensTheNewWindow)
     add({QStringLiteral("a"), QStringLiteral("http://a")});
     MainWindow& w = enter();
     w.session().setBrowserPath(QString());
-    w.visitCommands->openInNewBrowser();
+    VisitCommands(w.commandContext(), w.commandContext().launcher()).openInNewBrowser();
     EXPECT_EQ(launched(), QList<QStringList>{opened(QStringLiteral("http://a"))});
 }
 
@@ -203,7 +203,7 @@ TEST_F(VisitCommandsTest, AVisitThatCannotBeStoredOpensNothing)
     MainWindow& w = enter();
     ASSERT_TRUE(db.execute(QStringLiteral("delete from my_address")).ok());  // behind the list's back
     script.answerMessage(QMessageBox::Ok);
-    w.gridMenu->openInNewBrowserAction->trigger();
+    GridMenuOf(w)->openInNewBrowserAction->trigger();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_TRUE(launched().empty());
@@ -229,8 +229,8 @@ TEST_P(VisitsAddress, GoesWhereItsKindSays)
     const AddressCase c = GetParam();
     add({QStringLiteral("t"), QString::fromUtf8(c.stored)});
     MainWindow& w = enter();
-    MainWindow::setMenuCheck(w.newWindowAction, true);
-    w.visitCommands->openCurrent();
+    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), true);
+    VisitCommands(w.commandContext(), w.commandContext().launcher()).openCurrent();
     const QString target = QString::fromUtf8(c.target);
     EXPECT_EQ(launched(), QList<QStringList>{c.toBrowser ? browser(target) : opened(target)});
     EXPECT_EQ(visitOf(QStringLiteral("t")).first, 1);
@@ -273,9 +273,9 @@ TEST_F(VisitCommandsTest, BrowseAllSelectedHandsEachAddressOverWholeAndUncounted
     for (int i = 0; i < addresses.size(); ++i)
         add({QStringLiteral("t%1").arg(i), addresses[i]});
     MainWindow& w = enter();
-    MainWindow::setMenuCheck(w.newWindowAction, false);  // browsing several always takes new windows
-    w.bookmarkCommands->selectAll();
-    w.openSelectedAction->trigger();
+    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), false);  // browsing several always takes new windows
+    BookmarkCommands(w.commandContext()).selectAll();
+    ToolActionOf(w, "openSelectedAction")->trigger();
 
     QList<QStringList> expected;
     for (const QString& a : addresses.first(addresses.size() - 1))
@@ -295,7 +295,7 @@ TEST_F(VisitCommandsTest, BrowseAllSelectedWithoutAChoiceTakesTheCurrentRow)
     BookmarkListOf(w)->moveTo(1);
     BookmarkGridOf(w)->selectionModel()->select(BookmarkGridOf(w)->model()->index(1, 0),
                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    w.gridMenu->openSelectedAction->trigger();
+    GridMenuOf(w)->openSelectedAction->trigger();
     EXPECT_EQ(launched(), QList<QStringList>{browser(QStringLiteral("http://b"))});
 }
 
@@ -311,11 +311,11 @@ TEST_F(VisitCommandsTest, BrowseAllInTheSubcategoryCountsEveryRowInANewWindow)
          QStringLiteral("C"), QStringLiteral("Other")});
     MainWindow& w = enter();
     ASSERT_EQ(BookmarkListOf(w)->recordCount(), 3);
-    MainWindow::setMenuCheck(w.newWindowAction, false);
+    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), false);
     BookmarkListOf(w)->moveTo(1);
 
     script.answerMessage(QMessageBox::Yes);
-    w.gridMenu->openSubcategoryAction->trigger();
+    GridMenuOf(w)->openSubcategoryAction->trigger();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want browse all sites in CAFÉ NEWS subcategory?"));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Warning);
@@ -335,13 +335,13 @@ TEST_F(VisitCommandsTest, BrowseAllInASearchResultAsksWithoutASubcategoryAndNoOp
     add({QStringLiteral("a"), QStringLiteral("http://a"), true});
     add({QStringLiteral("b"), QStringLiteral("http://b")});
     MainWindow& w = enter();
-    w.searchDialog->searchKind = SearchKind::Special;
-    w.searchDialog->inputs.special = SpecialChoice::Marked;
+    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Special;
+    PartOf<SearchDialog>(w, "searchDialog")->inputs.special = SpecialChoice::Marked;
     CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
     ASSERT_EQ(BookmarkListOf(w)->recordCount(), 1);
 
     script.answerMessage(QMessageBox::No);
-    w.visitCommands->openSubcategory();
+    VisitCommands(w.commandContext(), w.commandContext().launcher()).openSubcategory();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want browse all sites in Search Result"));
     EXPECT_TRUE(launched().empty());
@@ -372,7 +372,7 @@ TEST_P(VisitsFlagged, OpensTheUsersFlaggedSitesUncounted)
     MainWindow& w = enter(user);
 
     script.answerMessage(QMessageBox::Yes);
-    (w.visitCommands->*c.command)();
+    (VisitCommands(w.commandContext(), w.commandContext().launcher()).*c.command)();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text,
               QStringLiteral("Do you want browse all sites") + QString::fromLatin1(c.word) + u'?');
@@ -396,7 +396,7 @@ TEST_P(VisitsFlagged, WithNothingFlaggedSaysSoAndOpensNothing)
 
     script.answerMessage(QMessageBox::Yes);
     script.answerMessage(QMessageBox::Ok);
-    (w.visitCommands->*c.command)();
+    (VisitCommands(w.commandContext(), w.commandContext().launcher()).*c.command)();
     ASSERT_EQ(script.boxes.size(), 2u);
     EXPECT_EQ(script.boxes[1].text,
               QStringLiteral("You cannot execute this function\r if no site has been") + QString::fromLatin1(c.word));
@@ -412,7 +412,7 @@ TEST_P(VisitsFlagged, AnsweringNoOpensNothing)
     add({QStringLiteral("f"), QStringLiteral("http://f"), true, true});
     MainWindow& w = enter();
     script.answerMessage(QMessageBox::No);
-    (w.visitCommands->*c.command)();
+    (VisitCommands(w.commandContext(), w.commandContext().launcher()).*c.command)();
     EXPECT_EQ(script.boxes.size(), 1u);
     EXPECT_TRUE(launched().empty());
 }

@@ -104,15 +104,15 @@ TEST_F(AddEdit, AddPresetsTheTabAndTheCurrentRowsSubcategoryAndShowsTheNewRow)
         d->addressEdit->setPlainText(QStringLiteral("https://example.org/ö"));
     });
     w.addBookmark();
-    ASSERT_TRUE(w.bookmarkDialog->saved);
-    EXPECT_FALSE(w.bookmarkDialog->moved);
+    ASSERT_TRUE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->saved);
+    EXPECT_FALSE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->moved);
     EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("Tom's \"page\""));
     EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("child_name")), QStringLiteral("Daily"));
     EXPECT_EQ(countRows(db, QStringLiteral("user='ann' and name='Tom''s \"page\"' and mylevel='A' and yndz=0 and "
                                            "number is null and mytime is null")),
               1);
     EXPECT_TRUE(w.library().remembered().category.isEmpty());
-    EXPECT_TRUE(w.addButton->isEnabled());
+    EXPECT_TRUE(PartOf<QToolButton>(w, "addButton")->isEnabled());
 }
 
 TEST_F(AddEdit, AddFromTheResultTabPresetsNoCategoryAndThenShowsTheChosenOne)
@@ -120,7 +120,7 @@ TEST_F(AddEdit, AddFromTheResultTabPresetsNoCategoryAndThenShowsTheChosenOne)
     add(QStringLiteral("Art"), QStringLiteral("x"), QStringLiteral("a"));
     add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("d"));
     MainWindow& w = enter();
-    w.searchDialog->searchKind = SearchKind::Recent;
+    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Recent;
     CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
     answerBookmark([](BookmarkDialog* d) {
         EXPECT_EQ(d->categoryBox->currentIndex(), -1);
@@ -133,7 +133,7 @@ TEST_F(AddEdit, AddFromTheResultTabPresetsNoCategoryAndThenShowsTheChosenOne)
         d->addressEdit->setPlainText(QStringLiteral("http://new"));
     });
     w.addBookmark();
-    EXPECT_TRUE(w.bookmarkDialog->moved);
+    EXPECT_TRUE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->moved);
     EXPECT_EQ(CategoryTabsOf(w)->tabText(CategoryTabsOf(w)->currentIndex()), QStringLiteral("News"));
     EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("new"));
     EXPECT_GE(w.library().resultTabIndex(), 0);  // the result tab stays
@@ -159,7 +159,7 @@ TEST_F(AddEdit, FirstBookmarkOfANewUserMakesItsCategoryAndSubcategory)
         d->addressEdit->setPlainText(QStringLiteral("http://first"));
     });
     w.addBookmark();
-    EXPECT_TRUE(w.bookmarkDialog->newCategory);
+    EXPECT_TRUE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->newCategory);
     ASSERT_EQ(CategoryTabsOf(w)->count(), 1);
     EXPECT_EQ(CategoryTabsOf(w)->tabText(0), QStringLiteral("search result"));
     EXPECT_EQ(w.library().resultTabIndex(), -1);
@@ -184,7 +184,7 @@ TEST_F(AddEdit, AnExistingCategoryTypedInOtherLettersIsTheExistingOne)
         d->addressEdit->setPlainText(QStringLiteral("http://b"));
     });
     w.addBookmark();
-    EXPECT_FALSE(w.bookmarkDialog->newCategory);
+    EXPECT_FALSE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->newCategory);
     EXPECT_EQ(countRows(db, QStringLiteral("main_name='News' and child_name='Daily'")), 2);
 }
 
@@ -285,11 +285,11 @@ TEST_F(AddEdit, EditingTheLastRowIntoAnotherSubcategoryRebuildsTheTabs)
         d->subcategoryBox->hidePopup();
     });
     w.editBookmark();
-    EXPECT_TRUE(w.bookmarkDialog->moved);
+    EXPECT_TRUE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->moved);
     EXPECT_EQ(CategoryTabsOf(w)->count(), 1);  // "Art" is gone with its last bookmark
     EXPECT_EQ(CategoryTabsOf(w)->tabText(CategoryTabsOf(w)->currentIndex()), QStringLiteral("News"));
     EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("only"));
-    EXPECT_TRUE(w.editButton->isEnabled());
+    EXPECT_TRUE(PartOf<QToolButton>(w, "editButton")->isEnabled());
 }
 
 TEST_F(AddEdit, EditInPlaceStoresTheChangesAndStaysOnTheRow)
@@ -305,7 +305,7 @@ TEST_F(AddEdit, EditInPlaceStoresTheChangesAndStaysOnTheRow)
         d->descriptionEdit->setPlainText(QStringLiteral("描述"));
     });
     w.editBookmark();
-    EXPECT_FALSE(w.bookmarkDialog->moved);
+    EXPECT_FALSE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->moved);
     EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("zwei"));
     EXPECT_EQ(countRows(db, QStringLiteral("name='zwei' and mylevel='AAA' and yncheck=1 and bz='描述'")), 1);
 

@@ -69,7 +69,7 @@ protected:
             act(*dialog);
             return dialog->result();
         });
-        w.exportAction->trigger();
+        ToolActionOf(w, "exportAction")->trigger();
         ASSERT_EQ(script.dialogs, std::vector<QString>{QStringLiteral("mysj")});
         EXPECT_TRUE(shown.isNull()) << "the dialog is destroyed once closed";
     }

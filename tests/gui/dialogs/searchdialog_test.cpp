@@ -81,9 +81,10 @@ protected:
     {
         MainWindow& w = enterSession(QStringLiteral("ann"), {}, password);
         w.buildTrayMenu();
-        w.searchDialog->showError = [&w](const QString& text) {
+        PartOf<SearchDialog>(w, "searchDialog")->showError = [&w](const QString& text) {
             w.dialogs().showMessageAt(text, MessageKind::Error, 10,
-                                      w.searchDialog->frameGeometry().top() - w.frameGeometry().top() + 15);
+                                      PartOf<SearchDialog>(w, "searchDialog")->frameGeometry().top()
+                                          - w.frameGeometry().top() + 15);
         };
         return w;
     }
@@ -133,7 +134,7 @@ protected:
 
     static QAction* traySearchEntry(const MainWindow& w)
     {
-        const QList<QAction*> entries = w.trayMenu->actions();
+        const QList<QAction*> entries = PartOf<QMenu>(w, "trayMenu")->actions();
         return entries.at(entries.size() - 6);
     }
 
@@ -154,14 +155,14 @@ TEST_F(Search, KeywordsFindRowsHavingEveryWordAndShowThemInTheResultTab)
     MainWindow& w = enter();
     w.setAlwaysOnTop(true);
     ASSERT_EQ(tabs(w), (QStringList{QStringLiteral("News"), QStringLiteral("Work")}));
-    ASSERT_EQ(w.trayMenu->actions().size(), 10);
+    ASSERT_EQ(PartOf<QMenu>(w, "trayMenu")->actions().size(), 10);
     QAction* trayEntry = traySearchEntry(w);
     ASSERT_EQ(trayEntry->text(), QStringLiteral("Search Bookmark"));
 
     bool shownWhileUp = false, buttonOffWhileUp = true, trayOffWhileUp = true;
     script.answerDialog([&](QDialog* d) {
         shownWhileUp = w.dialogs().dialogShown();
-        buttonOffWhileUp = !w.searchButton->isEnabled();
+        buttonOffWhileUp = !PartOf<QToolButton>(w, "searchButton")->isEnabled();
         trayOffWhileUp = !trayEntry->isEnabled();
         SearchDialog* q = asQuery(d);
         q->keywordBox->setEditText(QStringLiteral("  red   car "));
@@ -177,10 +178,10 @@ TEST_F(Search, KeywordsFindRowsHavingEveryWordAndShowThemInTheResultTab)
     EXPECT_FALSE(script.dialogOwnerTopmost[0]);  // the dialog is not hidden behind the window
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(w.dialogs().dialogShown());
-    EXPECT_TRUE(w.searchButton->isEnabled());
+    EXPECT_TRUE(PartOf<QToolButton>(w, "searchButton")->isEnabled());
     EXPECT_TRUE(trayEntry->isEnabled());
 
-    EXPECT_EQ(w.searchDialog->searchKind, SearchKind::Keyword);
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->searchKind, SearchKind::Keyword);
     EXPECT_EQ(sorted(listed(w)), (QStringList{QStringLiteral("Cars"), QStringLiteral("Garage"),
                                               QStringLiteral("Red Car Club"), QStringLiteral("red car elsewhere")}));
     EXPECT_EQ(tabs(w), (QStringList{QStringLiteral("News"), QStringLiteral("Work"), QStringLiteral("Search Result")}));
@@ -188,7 +189,7 @@ TEST_F(Search, KeywordsFindRowsHavingEveryWordAndShowThemInTheResultTab)
     EXPECT_FALSE(SubcategoryBarOf(w)->isVisible());
     EXPECT_TRUE(BookmarkGridOf(w)->isVisible());
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("/4 in SEARCH RESULT"))) << w.windowTitle().toStdString();
-    EXPECT_EQ(w.traySearchResult->actions().size(), 4);
+    EXPECT_EQ(TraySearchResultOf(w)->actions().size(), 4);
 
     // A second hit reuses the tab, and selects it again from a category.
     {
@@ -207,7 +208,7 @@ TEST_F(Search, NothingHappensWithoutAValidPassword)
     MainWindow& w = enter(QStringLiteral("wrong"));
     runSearch(w);  // a shown dialog would fail here: none is scripted
     EXPECT_TRUE(script.dialogs.empty());
-    EXPECT_TRUE(w.searchButton->isEnabled());
+    EXPECT_TRUE(PartOf<QToolButton>(w, "searchButton")->isEnabled());
 }
 
 struct Refusal {
@@ -245,7 +246,7 @@ TEST_P(SearchRefusal, ShowsAnErrorBoxAndKeepsTheDialog)
     EXPECT_EQ(script.boxes[0].text, QString::fromLatin1(GetParam().message));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(script.boxes[0].position, QPoint(w.frameGeometry().left() + 10, dialogFrame.top() + 15));
-    EXPECT_TRUE(w.searchDialog->cancelled);
+    EXPECT_TRUE(PartOf<SearchDialog>(w, "searchDialog")->cancelled);
     EXPECT_EQ(BookmarkListOf(w)->statement(), statementBefore);
     EXPECT_EQ(w.library().resultTabIndex(), -1);
     EXPECT_TRUE(launcher.launches.empty());
@@ -280,14 +281,15 @@ TEST_F(Search, KeywordHistoryTakesNewTextFirstAndNoCaseVariantTwice)
 {
     addTitled({"alpha", "beta", "gamma"});
     MainWindow& w = enter();
-    w.searchDialog->keywordHistory = {QStringLiteral("Alpha"), QStringLiteral("beta")};
+    PartOf<SearchDialog>(w, "searchDialog")->keywordHistory = {QStringLiteral("Alpha"), QStringLiteral("beta")};
 
     searchKeywords(w, QStringLiteral("BETA"));
-    EXPECT_EQ(w.searchDialog->keywordHistory, (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta")}));
-    EXPECT_EQ(w.searchDialog->inputs.keywords, QStringLiteral("BETA"));
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->keywordHistory,
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta")}));
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->inputs.keywords, QStringLiteral("BETA"));
 
     searchKeywords(w, QStringLiteral("  gamma "));
-    EXPECT_EQ(w.searchDialog->keywordHistory,
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->keywordHistory,
               (QStringList{QStringLiteral("gamma"), QStringLiteral("Alpha"), QStringLiteral("beta")}));
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("gamma")});
 
@@ -303,7 +305,7 @@ TEST_F(Search, KeywordHistoryTakesNewTextFirstAndNoCaseVariantTwice)
         return q->result();
     });
     runSearch(w);
-    EXPECT_EQ(offered, w.searchDialog->keywordHistory);
+    EXPECT_EQ(offered, PartOf<SearchDialog>(w, "searchDialog")->keywordHistory);
     EXPECT_EQ(shownText, QStringLiteral("  gamma "));
 }
 
@@ -360,8 +362,8 @@ TEST_F(Search, VisitedAtLeastThreeTimesListsMostVisitedFirst)
         return q->result();
     });
     runSearch(w);
-    EXPECT_EQ(w.searchDialog->searchKind, SearchKind::Special);
-    EXPECT_EQ(w.searchDialog->inputs.special, SpecialChoice::VisitTimes);
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->searchKind, SearchKind::Special);
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->inputs.special, SpecialChoice::VisitTimes);
     EXPECT_EQ(listed(w), (QStringList{QStringLiteral("v2"), QStringLiteral("v5"), QStringLiteral("v1")}));
     EXPECT_TRUE(w.library().resultTabSelected());
 }
@@ -380,8 +382,8 @@ TEST_F(Search, DuplicationByContentListsBookmarksSharingAnAddress)
         return q->result();
     });
     runSearch(w);
-    EXPECT_EQ(w.searchDialog->searchKind, SearchKind::Duplicates);
-    EXPECT_EQ(w.searchDialog->inputs.duplicateBy, DuplicateBy::Address);
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->searchKind, SearchKind::Duplicates);
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->inputs.duplicateBy, DuplicateBy::Address);
     EXPECT_EQ(sorted(listed(w)), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
 }
 
@@ -402,10 +404,10 @@ TEST_F(Search, CloseCancelsButKeepsWhatTheControlsShow)
     });
     runSearch(w);
     EXPECT_TRUE(upAfterEscape);
-    EXPECT_TRUE(w.searchDialog->cancelled);
-    EXPECT_EQ(w.searchDialog->searchKind, SearchKind::Duplicates);  // unchanged
-    EXPECT_EQ(w.searchDialog->inputs.keywords, QStringLiteral("red"));
-    EXPECT_FALSE(w.searchDialog->inputs.inContent);
+    EXPECT_TRUE(PartOf<SearchDialog>(w, "searchDialog")->cancelled);
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->searchKind, SearchKind::Duplicates);  // unchanged
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->inputs.keywords, QStringLiteral("red"));
+    EXPECT_FALSE(PartOf<SearchDialog>(w, "searchDialog")->inputs.inContent);
     EXPECT_EQ(BookmarkListOf(w)->statement(), statementBefore);
     EXPECT_EQ(w.library().resultTabIndex(), -1);
     EXPECT_FALSE(w.dialogs().dialogShown());
@@ -426,7 +428,7 @@ TEST_F(Search, WebSearchOpensEveryCheckedEngineInOrderWithTheTextAsTyped)
     addTitled({"red car"});
     env.writeFile(env.programFolder() + QStringLiteral("search.ini"), kSearchIni);
     MainWindow& w = enter();
-    w.searchDialog->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
+    PartOf<SearchDialog>(w, "searchDialog")->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
     const QString statementBefore = BookmarkListOf(w)->statement();
     script.answerDialog([](QDialog* d) {
         SearchDialog* q = asQuery(d);
@@ -437,7 +439,7 @@ TEST_F(Search, WebSearchOpensEveryCheckedEngineInOrderWithTheTextAsTyped)
     });
     runSearch(w);
 
-    EXPECT_TRUE(w.searchDialog->globalSearch);
+    EXPECT_TRUE(PartOf<SearchDialog>(w, "searchDialog")->globalSearch);
     ASSERT_EQ(launcher.launches.size(), 2u);
     EXPECT_EQ(launcher.launches[0].program, w.session().browserPath());
     EXPECT_EQ(launcher.launches[0].arguments, QStringList{QStringLiteral("https://a.example/?q=red  car & co")});
@@ -508,7 +510,7 @@ TEST_F(Search, EveryShowCopiesTheCriteriaIntoTheControls)
 {
     addTitled({"red car"});
     MainWindow& w = enter();
-    SearchDialog& q = *w.searchDialog;
+    SearchDialog& q = *PartOf<SearchDialog>(w, "searchDialog");
     q.searchKind = SearchKind::Special;
     q.inputs.special = SpecialChoice::Marked;
     q.inputs.inTitle = false;
@@ -561,9 +563,9 @@ TEST_F(Search, DialogShowsItsFourPagesAtItsFixedSizeOverTheWindow)
     MainWindow& w = enter();
     w.move(200, 100);
     env.writeFile(env.programFolder() + QStringLiteral("search.ini"), kSearchIni);
-    w.searchDialog->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
-    w.searchDialog->keywordHistory = {QStringLiteral("red car"), QStringLiteral("news")};
-    w.searchDialog->inputs.keywords = QStringLiteral("red car");
+    PartOf<SearchDialog>(w, "searchDialog")->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
+    PartOf<SearchDialog>(w, "searchDialog")->keywordHistory = {QStringLiteral("red car"), QStringLiteral("news")};
+    PartOf<SearchDialog>(w, "searchDialog")->inputs.keywords = QStringLiteral("red car");
     script.answerDialog([&](QDialog* d) {
         SearchDialog* q = asQuery(d);
         settle();

@@ -131,7 +131,7 @@ TEST_F(Views, RememberedPlaceIsSelectedOnceAndThenForgotten)
     add(QStringLiteral("News"), QStringLiteral("Weekly"), QStringLiteral("w"));
     add(QStringLiteral("Art"), QStringLiteral("x"), QStringLiteral("x"));
     MainWindow& w = createWindow();
-    w.initialised = true;
+    w.skipFirstStart();
     w.show();
     w.library().remembered().category = QStringLiteral(" news ");
     w.library().remembered().subcategory = QStringLiteral("Daily");
@@ -222,8 +222,8 @@ TEST_F(Views, ACategoryCalledSearchResultIsAnOrdinaryCategory)
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("reachable")});
 
     // The real result tab stands after it and shows the last search.
-    w.searchDialog->searchKind = SearchKind::Special;
-    w.searchDialog->inputs.special = SpecialChoice::Marked;
+    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Special;
+    PartOf<SearchDialog>(w, "searchDialog")->inputs.special = SpecialChoice::Marked;
     const int result = w.library().addResultTab();
     EXPECT_EQ(result, 2);
     CategoryTabsOf(w)->setCurrentIndex(result);
@@ -259,12 +259,12 @@ TEST_F(Views, StatusLineCountsRowsOfTheSubcategoryInUpperCase)
     QTest::mouseClick(BookmarkGridOf(w)->viewport(), Qt::LeftButton, {}, row5.center());
     EXPECT_EQ(BookmarkListOf(w)->recNo(), 5);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06  Current/Total: 5/12 in NEWS é"));
-    EXPECT_TRUE(w.deleteButton->isEnabled());
-    EXPECT_TRUE(w.editButton->isEnabled());
-    EXPECT_TRUE(w.searchButton->isEnabled());
-    EXPECT_TRUE(w.categoryEditorAction->isEnabled());
-    EXPECT_TRUE(w.gridMenu->subscribeAction->isEnabled());
-    EXPECT_TRUE(w.gridMenu->deleteAction->isEnabled());
+    EXPECT_TRUE(PartOf<QToolButton>(w, "deleteButton")->isEnabled());
+    EXPECT_TRUE(PartOf<QToolButton>(w, "editButton")->isEnabled());
+    EXPECT_TRUE(PartOf<QToolButton>(w, "searchButton")->isEnabled());
+    EXPECT_TRUE(ToolActionOf(w, "categoryEditorAction")->isEnabled());
+    EXPECT_TRUE(GridMenuOf(w)->subscribeAction->isEnabled());
+    EXPECT_TRUE(GridMenuOf(w)->deleteAction->isEnabled());
 }
 
 TEST_F(Views, EmptyListDisablesItsCommandsAndKeepsTheCaption)
@@ -276,12 +276,13 @@ TEST_F(Views, EmptyListDisablesItsCommandsAndKeepsTheCaption)
     w.library().showSubcategory();
     EXPECT_EQ(BookmarkListOf(w)->recordCount(), 0);
     EXPECT_EQ(w.windowTitle(), caption);
-    for (QToolButton* b : {w.deleteButton, w.editButton, w.searchButton})
+    for (QToolButton* b : {PartOf<QToolButton>(w, "deleteButton"), PartOf<QToolButton>(w, "editButton"),
+                           PartOf<QToolButton>(w, "searchButton")})
         EXPECT_FALSE(b->isEnabled());
-    EXPECT_FALSE(w.categoryEditorAction->isEnabled());
-    EXPECT_FALSE(w.gridMenu->subscribeAction->isEnabled());
-    EXPECT_FALSE(w.gridMenu->editAction->isEnabled());
-    EXPECT_TRUE(w.gridMenu->addBookmarkAction->isEnabled());
+    EXPECT_FALSE(ToolActionOf(w, "categoryEditorAction")->isEnabled());
+    EXPECT_FALSE(GridMenuOf(w)->subscribeAction->isEnabled());
+    EXPECT_FALSE(GridMenuOf(w)->editAction->isEnabled());
+    EXPECT_TRUE(GridMenuOf(w)->addBookmarkAction->isEnabled());
 }
 
 TEST_F(Views, HintShowsAddressDescriptionAndCounters)
@@ -392,27 +393,27 @@ TEST_F(Views, SortingReordersACategoryButNotAFixedOrderResult)
     MainWindow& w = enter();
     EXPECT_EQ(listed(w),
               (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b")}));
-    w.gridMenu->sortByTitleAction->trigger();
-    w.gridMenu->ascendingAction->trigger();
+    GridMenuOf(w)->sortByTitleAction->trigger();
+    GridMenuOf(w)->ascendingAction->trigger();
     EXPECT_EQ(w.library().sort().field, QStringLiteral("name"));
     EXPECT_EQ(w.library().sort().order, QStringLiteral("asc"));
     EXPECT_EQ(listed(w),
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(BookmarkListOf(w)->recNo(), 1);
 
-    w.searchDialog->searchKind = SearchKind::Duplicates;
+    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Duplicates;
     CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
     const QStringList fixed = listed(w);
     EXPECT_EQ(fixed, (QStringList{QStringLiteral("b"), QStringLiteral("b")}));
-    w.gridMenu->sortByVisitsAction->trigger();
-    w.gridMenu->descendingAction->trigger();
+    GridMenuOf(w)->sortByVisitsAction->trigger();
+    GridMenuOf(w)->descendingAction->trigger();
     EXPECT_EQ(listed(w), fixed);
-    emit w.gridMenu->aboutToShow();
-    EXPECT_TRUE(w.gridMenu->sortByVisitsAction->isChecked());
-    EXPECT_FALSE(w.gridMenu->sortByVisitsAction->icon().isNull());
-    EXPECT_TRUE(w.gridMenu->descendingAction->isChecked());
-    EXPECT_FALSE(w.gridMenu->sortByTitleAction->isChecked());
-    EXPECT_TRUE(w.gridMenu->sortByTitleAction->icon().isNull());
+    emit GridMenuOf(w)->aboutToShow();
+    EXPECT_TRUE(GridMenuOf(w)->sortByVisitsAction->isChecked());
+    EXPECT_FALSE(GridMenuOf(w)->sortByVisitsAction->icon().isNull());
+    EXPECT_TRUE(GridMenuOf(w)->descendingAction->isChecked());
+    EXPECT_FALSE(GridMenuOf(w)->sortByTitleAction->isChecked());
+    EXPECT_TRUE(GridMenuOf(w)->sortByTitleAction->icon().isNull());
 }
 
 TEST_F(Views, GridMenuHasEveryItemAndFollowsTheRowAndMode)
@@ -420,7 +421,7 @@ TEST_F(Views, GridMenuHasEveryItemAndFollowsTheRowAndMode)
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("m"), {}, QStringLiteral("A"), {true, true});
     MainWindow& w = enter();
     QStringList top;
-    for (QAction* a : w.gridMenu->actions())
+    for (QAction* a : GridMenuOf(w)->actions())
         top << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + u'|' + a->text());
     EXPECT_EQ(
         top,
@@ -436,38 +437,38 @@ TEST_F(Views, GridMenuHasEveryItemAndFollowsTheRowAndMode)
             QStringLiteral("utilitiesMenuAction|Utility  Tools"), QStringLiteral("alwaysOnTopAction|Always On Top"),
             QStringLiteral("fillFormAction|Show Filling Form Window")}));
     QStringList sortItems;
-    for (QAction* a : w.gridMenu->sortMenuAction->menu()->actions())
+    for (QAction* a : GridMenuOf(w)->sortMenuAction->menu()->actions())
         sortItems << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'=' + a->data().toString());
     EXPECT_EQ(sortItems, (QStringList{QStringLiteral("Website Rating=31"), QStringLiteral("Title (Alphabetical)=32"),
                                       QStringLiteral("Times Website Visited=33"), QStringLiteral("-"),
                                       QStringLiteral("Ascending=34"), QStringLiteral("Descending=35")}));
 
-    emit w.gridMenu->aboutToShow();
-    EXPECT_EQ(w.gridMenu->subscribeAction->text(), QStringLiteral("U&nsubscribe to Sites"));
-    EXPECT_EQ(w.gridMenu->markAction->text(), QStringLiteral("Und&o Mark Bookmarks"));
-    EXPECT_EQ(w.gridMenu->fillFormAction->text(), QStringLiteral("Fill Form Window"));
-    EXPECT_FALSE(w.gridMenu->alwaysOnTopAction->isVisible());
-    EXPECT_FALSE(w.gridMenu->closeResultAction->isVisible());
-    EXPECT_TRUE(w.gridMenu->pasteAction->isVisible());
-    EXPECT_FALSE(w.gridMenu->pasteAction->isEnabled());
-    EXPECT_TRUE(w.gridMenu->importTextHereAction->isEnabled());
-    EXPECT_TRUE(w.gridMenu->sortByRatingAction->isChecked());
-    EXPECT_TRUE(w.gridMenu->descendingAction->isChecked());
+    emit GridMenuOf(w)->aboutToShow();
+    EXPECT_EQ(GridMenuOf(w)->subscribeAction->text(), QStringLiteral("U&nsubscribe to Sites"));
+    EXPECT_EQ(GridMenuOf(w)->markAction->text(), QStringLiteral("Und&o Mark Bookmarks"));
+    EXPECT_EQ(GridMenuOf(w)->fillFormAction->text(), QStringLiteral("Fill Form Window"));
+    EXPECT_FALSE(GridMenuOf(w)->alwaysOnTopAction->isVisible());
+    EXPECT_FALSE(GridMenuOf(w)->closeResultAction->isVisible());
+    EXPECT_TRUE(GridMenuOf(w)->pasteAction->isVisible());
+    EXPECT_FALSE(GridMenuOf(w)->pasteAction->isEnabled());
+    EXPECT_TRUE(GridMenuOf(w)->importTextHereAction->isEnabled());
+    EXPECT_TRUE(GridMenuOf(w)->sortByRatingAction->isChecked());
+    EXPECT_TRUE(GridMenuOf(w)->descendingAction->isChecked());
 
-    w.fillFormMode = true;
-    w.pasteBuffer << 1;
-    emit w.gridMenu->aboutToShow();
-    EXPECT_EQ(w.gridMenu->fillFormAction->text(), QStringLiteral("Restore Noraml Window"));
-    EXPECT_TRUE(w.gridMenu->alwaysOnTopAction->isVisible());
-    EXPECT_FALSE(w.gridMenu->browseMenuAction->isVisible());
-    EXPECT_FALSE(w.gridMenu->cutAction->isVisible());
-    EXPECT_FALSE(w.gridMenu->pasteAction->isVisible());
-    EXPECT_FALSE(w.gridMenu->importTextHereAction->isEnabled());
+    w.setFillFormMode(true);
+    w.setPasteBuffer({1});
+    emit GridMenuOf(w)->aboutToShow();
+    EXPECT_EQ(GridMenuOf(w)->fillFormAction->text(), QStringLiteral("Restore Noraml Window"));
+    EXPECT_TRUE(GridMenuOf(w)->alwaysOnTopAction->isVisible());
+    EXPECT_FALSE(GridMenuOf(w)->browseMenuAction->isVisible());
+    EXPECT_FALSE(GridMenuOf(w)->cutAction->isVisible());
+    EXPECT_FALSE(GridMenuOf(w)->pasteAction->isVisible());
+    EXPECT_FALSE(GridMenuOf(w)->importTextHereAction->isEnabled());
 
     // The grid's "Always On Top" is the twin of the tool menu's.
-    w.gridMenu->alwaysOnTopAction->trigger();
-    EXPECT_TRUE(w.alwaysOnTopAction->isChecked());
-    EXPECT_TRUE(w.gridMenu->alwaysOnTopAction->isChecked());
+    GridMenuOf(w)->alwaysOnTopAction->trigger();
+    EXPECT_TRUE(ToolActionOf(w, "alwaysOnTopAction")->isChecked());
+    EXPECT_TRUE(GridMenuOf(w)->alwaysOnTopAction->isChecked());
 }
 
 }  // namespace
@@ -490,7 +491,7 @@ TEST_F(Views, TabsBarAndGridStandInOrderAndFillTheWindow)
     add(QStringLiteral("News"), QStringLiteral("Sport"), QStringLiteral("Football"));
     add(QStringLiteral("News"), QStringLiteral("Tech"), QStringLiteral("Kernel News"));
     MainWindow& w = createWindow();
-    w.initialised = true;
+    w.skipFirstStart();
     w.library().remembered().category = QStringLiteral("News");
     w.library().remembered().subcategory = QStringLiteral("Daily");
     w.library().remembered().title = QStringLiteral("Weather");

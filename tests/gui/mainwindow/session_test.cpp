@@ -66,7 +66,7 @@ protected:
         EXPECT_FALSE(BookmarkGridOf(w)->isVisible());
         EXPECT_FALSE(SubcategoryBarOf(w)->isVisible());
         EXPECT_FALSE(BookmarkListOf(w)->isOpen());
-        EXPECT_FALSE(w.importExportMenuAction->isEnabled());
+        EXPECT_FALSE(ToolActionOf(w, "importExportMenuAction")->isEnabled());
     }
 
     Connection db;
@@ -147,8 +147,8 @@ TEST_F(Session, FirstStartShowsTheDefaults)
     EXPECT_TRUE(w.library().view().ratingVisible);
     EXPECT_FALSE(w.library().view().contentVisible);
     EXPECT_FALSE(w.library().view().descriptionVisible);
-    EXPECT_TRUE(w.newWindowAction->isChecked());
-    EXPECT_FALSE(w.autoLoginAction->isChecked());
+    EXPECT_TRUE(ToolActionOf(w, "newWindowAction")->isChecked());
+    EXPECT_FALSE(ToolActionOf(w, "autoLoginAction")->isChecked());
 }
 
 TEST_F(Session, WindowSavedOnAWiderScreenOpensWhereItCanBeReached)
@@ -190,7 +190,7 @@ TEST_F(Session, AutoLoginLastsAcrossARestartUntilThePasswordChanges)
     answerLogin(QStringLiteral("sésame"), true);
     MainWindow& first = showWindow();
     ASSERT_TRUE(first.session().loggedIn());
-    EXPECT_TRUE(first.autoLoginAction->isChecked());
+    EXPECT_TRUE(ToolActionOf(first, "autoLoginAction")->isChecked());
     first.exitProgram();
     const IniFile saved = savedSettings();
     EXPECT_EQ(saved.readString(QStringLiteral("O'Hara"), QStringLiteral("auto")), QStringLiteral("1"));
@@ -239,7 +239,7 @@ TEST_P(BadUserSettings, StopTheSwitchWithTheirMessageAndLeaveNobodyLoggedIn)
     EXPECT_EQ(script.boxes[0].text, QString::fromUtf8(GetParam().message));
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(5, 55));
     EXPECT_FALSE(w.session().loggedIn());
-    EXPECT_FALSE(w.addButton->isEnabled());
+    EXPECT_FALSE(PartOf<QToolButton>(w, "addButton")->isEnabled());
     EXPECT_TRUE(script.dialogs.empty());  // no login dialog after the error
 }
 
@@ -319,14 +319,14 @@ TEST_F(Session, NextAutoLoginFollowsTheMenuAndReachesTheFileAtTheNextSave)
 {
     answerLogin(QStringLiteral(""));
     MainWindow& w = showWindow();
-    w.autoLoginAction->trigger();
+    ToolActionOf(w, "autoLoginAction")->trigger();
     EXPECT_TRUE(w.session().autoLogin());
-    EXPECT_FALSE(w.autoLoginAction->icon().isNull());
+    EXPECT_FALSE(ToolActionOf(w, "autoLoginAction")->icon().isNull());
     ASSERT_TRUE(w.session().saveSettings().ok());
     EXPECT_EQ(savedSettings().readString(QStringLiteral("ADMINISTER"), QStringLiteral("auto")), QStringLiteral("1"));
-    w.autoLoginAction->trigger();
+    ToolActionOf(w, "autoLoginAction")->trigger();
     EXPECT_FALSE(w.session().autoLogin());
-    EXPECT_TRUE(w.autoLoginAction->icon().isNull());
+    EXPECT_TRUE(ToolActionOf(w, "autoLoginAction")->icon().isNull());
 }
 
 }  // namespace

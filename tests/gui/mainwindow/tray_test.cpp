@@ -52,7 +52,7 @@ protected:
 TEST_F(Tray, UserWithoutBookmarksHasAnEmptyMenu)
 {
     MainWindow& w = enter();
-    EXPECT_TRUE(w.trayMenu->actions().isEmpty());
+    EXPECT_TRUE(PartOf<QMenu>(w, "trayMenu")->actions().isEmpty());
 }
 
 TEST_F(Tray, CategoriesDescendAboveTheEightFixedEntries)
@@ -62,15 +62,15 @@ TEST_F(Tray, CategoriesDescendAboveTheEightFixedEntries)
     add(QStringLiteral("News"), QStringLiteral("a"), QStringLiteral("t2"));
     MainWindow& w = enter();
     EXPECT_EQ(
-        captions(w.trayMenu),
+        captions(PartOf<QMenu>(w, "trayMenu")),
         (QStringList{QStringLiteral("Work"), QStringLiteral("R&&D"), QStringLiteral("News"), QStringLiteral("Blogs"),
                      QStringLiteral("-"), QStringLiteral("Search Result"), QStringLiteral("Search Bookmark"),
                      QStringLiteral("Browse Bookmarks Marked"), QStringLiteral("Browse Bookmarks Subscribed"),
                      QStringLiteral("-"), QStringLiteral("Hide Main Window"), QStringLiteral("Exit")}));
-    const QMenu* news = w.trayMenu->actions().at(2)->menu();
+    const QMenu* news = PartOf<QMenu>(w, "trayMenu")->actions().at(2)->menu();
     ASSERT_NE(news, nullptr);
     EXPECT_EQ(captions(news), (QStringList{QStringLiteral("s"), QStringLiteral("a")}));
-    EXPECT_TRUE(w.traySearchResult->actions().isEmpty());
+    EXPECT_TRUE(TraySearchResultOf(w)->actions().isEmpty());
 }
 
 TEST_F(Tray, SubcategoryShowsTheFirstEntriesInTheUsersOrderCutToWidth)
@@ -80,7 +80,7 @@ TEST_F(Tray, SubcategoryShowsTheFirstEntriesInTheUsersOrderCutToWidth)
             i == 24 ? "AAA" : "A");
     add(QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("abcdefghijklmnopqrstuvwxyz0123"), "AA");
     MainWindow& w = enter();
-    const QMenu* category = w.trayMenu->actions().at(0)->menu();
+    const QMenu* category = PartOf<QMenu>(w, "trayMenu")->actions().at(0)->menu();
     const QMenu* s = category->actions().at(1)->menu();
     ASSERT_EQ(s->actions().size(), 20);
     EXPECT_EQ(s->actions().at(0)->text(), QStringLiteral("AAA title 24"));  // by rating, highest first
@@ -88,7 +88,7 @@ TEST_F(Tray, SubcategoryShowsTheFirstEntriesInTheUsersOrderCutToWidth)
 
     w.library().view().trayTitleWidth = 15;
     w.buildTrayMenu();
-    const QMenu* t = w.trayMenu->actions().at(0)->menu()->actions().at(0)->menu();
+    const QMenu* t = PartOf<QMenu>(w, "trayMenu")->actions().at(0)->menu()->actions().at(0)->menu();
     EXPECT_EQ(t->actions().at(0)->text(), QStringLiteral("AA  abcdefghijk"));
     EXPECT_EQ(TrayResultCaption(QStringLiteral("A"), QStringLiteral("x"), 40), QStringLiteral("A   x"));
     EXPECT_EQ(TrayResultCaption(QString(), QStringLiteral("x"), 40), QStringLiteral(" x"));
@@ -99,7 +99,7 @@ TEST_F(Tray, ClickingABookmarkCountsAVisitAndAGoneOneOpensNothing)
 {
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("page"));
     MainWindow& w = enter();
-    QAction* entry = w.trayMenu->actions().at(0)->menu()->actions().at(0)->menu()->actions().at(0);
+    QAction* entry = PartOf<QMenu>(w, "trayMenu")->actions().at(0)->menu()->actions().at(0)->menu()->actions().at(0);
     entry->trigger();
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0].arguments, QStringList{QStringLiteral("https://page")});
@@ -118,17 +118,19 @@ TEST_F(Tray, ResultSubmenuAndTheHideShowEntryFollowTheWindow)
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("one"), "AA");
     MainWindow& w = enter();
     w.fillTraySearchResult();
-    EXPECT_EQ(captions(w.traySearchResult), QStringList{QStringLiteral("AA  one")});
+    EXPECT_EQ(captions(TraySearchResultOf(w)), QStringList{QStringLiteral("AA  one")});
 
-    w.mainWindowShown = true;
-    emit w.trayMenu->aboutToShow();
-    EXPECT_EQ(w.trayMenu->actions().at(w.trayMenu->actions().size() - 2)->text(), QStringLiteral("&Hide Main Window"));
+    w.setWindowShown(true);
+    emit PartOf<QMenu>(w, "trayMenu")->aboutToShow();
+    EXPECT_EQ(PartOf<QMenu>(w, "trayMenu")->actions().at(PartOf<QMenu>(w, "trayMenu")->actions().size() - 2)->text(),
+              QStringLiteral("&Hide Main Window"));
     w.sendToTray();
-    EXPECT_FALSE(w.mainWindowShown);
-    emit w.trayMenu->aboutToShow();
-    EXPECT_EQ(w.trayMenu->actions().at(w.trayMenu->actions().size() - 2)->text(), QStringLiteral("&Show Main Window"));
+    EXPECT_FALSE(w.windowShown());
+    emit PartOf<QMenu>(w, "trayMenu")->aboutToShow();
+    EXPECT_EQ(PartOf<QMenu>(w, "trayMenu")->actions().at(PartOf<QMenu>(w, "trayMenu")->actions().size() - 2)->text(),
+              QStringLiteral("&Show Main Window"));
     w.toggleMainWindow();
-    EXPECT_TRUE(w.mainWindowShown);
+    EXPECT_TRUE(w.windowShown());
     EXPECT_TRUE(w.isVisible());
 }
 
