@@ -10,6 +10,7 @@
 #include "gui/dialogs/bookmarkdialog.h"
 #include "gui/dialogs/nameinputdialog.h"
 #include "gui/dialogs/searchdialog.h"
+#include "gui/mainwindow/commandactions.h"
 #include "gui/mainwindow/dialoghost.h"
 #include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
@@ -302,19 +303,50 @@ void MainWindow::loadCommonSettings()
 
 // --- shared helpers ----------------------------------------------------------------------------
 
+UiState MainWindow::uiState() const
+{
+    UiState s;
+    s.loggedIn = session_->loggedIn();
+    const ResultSet* list = library_->bookmarkList();
+    s.rowsShown = list->isOpen() && list->recordCount() > 0;
+    s.resultTabPresent = library_->resultTabIndex() >= 0;
+    s.resultTabSelected = library_->resultTabSelected();
+    s.categoryCount = library_->categoryTabs()->count();
+    s.userChosen = session_->userBox()->currentIndex() >= 0;
+    s.fillFormMode = fillFormMode;
+    s.pasteBufferEmpty = pasteBuffer.isEmpty();
+    return s;
+}
+
+void MainWindow::applyLoginStates(const ActionStates& a)
+{
+    userManagementAction->setEnabled(a.userManagement);
+    importExportMenuAction->setEnabled(a.importExport);
+    preferencesAction->setEnabled(a.preferences);
+    openSubscribedAction->setEnabled(a.openSubscribed);
+    addButton->setEnabled(a.add);
+    gridMenu->addBookmarkAction->setEnabled(a.add);
+}
+
+void MainWindow::applyRowStates(const ActionStates& a)
+{
+    deleteButton->setEnabled(a.deleteRows);
+    editButton->setEnabled(a.edit);
+    searchButton->setEnabled(a.search);
+    categoryEditorAction->setEnabled(a.categoryEditor);
+    gridMenu->deleteAction->setEnabled(a.deleteRows);
+    gridMenu->editAction->setEnabled(a.edit);
+    gridMenu->subscribeAction->setEnabled(a.subscribe);
+}
+
 void MainWindow::setCommandsEnabled(bool on)
 {
-    for (QAction* a : {userManagementAction, importExportMenuAction, preferencesAction, openSubscribedAction})
-        a->setEnabled(on);
-    addButton->setEnabled(on);
-    // The list's record change enables these once rows are shown.
-    for (QToolButton* b : {deleteButton, editButton, searchButton})
-        b->setEnabled(false);
-    categoryEditorAction->setEnabled(false);
-    gridMenu->addBookmarkAction->setEnabled(addButton->isEnabled());
-    gridMenu->deleteAction->setEnabled(deleteButton->isEnabled());
-    gridMenu->editAction->setEnabled(editButton->isEnabled());
-    gridMenu->subscribeAction->setEnabled(editButton->isEnabled());
+    UiState state = uiState();
+    state.loggedIn = on;
+    state.rowsShown = false;  // the list's record change enables the row commands once rows are shown
+    const ActionStates actions = enabledActions(state);
+    applyLoginStates(actions);
+    applyRowStates(actions);
 }
 
 void MainWindow::setMenuCheck(QAction* action, bool checked)
@@ -476,11 +508,12 @@ bool MainWindow::checkBrowser()
 
 void MainWindow::prepareToolMenu()
 {
-    closeResultAction->setVisible(library_->resultTabIndex() >= 0);
-    autoLoginAction->setVisible(addButton->isEnabled());
-    browserMenuEditorAction->setVisible(addButton->isEnabled());
-    browseMenuAction->setEnabled(library_->categoryTabs()->count() > 0);
-    backupRestoreMenuAction->setEnabled(session_->userBox()->currentIndex() >= 0);
+    const ActionStates a = enabledActions(uiState());
+    closeResultAction->setVisible(a.toolCloseResultVisible);
+    autoLoginAction->setVisible(a.autoLoginVisible);
+    browserMenuEditorAction->setVisible(a.browserMenuEditorVisible);
+    browseMenuAction->setEnabled(a.browseMenuEnabled);
+    backupRestoreMenuAction->setEnabled(a.backupRestoreEnabled);
 }
 
 void MainWindow::toggleAlwaysOnTop()

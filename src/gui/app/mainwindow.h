@@ -5,6 +5,7 @@
 #include "core/store/connection.h"
 #include "core/store/listqueries.h"
 #include "gui/dialogs/interaction.h"
+#include "gui/mainwindow/commandactions.h"
 #include "gui/mainwindow/commandcontext.h"
 #include "gui/widgets/pictures.h"
 #include "gui/widgets/viewlook.h"
@@ -160,6 +161,10 @@ private:
     LibraryView* library_ = nullptr;
     // The buttons and entries that wait for rows in the list.
     void enableRowCommands(bool hasRows);
+    // The state the enabling rules read, and their answer applied to the controls.
+    UiState uiState() const;
+    void applyLoginStates(const ActionStates& actions);
+    void applyRowStates(const ActionStates& actions);
     void addPendingBookmark();
     // The grid's commands and the visits, each in its own folder.
     BookmarkCommands* bookmarkCommands = nullptr;

@@ -6,6 +6,7 @@
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/nameinputdialog.h"
 #include "gui/dialogs/searchdialog.h"
+#include "gui/mainwindow/commandactions.h"
 #include "gui/mainwindow/dialoghost.h"
 #include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
@@ -60,13 +61,11 @@ void MainWindow::applyViewSettings()
 
 void MainWindow::enableRowCommands(bool hasRows)
 {
-    for (QToolButton* b : {deleteButton, editButton, searchButton})
-        b->setEnabled(hasRows);
-    gridMenu->subscribeAction->setEnabled(hasRows);
-    categoryEditorAction->setEnabled(hasRows);
-    gridMenu->addBookmarkAction->setEnabled(addButton->isEnabled());
-    gridMenu->deleteAction->setEnabled(deleteButton->isEnabled());
-    gridMenu->editAction->setEnabled(editButton->isEnabled());
+    UiState state = uiState();
+    state.rowsShown = hasRows;
+    const ActionStates actions = enabledActions(state);
+    applyRowStates(actions);
+    gridMenu->addBookmarkAction->setEnabled(actions.add);
 }
 
 void MainWindow::prepareGridMenu()
@@ -82,14 +81,15 @@ void MainWindow::prepareGridMenu()
                               : QStringLiteral("&Mark Bookmarks"));
     m.fillFormAction->setText(fillFormMode ? QStringLiteral("Restore Noraml Window")
                                            : QStringLiteral("Fill Form Window"));
-    m.importTextHereAction->setEnabled(!fillFormMode && !library_->resultTabSelected());
-    m.browseMenuAction->setVisible(!fillFormMode);
-    m.cutAction->setVisible(!fillFormMode);
-    m.alwaysOnTopAction->setVisible(fillFormMode);
-    m.closeResultAction->setVisible(library_->resultTabIndex() >= 0);
-    m.copyAction->setVisible(m.cutAction->isVisible());
-    m.pasteAction->setVisible(m.cutAction->isVisible());
-    m.pasteAction->setEnabled(!pasteBuffer.isEmpty());
+    const ActionStates a = enabledActions(uiState());
+    m.importTextHereAction->setEnabled(a.importTextHereEnabled);
+    m.browseMenuAction->setVisible(a.gridBrowseVisible);
+    m.cutAction->setVisible(a.cutVisible);
+    m.alwaysOnTopAction->setVisible(a.gridAlwaysOnTopVisible);
+    m.closeResultAction->setVisible(a.gridCloseResultVisible);
+    m.copyAction->setVisible(a.copyVisible);
+    m.pasteAction->setVisible(a.pasteVisible);
+    m.pasteAction->setEnabled(a.pasteEnabled);
 
     const SortSetting& sort = library_->sort();
     QAction* field = sort.field == u"name"     ? m.sortByTitleAction

@@ -155,8 +155,8 @@ TEST_F(MainWindowTest, ToolMenuRulesApplyEachTimeItOpens)
     EXPECT_FALSE(ToolActionOf(w, "backupRestoreMenuAction")->isEnabled());  // logged off: nobody selected
 
     // A category that happens to be called "Search Result" is an ordinary tab.
+    w.session().enterSessionOf(QStringLiteral("ADMINISTER"));
     CategoryTabsOf(w)->addTab(QStringLiteral("Search Result"));
-    w.setCommandsEnabled(true);
     w.session().userBox()->setCurrentIndex(0);
     emit PartOf<QMenu>(w, "toolMenu")->aboutToShow();
     EXPECT_FALSE(ToolActionOf(w, "closeResultAction")->isVisible());
