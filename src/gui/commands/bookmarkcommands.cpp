@@ -3,7 +3,7 @@
 #include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "core/store/sqltext.h"
-#include "gui/app/application.h"
+#include "gui/widgets/commandguard.h"
 #include "gui/mainwindow/commandcontext.h"
 #include "gui/mainwindow/dialoghost.h"
 #include "gui/mainwindow/libraryview.h"

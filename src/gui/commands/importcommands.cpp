@@ -5,7 +5,7 @@
 #include "core/platform/registry.h"
 #include "core/store/connection.h"
 #include "core/store/resultset.h"
-#include "gui/app/application.h"
+#include "gui/widgets/commandguard.h"
 #include "gui/mainwindow/commandcontext.h"
 #include "gui/mainwindow/dialoghost.h"
 #include "gui/mainwindow/libraryview.h"

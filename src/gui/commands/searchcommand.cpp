@@ -3,7 +3,7 @@
 #include "core/platform/inifile.h"
 #include "core/store/connection.h"
 #include "core/store/resultset.h"
-#include "gui/app/application.h"
+#include "gui/widgets/commandguard.h"
 #include "gui/commands/visitcommands.h"
 #include "gui/dialogs/searchdialog.h"
 #include "gui/mainwindow/commandcontext.h"

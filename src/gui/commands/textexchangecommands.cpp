@@ -4,7 +4,7 @@
 #include "core/exchange/textimport.h"
 #include "core/store/connection.h"
 #include "core/store/resultset.h"
-#include "gui/app/application.h"
+#include "gui/widgets/commandguard.h"
 #include "gui/commands/bookmarkcommands.h"
 #include "gui/commands/importcommands.h"
 #include "gui/mainwindow/commandcontext.h"

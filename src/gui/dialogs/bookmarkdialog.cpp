@@ -3,7 +3,7 @@
 #include "core/store/connection.h"
 #include "core/store/listqueries.h"
 #include "core/store/resultset.h"
-#include "gui/app/application.h"
+#include "gui/widgets/commandguard.h"
 #include "gui/dialogs/dialoglayout.h"
 #include "gui/dialogs/nameinputdialog.h"
 #include "gui/mainwindow/commandcontext.h"

@@ -4,7 +4,7 @@
 #include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "core/store/sqltext.h"
-#include "gui/app/application.h"
+#include "gui/widgets/commandguard.h"
 #include "gui/dialogs/nameinputdialog.h"
 #include "gui/dialogs/searchdialog.h"
 #include "gui/mainwindow/dialoghost.h"
