@@ -14,6 +14,7 @@
 #include "gui/mainwindow/dialoghost.h"
 #include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
+#include "gui/mainwindow/windowframe.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
 #include "gui/widgets/gridmenu.h"
@@ -71,7 +72,7 @@ MainWindow::MainWindow(const MainServices& services, QWidget* parent)
       dialogs_(std::make_unique<DialogHost>(*this, *services.interaction))
 {
     dialogs_->setTopmostControl([this] { return alwaysOnTopAction && alwaysOnTopAction->isChecked(); },
-                                [this](bool on) { setTopmost(on); });
+                                [this](bool on) { frame_->setTopmost(on); });
     session_ = new SessionController(*this, *dialogs_, db, services.programFolder, this);
     setObjectName(QStringLiteral("mainWindow"));
     createControls();
@@ -118,8 +119,8 @@ void MainWindow::wireSession()
 
 void MainWindow::createControls()
 {
-    titleStrip = new TitleStrip(this);
-    setMouseTracking(true);
+    frame_ = new WindowFrame(*this);
+    TitleStrip* titleStrip = frame_->titleStrip();
     resize(318, 409);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -354,16 +355,6 @@ void MainWindow::setMenuCheck(QAction* action, bool checked)
     SetMenuCheck(action, checked);
 }
 
-void MainWindow::setTopmost(bool topmost)
-{
-    if (testAttribute(Qt::WA_WState_Created) && windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
-        return;
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    if (visible)
-        show();  // changing the flags hides a shown window
-}
-
 void MainWindow::bringForward()
 {
     if (isMinimized())
@@ -379,50 +370,7 @@ void MainWindow::bringForward()
 
 void MainWindow::setCaption(const QString& text)
 {
-    setWindowTitle(text);  // the task bar's name for the window
-    titleStrip->setCaption(text);
-}
-
-// The window draws its own title, so its edges resize it: the desktop is asked to do it.
-namespace {
-constexpr int kResizeBorder = 4;
-
-Qt::Edges edgesAt(const QWidget* w, const QPoint& at)
-{
-    Qt::Edges edges;
-    if (at.x() < kResizeBorder)
-        edges |= Qt::LeftEdge;
-    if (at.x() >= w->width() - kResizeBorder)
-        edges |= Qt::RightEdge;
-    if (at.y() < kResizeBorder)
-        edges |= Qt::TopEdge;
-    if (at.y() >= w->height() - kResizeBorder)
-        edges |= Qt::BottomEdge;
-    return edges;
-}
-}  // namespace
-
-void MainWindow::mousePressEvent(QMouseEvent* event)
-{
-    const Qt::Edges edges = edgesAt(this, event->position().toPoint());
-    if (event->button() == Qt::LeftButton && edges && windowHandle())
-        windowHandle()->startSystemResize(edges);
-    QWidget::mousePressEvent(event);
-}
-
-void MainWindow::mouseMoveEvent(QMouseEvent* event)
-{
-    const Qt::Edges edges = edgesAt(this, event->position().toPoint());
-    const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
-    const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
-    setCursor(horizontal && vertical
-                  ? ((edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
-                         ? Qt::SizeFDiagCursor
-                         : Qt::SizeBDiagCursor)
-              : horizontal ? Qt::SizeHorCursor
-              : vertical   ? Qt::SizeVerCursor
-                           : Qt::ArrowCursor);
-    QWidget::mouseMoveEvent(event);
+    frame_->setCaption(text);
 }
 
 // --- first showing -----------------------------------------------------------------------------
@@ -526,7 +474,7 @@ void MainWindow::setAlwaysOnTop(bool on)
     session_->common().alwaysOnTop = on;
     setMenuCheck(alwaysOnTopAction, on);
     setMenuCheck(gridMenu->alwaysOnTopAction, on);
-    setTopmost(on);
+    frame_->setTopmost(on);
 }
 
 void MainWindow::toggleNewWindow()

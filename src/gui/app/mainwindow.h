@@ -37,6 +37,7 @@ class BackupCommands;
 class DialogHost;
 class SessionController;
 class LibraryView;
+class WindowFrame;
 class TitleStrip;
 class Registry;
 class ResultSet;
@@ -74,7 +75,6 @@ public:
     void setCommandsEnabled(bool on);
     // A menu check shown as the check and as picture 3.
     static void setMenuCheck(QAction* action, bool checked);
-    void setTopmost(bool topmost);
     void bringForward();
     void setCaption(const QString& text);
     void setAlwaysOnTop(bool on);
@@ -130,8 +130,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void openProgramFolder();
@@ -159,6 +157,7 @@ private:
     CommandContext context_;  // what the commands get instead of the window
     SessionController* session_ = nullptr;
     LibraryView* library_ = nullptr;
+    WindowFrame* frame_ = nullptr;  // the title strip, the edges, the stay-on-top flag
     // The buttons and entries that wait for rows in the list.
     void enableRowCommands(bool hasRows);
     // The state the enabling rules read, and their answer applied to the controls.
@@ -190,7 +189,6 @@ private:
     BookmarkDialog* bookmarkDialog = nullptr;
     NameInputDialog* nameDialog = nullptr;
 
-    TitleStrip* titleStrip = nullptr;  // the caption and CaptionButton1
     QFrame* topPanel = nullptr;
     QToolButton *addButton = nullptr, *deleteButton = nullptr, *editButton = nullptr, *searchButton = nullptr,
                 *menuButton = nullptr, *exitButton = nullptr;
