@@ -63,7 +63,7 @@ public:
     explicit MainWindow(const MainServices& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // --- shared helpers -------------------------------------------------------------
+    // --- the parts it composes ------------------------------------------------------------
     // Boxes, dialogs and file choosers over the window.
     DialogHost& dialogs() const { return *dialogs_; }
     // The user box, the login and the settings.
@@ -72,35 +72,18 @@ public:
     LibraryView& library() const { return *library_; }
     // What the window hands its commands: its parts, without itself.
     const CommandContext& commandContext() const { return context_; }
+
+    // --- the window's own state ----------------------------------------------------------------
+    // The login-dependent commands on or off (the session calls it; the row commands wait for rows).
     void setCommandsEnabled(bool on);
     // A menu check shown as the check and as picture 3.
     static void setMenuCheck(QAction* action, bool checked);
-    void bringForward();
-    void setCaption(const QString& text);
     void setAlwaysOnTop(bool on);
-    void leaveFillFormMode();
-    void addBookmark();
-    void editBookmark();
-    void openCurrent();
-    void openSubscribed();
-    void buildTrayMenu();
-    void clearTrayMenu();
-    void fillTraySearchResult();
-    void openTrayBookmark(qint64 id);
-    void prepareTrayMenu();
-    void toggleMainWindow();
-    void trayIconClicked();
-    void hideToTrayWhenMinimized();
-    void sendToTray();
-    void openSearch();
-
-    // --- category tabs, subcategory bar and grid ---------------------------------------------
-    void prepareGridMenu();
+    // The view settings applied to the library view and the top panel.
     void applyViewSettings();
-
-    Launcher& launcher() const { return *services_.launcher; }
-    Registry& registry() const { return *services_.registry; }
-
+    void openSearch();
+    // Shows the window (or its modal dialog) in front, also from the tray or the task bar.
+    void bringForward();
     // Ends the run: the program's event loop stops once control returns to it.
     bool ended() const { return ended_; }
     int exitCode() const { return exitCode_; }
@@ -114,15 +97,16 @@ public:
     void setFillFormMode(bool on) { fillFormMode = on; }
     void setPasteBuffer(const QList<qint64>& ids) { pasteBuffer = ids; }
 
-    // --- handlers ---------------------------------------------------------------------
-    void onFirstActivation();  // first activation: user box filled, commands off
-    void onFirstShown();       // first start actions, then the user switch
-    void runFirstStartActions();
-    bool checkBrowser();
-    void prepareToolMenu();  // the tool menu's rules each time it opens
-    void exitProgram();
-    void toggleAlwaysOnTop();
-    void toggleNewWindow();
+    // --- the tray (its own controller is under way) ----------------------------------------------
+    void buildTrayMenu();
+    void clearTrayMenu();
+    void fillTraySearchResult();
+    void openTrayBookmark(qint64 id);
+    void prepareTrayMenu();
+    void toggleMainWindow();
+    void trayIconClicked();
+    void hideToTrayWhenMinimized();
+    void sendToTray();
 
 signals:
     void programEnded(int exitCode);
@@ -132,6 +116,25 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // --- handlers ---------------------------------------------------------------------
+    void onFirstActivation();  // first activation: user box filled, commands off
+    void onFirstShown();       // first start actions, then the user switch
+    void runFirstStartActions();
+    bool checkBrowser();
+    void prepareToolMenu();  // the tool menu's rules each time it opens
+    void prepareGridMenu();  // the grid menu's rules each time it opens
+    void exitProgram();
+    void toggleAlwaysOnTop();
+    void toggleNewWindow();
+    void setCaption(const QString& text);
+    void leaveFillFormMode();
+    void addBookmark();
+    void editBookmark();
+    void openCurrent();
+    void openSubscribed();
+    Launcher& launcher() const { return *services_.launcher; }
+    Registry& registry() const { return *services_.registry; }
+
     void openProgramFolder();
     void createControls();
     void createGridMenu();

@@ -326,7 +326,7 @@ TEST_F(MainWindowTest, ExitWhileLoggedOffSavesNothing)
     cancelLogin();
     MainWindow& w = showWindow();
     QSignalSpy ended(&w, &MainWindow::programEnded);
-    w.exitProgram();
+    PartOf<QToolButton>(w, "exitButton")->click();
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(QFile::exists(env.settingsFile()));
 }

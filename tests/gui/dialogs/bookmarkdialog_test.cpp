@@ -103,7 +103,7 @@ TEST_F(AddEdit, AddPresetsTheTabAndTheCurrentRowsSubcategoryAndShowsTheNewRow)
         QTest::keyClicks(d->titleEdit, QStringLiteral("Tom's \"page\""));
         d->addressEdit->setPlainText(QStringLiteral("https://example.org/ö"));
     });
-    w.addBookmark();
+    PartOf<QToolButton>(w, "addButton")->click();
     ASSERT_TRUE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->saved);
     EXPECT_FALSE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->moved);
     EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("Tom's \"page\""));
@@ -132,7 +132,7 @@ TEST_F(AddEdit, AddFromTheResultTabPresetsNoCategoryAndThenShowsTheChosenOne)
         d->titleEdit->setText(QStringLiteral("new"));
         d->addressEdit->setPlainText(QStringLiteral("http://new"));
     });
-    w.addBookmark();
+    PartOf<QToolButton>(w, "addButton")->click();
     EXPECT_TRUE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->moved);
     EXPECT_EQ(CategoryTabsOf(w)->tabText(CategoryTabsOf(w)->currentIndex()), QStringLiteral("News"));
     EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("new"));
@@ -158,7 +158,7 @@ TEST_F(AddEdit, FirstBookmarkOfANewUserMakesItsCategoryAndSubcategory)
         d->titleEdit->setText(QStringLiteral("first"));
         d->addressEdit->setPlainText(QStringLiteral("http://first"));
     });
-    w.addBookmark();
+    PartOf<QToolButton>(w, "addButton")->click();
     EXPECT_TRUE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->newCategory);
     ASSERT_EQ(CategoryTabsOf(w)->count(), 1);
     EXPECT_EQ(CategoryTabsOf(w)->tabText(0), QStringLiteral("search result"));
@@ -183,7 +183,7 @@ TEST_F(AddEdit, AnExistingCategoryTypedInOtherLettersIsTheExistingOne)
         d->titleEdit->setText(QStringLiteral("b"));
         d->addressEdit->setPlainText(QStringLiteral("http://b"));
     });
-    w.addBookmark();
+    PartOf<QToolButton>(w, "addButton")->click();
     EXPECT_FALSE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->newCategory);
     EXPECT_EQ(countRows(db, QStringLiteral("main_name='News' and child_name='Daily'")), 2);
 }
@@ -217,7 +217,7 @@ TEST_P(SaveWithSomethingMissing, KeepsTheDialogOpenWithEverythingTyped)
         QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
         return dialog->result();
     });
-    w.addBookmark();
+    PartOf<QToolButton>(w, "addButton")->click();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text,
               QStringLiteral("Bookmark can not be saved before filling in\r\r Category,Subcategory,"
@@ -249,7 +249,7 @@ TEST_F(AddEdit, CancelReturnsToTheRowThatWasCurrentAndClearsThePendingPage)
             EXPECT_EQ(d->addressEdit->toPlainText(), QStringLiteral("https://handed.example/"));
         },
         false);
-    w.addBookmark();
+    PartOf<QToolButton>(w, "addButton")->click();
     EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), current);
     EXPECT_EQ(BookmarkListOf(w)->recordCount(), 3);
     EXPECT_TRUE(w.session().pendingTitle.isEmpty());
@@ -267,7 +267,7 @@ TEST_F(AddEdit, TheTitleTakesAtMostOneHundredCharacters)
             EXPECT_EQ(d->titleEdit->text().size(), 100);
         },
         false);
-    w.addBookmark();
+    PartOf<QToolButton>(w, "addButton")->click();
 }
 
 TEST_F(AddEdit, EditingTheLastRowIntoAnotherSubcategoryRebuildsTheTabs)
@@ -284,7 +284,7 @@ TEST_F(AddEdit, EditingTheLastRowIntoAnotherSubcategoryRebuildsTheTabs)
         d->categoryChanged();
         d->subcategoryBox->hidePopup();
     });
-    w.editBookmark();
+    PartOf<QToolButton>(w, "editButton")->click();
     EXPECT_TRUE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->moved);
     EXPECT_EQ(CategoryTabsOf(w)->count(), 1);  // "Art" is gone with its last bookmark
     EXPECT_EQ(CategoryTabsOf(w)->tabText(CategoryTabsOf(w)->currentIndex()), QStringLiteral("News"));
@@ -304,14 +304,14 @@ TEST_F(AddEdit, EditInPlaceStoresTheChangesAndStaysOnTheRow)
         d->markedBox->setChecked(true);
         d->descriptionEdit->setPlainText(QStringLiteral("描述"));
     });
-    w.editBookmark();
+    PartOf<QToolButton>(w, "editButton")->click();
     EXPECT_FALSE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->moved);
     EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("zwei"));
     EXPECT_EQ(countRows(db, QStringLiteral("name='zwei' and mylevel='AAA' and yncheck=1 and bz='描述'")), 1);
 
     // Cancelling an edit stores nothing.
     answerBookmark([](BookmarkDialog* d) { d->titleEdit->setText(QStringLiteral("dropped")); }, false);
-    w.editBookmark();
+    PartOf<QToolButton>(w, "editButton")->click();
     EXPECT_EQ(countRows(db, QStringLiteral("name='dropped'")), 0);
     EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("zwei"));
 }
@@ -320,10 +320,10 @@ TEST_F(AddEdit, NothingHappensWhileLoggedOffOrAnotherDialogIsOpen)
 {
     MainWindow& w = enter();
     w.setCommandsEnabled(false);
-    w.addBookmark();
+    PartOf<QToolButton>(w, "addButton")->click();
     w.setCommandsEnabled(true);
     w.dialogs().setDialogShown(true);
-    w.addBookmark();
+    PartOf<QToolButton>(w, "addButton")->click();
     EXPECT_TRUE(script.dialogs.empty());
 }
 

@@ -191,7 +191,7 @@ TEST_F(Session, AutoLoginLastsAcrossARestartUntilThePasswordChanges)
     MainWindow& first = showWindow();
     ASSERT_TRUE(first.session().loggedIn());
     EXPECT_TRUE(ToolActionOf(first, "autoLoginAction")->isChecked());
-    first.exitProgram();
+    PartOf<QToolButton>(first, "exitButton")->click();
     const IniFile saved = savedSettings();
     EXPECT_EQ(saved.readString(QStringLiteral("O'Hara"), QStringLiteral("auto")), QStringLiteral("1"));
     const QString stored = saved.readString(QStringLiteral("O'Hara"), QStringLiteral("password"));
@@ -216,7 +216,7 @@ TEST_F(Session, TurningAutoLoginOffKeepsTheOldPasswordValueButIgnoresIt)
     answerLogin(QString());
     MainWindow& w = showWindow();
     EXPECT_TRUE(w.session().password().isEmpty());
-    w.exitProgram();
+    PartOf<QToolButton>(w, "exitButton")->click();
     const IniFile saved = savedSettings();
     EXPECT_EQ(saved.readString(QStringLiteral("ADMINISTER"), QStringLiteral("auto")), QStringLiteral("0"));
     EXPECT_EQ(saved.readString(QStringLiteral("ADMINISTER"), QStringLiteral("password")), QStringLiteral("#1#2#3"));
@@ -282,7 +282,7 @@ TEST_F(Session, RestartKeepsWindowPlaceSortAndColumns)
     w.library().view().contentVisible = true;
     w.library().view().contentWidth = 123;
     w.library().view().ratingVisible = false;
-    w.exitProgram();
+    PartOf<QToolButton>(w, "exitButton")->click();
     destroyWindow();
 
     answerLogin(QString());
