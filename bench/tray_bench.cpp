@@ -4,6 +4,7 @@
 #include "core/platform/registry.h"
 #include "core/search/listqueries.h"
 #include "core/store/connection.h"
+#include "core/settings/usersettings.h"
 #include "core/store/resultset.h"
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/interaction.h"
@@ -39,6 +40,7 @@ struct TrayFixture {
     QuietLauncher launcher;
     std::unique_ptr<Registry> registry;
     std::unique_ptr<MainWindow> window;
+    TrayController* tray = nullptr;
 
     TrayFixture()
     {
@@ -46,7 +48,7 @@ struct TrayFixture {
         registry = std::make_unique<Registry>(dir.path() + QStringLiteral("/registry.reg"));
         MainServices services{folder, &interaction, &launcher, registry.get()};
         window = std::make_unique<MainWindow>(services);
-        QSqlDatabase db = window->db.database();
+        QSqlDatabase db = window->commandContext().db().database();
         db.transaction();
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("insert into my_address (user, main_name, child_name, name, address, mylevel) "
@@ -63,7 +65,7 @@ struct TrayFixture {
                     insert.exec();
                 }
         db.commit();
-        window->currentUser = kUser;
+        tray = window->findChild<TrayController*>();
     }
 };
 
@@ -75,12 +77,14 @@ TrayFixture& Fixture()
 
 void Ours(benchmark::State& state)
 {
-    MainWindow& w = *Fixture().window;
+    TrayFixture& f = Fixture();
+    Connection& db = f.window->commandContext().db();
+    const ViewSettings view;
     for (auto _ : state)
-        w.buildTrayMenu();
+        f.tray->rebuild(db, kUser, SortSetting{}, {view.trayEntries, view.trayTitleWidth});
     int entries = 0;
-    for (QAction* category : w.trayController->menu()->actions())
-        if (category->menu() && category->menu() != w.trayController->searchResultMenu())
+    for (QAction* category : f.tray->menu()->actions())
+        if (category->menu() && category->menu() != f.tray->searchResultMenu())
             for (QAction* sub : category->menu()->actions())
                 entries += static_cast<int>(sub->menu()->actions().size());
     state.counters["rows"] = entries;
@@ -89,11 +93,11 @@ void Ours(benchmark::State& state)
 // The same statements, one per category and subcategory, with every row read.
 void Floor(benchmark::State& state)
 {
-    MainWindow& w = *Fixture().window;
     int rows = 0;
     for (auto _ : state) {
         rows = 0;
-        ResultSet categories(w.db), subcategories(w.db), work(w.db);
+        Connection& db = Fixture().window->commandContext().db();
+        ResultSet categories(db), subcategories(db), work(db);
         categories.setStatement(CategoryListStatement());
         categories.setParameter(QStringLiteral("user"), kUser);
         subcategories.setStatement(SubcategoryListStatement());

@@ -20,7 +20,7 @@ MainWindow& WindowFixture::createWindow()
     services.registry = registry.get();
     window_ = std::make_unique<MainWindow>(services);
     if (Application* app = Application::instance())
-        app->setErrorHandler([w = window_.get()](const QString& message) { w->handleError(message); });
+        app->setErrorHandler([w = window_.get()](const QString& message) { w->dialogs().handleError(message); });
     return *window_;
 }
 
@@ -29,23 +29,21 @@ MainWindow& WindowFixture::showWindow()
     if (!window_)
         createWindow();
     window_->show();
-    for (int i = 0; i < 50 && !window_->initialised && !window_->ended(); ++i)
+    for (int i = 0; i < 50 && !window_->firstStartDone() && !window_->ended(); ++i)
         settle(1);
     return *window_;
 }
 
-MainWindow& WindowFixture::enterSession(const QString& user, const std::function<void(MainWindow&)>& prepare)
+MainWindow& WindowFixture::enterSession(const QString& user, const std::function<void(MainWindow&)>& prepare,
+                                        const QString& password)
 {
     MainWindow& w = createWindow();
-    w.initialised = true;  // no first-show login
+    w.skipFirstStart();  // no first-show login
     w.resize(318, 409);
     w.show();
-    w.currentUser = user;
     if (prepare)
         prepare(w);
-    w.setCommandsEnabled(true);
-    w.fillCategoryTabs();
-    w.selectRememberedCategory();
+    w.session().enterSessionOf(user, password);
     return w;
 }
 

@@ -20,26 +20,18 @@ public:
 
 }  // namespace
 
-void Check(const Status& status)
-{
-    if (!status.ok())
-        throw AppError(status.message());
-}
-
-void ReportError(const QString& message)
-{
-    if (Application* app = Application::instance())
-        app->handleError(message);
-    else
-        std::fprintf(stderr, "varnelo: %s\n", qPrintable(message));
-}
-
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Varnelo"));
     setApplicationVersion(QStringLiteral("2.06"));
     setOrganizationName(QStringLiteral("varnelo"));
     InstallApplicationStyle(*this);
+    SetErrorReporter([this](const QString& message) { handleError(message); });
+}
+
+Application::~Application()
+{
+    SetErrorReporter({});
 }
 
 Application* Application::instance()

@@ -7,6 +7,7 @@
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/interaction.h"
+#include "gui/mainwindow/dialoghost.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
     FolderLock folderLock(services.programFolder);
     if (!folderLock.acquire())
         std::fprintf(stderr, "varnelo: another program works on %s\n", qPrintable(services.programFolder));
-    app.setErrorHandler([&window](const QString& message) { window.handleError(message); });
+    app.setErrorHandler([&window](const QString& message) { window.dialogs().handleError(message); });
     if (window.ended())
         return window.exitCode();
     QObject::connect(&window, &MainWindow::programEnded, &app, &QCoreApplication::exit);

@@ -14,7 +14,12 @@
 #include "gui/dialogs/bookmarkdialog.h"
 #include "gui/dialogs/nameinputdialog.h"
 #include "gui/dialogs/searchdialog.h"
+#include "gui/mainwindow/commandactions.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
 #include "gui/mainwindow/traycontroller.h"
+#include "gui/mainwindow/windowframe.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
 #include "gui/widgets/gridmenu.h"
@@ -43,12 +48,6 @@ namespace varnelo {
 namespace {
 
 const QString kRegistryKey = QStringLiteral("software\\varnelo\\reg");
-constexpr int kResultTabMark = 1;
-
-QString settingsPath(const QString& folder)
-{
-    return ProgramFolder(folder).settings();
-}
 
 QToolButton* flatButton(QWidget* parent, const QString& name, Picture picture, const QString& hint)
 {
@@ -72,10 +71,13 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)
 }  // namespace
 
 MainWindow::MainWindow(const MainServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), services_(services)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), services_(services),
+      dialogs_(std::make_unique<DialogHost>(*this, *services.interaction))
 {
+    dialogs_->setTopmostControl([this] { return alwaysOnTopAction && alwaysOnTopAction->isChecked(); },
+                                [this](bool on) { frame_->setTopmost(on); });
+    session_ = new SessionController(*this, *dialogs_, db, services.programFolder, this);
     setObjectName(QStringLiteral("mainWindow"));
-    createDataObjects();
     createControls();
     createToolMenu();
     createGridMenu();
@@ -83,28 +85,44 @@ MainWindow::MainWindow(const MainServices& services, QWidget* parent)
     applyViewSettings();
     openProgramFolder();
     createStartWindows();
+    wireSession();
+}
+
+// The session reaches the other parts only through these.
+void MainWindow::wireSession()
+{
+    SessionHooks hooks;
+    hooks.setCommandsEnabled = [this](bool on) { setCommandsEnabled(on); };
+    hooks.setCaption = [this](const QString& text) { setCaption(text); };
+    hooks.clearLibrary = [this] { library_->clear(); };
+    hooks.showLibrary = [this] { library_->showAfterLogin(); };
+    hooks.showRememberedPlace = [this] {
+        library_->fillCategoryTabs();
+        library_->selectRememberedCategory();
+    };
+    hooks.buildTray = [this] { buildTrayMenu(); };
+    hooks.clearTray = [this] { clearTrayMenu(); };
+    hooks.fillTraySearchResult = [this] { fillTraySearchResult(); };
+    hooks.openSubscribed = [this] { openSubscribed(); };
+    hooks.addPendingBookmark = [this] { addPendingBookmark(); };
+    hooks.sort = [this] { return library_->sort(); };
+    hooks.setSort = [this](const SortSetting& s) { library_->useSort(s); };
+    hooks.view = [this] { return library_->view(); };
+    hooks.setView = [this](const ViewSettings& v) {
+        library_->view() = v;
+        applyViewSettings();
+    };
+    session_->setHooks(std::move(hooks));
+    session_->setSearchDialog(searchDialog);
+    library_->setDialogs(searchDialog, nameDialog);
 }
 
 // --- creation --------------------------------------------------------------------------------
 
-void MainWindow::createDataObjects()
-{
-    bookmarkList = new ResultSet(db, TableInfo::bookmarks(), this);
-    categoryList = new ResultSet(db, {}, this);
-    subcategoryList = new ResultSet(db, {}, this);
-    scratchList = new ResultSet(db, TableInfo::bookmarks(), this);
-    userTable = new ResultSet(db, TableInfo::users(), this);
-    bookmarkList->setObjectName(QStringLiteral("bookmarkList"));
-    categoryList->setStatement(CategoryListStatement());
-    subcategoryList->setStatement(SubcategoryListStatement());
-    userTable->setStatement(sql::UsersStatement());
-    PrepareInitialUrlQuery(*bookmarkList);
-}
-
 void MainWindow::createControls()
 {
-    titleStrip = new TitleStrip(this);
-    setMouseTracking(true);
+    frame_ = new WindowFrame(*this);
+    TitleStrip* titleStrip = frame_->titleStrip();
     resize(318, 409);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -115,12 +133,7 @@ void MainWindow::createControls()
     topPanel->setObjectName(QStringLiteral("topPanel"));
     topPanel->setFrameShape(QFrame::StyledPanel);
     topPanel->setAutoFillBackground(true);
-    userBox = new QComboBox(topPanel);
-    userBox->setObjectName(QStringLiteral("userBox"));
-    userBox->setToolTip(QStringLiteral("Current User"));
-    userBox->setFont(QFont(QStringLiteral("Arial"), 10));
-    userBox->setMinimumWidth(96);
-    userBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QComboBox* userBox = session_->createUserBox(topPanel);
     addButton = flatButton(topPanel, QStringLiteral("addButton"), Picture::Add, QStringLiteral("Add Bookmark"));
     deleteButton =
         flatButton(topPanel, QStringLiteral("deleteButton"), Picture::Delete, QStringLiteral("Del Bookmarks"));
@@ -140,15 +153,12 @@ void MainWindow::createControls()
     for (QToolButton* b : {addButton, deleteButton, editButton, searchButton, menuButton, exitButton})
         panelLayout->addWidget(b);
 
-    categoryTabs = new CategoryTabs(this);
-    categoryTabs->setObjectName(QStringLiteral("categoryTabs"));
-    subcategoryBar = new SubcategoryBar(this);
-    subcategoryBar->setObjectName(QStringLiteral("subcategoryBar"));
-    subcategoryToolBar = subcategoryBar->toolBar();
-    subcategoryBar->hide();
-    bookmarkGrid = new BookmarkGrid(*bookmarkList, this);
-    bookmarkGrid->setObjectName(QStringLiteral("bookmarkGrid"));
-    bookmarkGrid->hide();
+    library_ = new LibraryView(*this, *dialogs_, db, *session_);
+    library_->setCaptionSink([this](const QString& text) { setCaption(text); });
+    library_->setRowsShownSink([this](bool hasRows) { enableRowCommands(hasRows); });
+    CategoryTabs* categoryTabs = library_->categoryTabs();
+    SubcategoryBar* subcategoryBar = library_->subcategoryBar();
+    BookmarkGrid* bookmarkGrid = library_->bookmarkGrid();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);  // a border to take hold of for resizing
@@ -160,12 +170,6 @@ void MainWindow::createControls()
     layout->addWidget(bookmarkGrid, 1);
     layout->addStretch(0);
 
-    connect(userBox, &QComboBox::activated, this, Guarded(this, &MainWindow::switchUser));
-    connect(categoryTabs, &CategoryTabs::currentChanged, this, Guarded(this, &MainWindow::showCategory));
-    connect(subcategoryBar, &SubcategoryBar::buttonClicked, this, Guarded(this, &MainWindow::showSubcategory));
-    connect(subcategoryBar, &SubcategoryBar::renameRequested, this,
-            [this](QToolButton* b) { Guarded([this, b] { renameSubcategory(b); })(); });
-    connect(bookmarkList, &ResultSet::recordChanged, this, Guarded(this, &MainWindow::bookmarkRowChanged));
     connect(bookmarkGrid, &BookmarkGrid::rowDoubleClicked, this, Guarded(this, &MainWindow::openCurrent));
     connect(exitButton, &QToolButton::clicked, this, Guarded(this, &MainWindow::exitProgram));
     connect(searchButton, &QToolButton::clicked, this, Guarded(this, &MainWindow::openSearch));
@@ -242,7 +246,8 @@ void MainWindow::createToolMenu()
     menuButton->setMenu(toolMenu);
     connect(toolMenu, &QMenu::aboutToShow, this, Guarded(this, &MainWindow::prepareToolMenu));
     connect(alwaysOnTopAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleAlwaysOnTop));
-    connect(autoLoginAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleAutoLogin));
+    connect(autoLoginAction, &QAction::triggered, session_, Guarded(session_, &SessionController::toggleAutoLogin));
+    session_->setMenuActions(autoLoginAction, newWindowAction);
     connect(newWindowAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleNewWindow));
 }
 
@@ -250,13 +255,12 @@ void MainWindow::createToolMenu()
 void MainWindow::openProgramFolder()
 {
     createTray();
-    programFolder = services_.programFolder;
-    helpFolder = ProgramFolder(programFolder).helpFolder();
+    helpFolder = ProgramFolder(session_->programFolder()).helpFolder();
 
-    if (Status st = LayOutInstallation(programFolder); !st.ok())
-        handleError(st.message());
-    else if (Status open = db.open(ProgramFolder(programFolder).database()); !open.ok())
-        handleError(open.message());
+    if (Status st = LayOutInstallation(session_->programFolder()); !st.ok())
+        dialogs_->handleError(st.message());
+    else if (Status open = db.open(ProgramFolder(session_->programFolder()).database()); !open.ok())
+        dialogs_->handleError(open.message());
 
     loadCommonSettings();
 }
@@ -266,31 +270,30 @@ void MainWindow::createStartWindows()
     if (ended_)
         return;
     searchDialog = new SearchDialog(this);
-    searchDialog->loadEngines(ProgramFolder(programFolder).searchEngines());
+    searchDialog->loadEngines(ProgramFolder(session_->programFolder()).searchEngines());
     // Its messages stand 10 pixels right of the window and 15 below the dialog's top.
     searchDialog->showError = [this](const QString& text) {
-        showMessageAt(text, MessageKind::Error, 10, searchDialog->frameGeometry().top() - frameGeometry().top() + 15);
+        dialogs_->showMessageAt(text, MessageKind::Error, 10,
+                                searchDialog->frameGeometry().top() - frameGeometry().top() + 15);
     };
-    bookmarkDialog = new BookmarkDialog(*this);
+    context_.parts.searchDialog = searchDialog;
+    bookmarkDialog = new BookmarkDialog(context_);
     nameDialog = new NameInputDialog(this);
+    context_.parts.bookmarkDialog = bookmarkDialog;
+    context_.parts.nameDialog = nameDialog;
 }
 
 void MainWindow::loadCommonSettings()
 {
-    Result<IniFile> ini = IniFile::load(settingsPath(programFolder));
-    if (!ini.ok()) {
-        handleError(ini.message());
+    if (!session_->loadCommonSettings())
         return;
-    }
-    common = CommonSettings::read(ini.value());
-    currentUser = common.lastUser;
-    setAlwaysOnTop(common.alwaysOnTop);
-    browserPath = common.browser;
+    setAlwaysOnTop(session_->common().alwaysOnTop);
+    const QString browserPath = session_->browserPath();
     if (browserPath.isEmpty() || !QFileInfo(browserPath).isFile()) {
         if (!checkBrowser())
             return;
     }
-    if (common.lastDirectory.toUpper() != programFolder.toUpper()) {
+    if (session_->common().lastDirectory.toUpper() != session_->programFolder().toUpper()) {
         registerBrowserEntries();
         registerToolbarBand();
         showToolbarBand();
@@ -299,101 +302,55 @@ void MainWindow::loadCommonSettings()
 
 // --- shared helpers ----------------------------------------------------------------------------
 
-// While "Always On Top" is on, boxes and dialogs lift it for as long as they are up.
-MainWindow::TopmostLifted::TopmostLifted(MainWindow& window)
-    : window_(window), lifted_(window.alwaysOnTopAction && window.alwaysOnTopAction->isChecked())
+UiState MainWindow::uiState() const
 {
-    if (lifted_)
-        window_.setTopmost(false);
+    UiState s;
+    s.loggedIn = session_->loggedIn();
+    const ResultSet* list = library_->bookmarkList();
+    s.rowsShown = list->isOpen() && list->recordCount() > 0;
+    s.resultTabPresent = library_->resultTabIndex() >= 0;
+    s.resultTabSelected = library_->resultTabSelected();
+    s.categoryCount = library_->categoryTabs()->count();
+    s.userChosen = session_->userBox()->currentIndex() >= 0;
+    s.fillFormMode = fillFormMode;
+    s.pasteBufferEmpty = pasteBuffer.isEmpty();
+    return s;
 }
 
-MainWindow::TopmostLifted::~TopmostLifted()
+void MainWindow::applyLoginStates(const ActionStates& a)
 {
-    if (lifted_)
-        window_.setTopmost(true);
+    userManagementAction->setEnabled(a.userManagement);
+    importExportMenuAction->setEnabled(a.importExport);
+    preferencesAction->setEnabled(a.preferences);
+    openSubscribedAction->setEnabled(a.openSubscribed);
+    addButton->setEnabled(a.add);
+    gridMenu->addBookmarkAction->setEnabled(a.add);
 }
 
-QMessageBox::StandardButton MainWindow::showMessageAt(const QString& text, MessageKind kind, int dx, int dy,
-                                                      QMessageBox::StandardButtons buttons)
+void MainWindow::applyRowStates(const ActionStates& a)
 {
-    const TopmostLifted lifted(*this);
-    MessageRequest request;
-    request.text = text;
-    request.kind = kind;
-    request.buttons = buttons;
-    request.position = frameGeometry().topLeft() + QPoint(dx, dy);
-    return services_.interaction->showMessage(this, request);
-}
-
-int MainWindow::showModalDialog(QDialog* dialog)
-{
-    dialogShown = true;
-    int result;
-    {
-        const TopmostLifted lifted(*this);
-        result = services_.interaction->runDialog(dialog);
-    }
-    dialogShown = false;
-    return result;
-}
-
-QString MainWindow::chooseOpenFile(const FileRequest& request)
-{
-    const TopmostLifted lifted(*this);
-    return services_.interaction->chooseOpenFile(this, request);
-}
-
-QString MainWindow::chooseSaveFile(const FileRequest& request)
-{
-    const TopmostLifted lifted(*this);
-    return services_.interaction->chooseSaveFile(this, request);
-}
-
-QString MainWindow::chooseFolder(const FileRequest& request)
-{
-    const TopmostLifted lifted(*this);
-    return services_.interaction->chooseFolder(this, request);
-}
-
-std::unique_ptr<ProgressReport> MainWindow::startProgress(const QString& title, const QString& label)
-{
-    return services_.interaction->startProgress(this, title, label);
-}
-
-void MainWindow::handleError(const QString& message)
-{
-    showMessageAt(message, MessageKind::Error, 5, 55);
+    deleteButton->setEnabled(a.deleteRows);
+    editButton->setEnabled(a.edit);
+    searchButton->setEnabled(a.search);
+    categoryEditorAction->setEnabled(a.categoryEditor);
+    gridMenu->deleteAction->setEnabled(a.deleteRows);
+    gridMenu->editAction->setEnabled(a.edit);
+    gridMenu->subscribeAction->setEnabled(a.subscribe);
 }
 
 void MainWindow::setCommandsEnabled(bool on)
 {
-    for (QAction* a : {userManagementAction, importExportMenuAction, preferencesAction, openSubscribedAction})
-        a->setEnabled(on);
-    addButton->setEnabled(on);
-    // The list's record change enables these once rows are shown.
-    for (QToolButton* b : {deleteButton, editButton, searchButton})
-        b->setEnabled(false);
-    categoryEditorAction->setEnabled(false);
-    gridMenu->addBookmarkAction->setEnabled(addButton->isEnabled());
-    gridMenu->deleteAction->setEnabled(deleteButton->isEnabled());
-    gridMenu->editAction->setEnabled(editButton->isEnabled());
-    gridMenu->subscribeAction->setEnabled(editButton->isEnabled());
+    UiState state = uiState();
+    state.loggedIn = on;
+    state.rowsShown = false;  // the list's record change enables the row commands once rows are shown
+    const ActionStates actions = enabledActions(state);
+    applyLoginStates(actions);
+    applyRowStates(actions);
 }
 
 void MainWindow::setMenuCheck(QAction* action, bool checked)
 {
-    action->setChecked(checked);
-    action->setIcon(checked ? PictureIcon(Picture::CheckMark) : QIcon());
-}
-
-void MainWindow::setTopmost(bool topmost)
-{
-    if (testAttribute(Qt::WA_WState_Created) && windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
-        return;
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    if (visible)
-        show();  // changing the flags hides a shown window
+    SetMenuCheck(action, checked);
 }
 
 void MainWindow::bringForward()
@@ -409,81 +366,9 @@ void MainWindow::bringForward()
     target->activateWindow();
 }
 
-bool MainWindow::loggedIn() const
-{
-    return addButton->isEnabled();
-}
-
-int MainWindow::resultTabIndex() const
-{
-    for (int i = 0; i < categoryTabs->count(); ++i)
-        if (categoryTabs->tabData(i).toInt() == kResultTabMark)
-            return i;
-    return -1;
-}
-
-int MainWindow::addResultTab()
-{
-    int index = resultTabIndex();
-    if (index < 0) {
-        index = categoryTabs->addTab(QString::fromLatin1(kResultTabCaption));
-        categoryTabs->setTabData(index, kResultTabMark);
-    }
-    return index;
-}
-
-bool MainWindow::resultTabSelected() const
-{
-    const int result = resultTabIndex();
-    return result >= 0 && result == categoryTabs->currentIndex();
-}
-
 void MainWindow::setCaption(const QString& text)
 {
-    setWindowTitle(text);  // the task bar's name for the window
-    titleStrip->setCaption(text);
-}
-
-// The window draws its own title, so its edges resize it: the desktop is asked to do it.
-namespace {
-constexpr int kResizeBorder = 4;
-
-Qt::Edges edgesAt(const QWidget* w, const QPoint& at)
-{
-    Qt::Edges edges;
-    if (at.x() < kResizeBorder)
-        edges |= Qt::LeftEdge;
-    if (at.x() >= w->width() - kResizeBorder)
-        edges |= Qt::RightEdge;
-    if (at.y() < kResizeBorder)
-        edges |= Qt::TopEdge;
-    if (at.y() >= w->height() - kResizeBorder)
-        edges |= Qt::BottomEdge;
-    return edges;
-}
-}  // namespace
-
-void MainWindow::mousePressEvent(QMouseEvent* event)
-{
-    const Qt::Edges edges = edgesAt(this, event->position().toPoint());
-    if (event->button() == Qt::LeftButton && edges && windowHandle())
-        windowHandle()->startSystemResize(edges);
-    QWidget::mousePressEvent(event);
-}
-
-void MainWindow::mouseMoveEvent(QMouseEvent* event)
-{
-    const Qt::Edges edges = edgesAt(this, event->position().toPoint());
-    const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
-    const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
-    setCursor(horizontal && vertical
-                  ? ((edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
-                         ? Qt::SizeFDiagCursor
-                         : Qt::SizeBDiagCursor)
-              : horizontal ? Qt::SizeHorCursor
-              : vertical   ? Qt::SizeVerCursor
-                           : Qt::ArrowCursor);
-    QWidget::mouseMoveEvent(event);
+    frame_->setCaption(text);
 }
 
 // --- first showing -----------------------------------------------------------------------------
@@ -513,13 +398,13 @@ void MainWindow::onFirstActivation()
     if (initialised)
         return;
     mainWindowShown = true;
-    if (common.addIcon) {
+    if (session_->common().addIcon) {
         showToolbarBand();
-        common.addIcon = false;
+        session_->common().addIcon = false;
     }
     setCommandsEnabled(false);
-    fillUserBox();
-    selectUserEntry(currentUser);
+    session_->fillUserBox();
+    session_->selectUserEntry(session_->currentUser());
 }
 
 void MainWindow::onFirstShown()
@@ -528,26 +413,9 @@ void MainWindow::onFirstShown()
         return;
     initialised = true;
     runFirstStartActions();
-    if (userBox->currentIndex() < 0)
-        selectUserEntry(kAdministrator);
-    switchUser();
-}
-
-void MainWindow::fillUserBox()
-{
-    QStringList users;
-    const Status st = db.isOpen() ? FillListFromColumn(users, *userTable, schema::user::kName) : Status();
-    userTable->close();
-    userBox->clear();
-    userBox->addItems(users);
-    userBox->setCurrentIndex(-1);
-    if (!st.ok())
-        handleError(st.message());
-}
-
-void MainWindow::selectUserEntry(const QString& user)
-{
-    userBox->setCurrentIndex(userBox->findText(user, Qt::MatchFixedString));
+    if (session_->userBox()->currentIndex() < 0)
+        session_->selectUserEntry(kAdministrator);
+    session_->switchUser();
 }
 
 void MainWindow::runFirstStartActions()
@@ -557,26 +425,26 @@ void MainWindow::runFirstStartActions()
     if (newUser.trimmed().toInt() == 0) {
         const QString created = runNewUserWizard();
         if (!created.isEmpty()) {
-            fillUserBox();
-            selectUserEntry(created.trimmed());
+            session_->fillUserBox();
+            session_->selectUserEntry(created.trimmed());
         } else {
-            selectUserEntry(currentUser);
+            session_->selectUserEntry(session_->currentUser());
         }
     }
     if (Status st = registry.writeString(kRegistryKey, QStringLiteral("newuser"), QStringLiteral("1")); !st.ok())
-        handleError(st.message());
+        dialogs_->handleError(st.message());
 }
 
 bool MainWindow::checkBrowser()
 {
-    const QString found = services_.launcher->findBrowser(ProgramFolder(programFolder).readme());
+    const QString found = services_.launcher->findBrowser(ProgramFolder(session_->programFolder()).readme());
     if (!found.isEmpty()) {
-        browserPath = found;
+        session_->setBrowserPath(found);
         return true;
     }
-    showMessageAt(QStringLiteral("Browser has not been Installed or\r\r\"readme_update.htm\" File has been "
-                                 "destroyed\r\rApplication Will be Terminated!"),
-                  MessageKind::Error, 5, 55);
+    dialogs_->showMessageAt(QStringLiteral("Browser has not been Installed or\r\r\"readme_update.htm\" File has been "
+                                           "destroyed\r\rApplication Will be Terminated!"),
+                            MessageKind::Error, 5, 55);
     endProgram(1);
     return false;
 }
@@ -585,30 +453,25 @@ bool MainWindow::checkBrowser()
 
 void MainWindow::prepareToolMenu()
 {
-    closeResultAction->setVisible(resultTabIndex() >= 0);
-    autoLoginAction->setVisible(addButton->isEnabled());
-    browserMenuEditorAction->setVisible(addButton->isEnabled());
-    browseMenuAction->setEnabled(categoryTabs->count() > 0);
-    backupRestoreMenuAction->setEnabled(userBox->currentIndex() >= 0);
+    const ActionStates a = enabledActions(uiState());
+    closeResultAction->setVisible(a.toolCloseResultVisible);
+    autoLoginAction->setVisible(a.autoLoginVisible);
+    browserMenuEditorAction->setVisible(a.browserMenuEditorVisible);
+    browseMenuAction->setEnabled(a.browseMenuEnabled);
+    backupRestoreMenuAction->setEnabled(a.backupRestoreEnabled);
 }
 
 void MainWindow::toggleAlwaysOnTop()
 {
-    setAlwaysOnTop(!common.alwaysOnTop);
+    setAlwaysOnTop(!session_->common().alwaysOnTop);
 }
 
 void MainWindow::setAlwaysOnTop(bool on)
 {
-    common.alwaysOnTop = on;
+    session_->common().alwaysOnTop = on;
     setMenuCheck(alwaysOnTopAction, on);
     setMenuCheck(gridMenu->alwaysOnTopAction, on);
-    setTopmost(on);
-}
-
-void MainWindow::toggleAutoLogin()
-{
-    autoLogin = !autoLogin;
-    setMenuCheck(autoLoginAction, autoLogin);
+    frame_->setTopmost(on);
 }
 
 void MainWindow::toggleNewWindow()
@@ -620,12 +483,12 @@ void MainWindow::toggleNewWindow()
 
 void MainWindow::exitProgram()
 {
-    if (loggedIn()) {
+    if (session_->loggedIn()) {
         leaveFillFormMode();
-        Check(saveSettings());
+        Check(session_->saveSettings());
         saveEngineSelection();
     }
-    QFile::remove(ProgramFolder(programFolder).exchangeFile());
+    QFile::remove(ProgramFolder(session_->programFolder()).exchangeFile());
     endProgram(0);
 }
 
@@ -640,8 +503,8 @@ void MainWindow::endProgram(int exitCode)
 
 void MainWindow::removeResultFile()
 {
-    if (!common.existIcon)
-        QFile::remove(ProgramFolder(programFolder).resultFile());
+    if (!session_->common().existIcon)
+        QFile::remove(ProgramFolder(session_->programFolder()).resultFile());
 }
 
 // --- steps of features still to come -------------------------------------------------------------
@@ -655,16 +518,28 @@ QString MainWindow::runNewUserWizard()
 }
 void MainWindow::leaveFillFormMode() {}
 
+// A page handed in while nobody was logged in: add it now, above everything else.
+void MainWindow::addPendingBookmark()
+{
+    const bool wasOnTop = alwaysOnTopAction->isChecked();
+    if (!wasOnTop)
+        toggleAlwaysOnTop();
+    bringForward();
+    addBookmark();
+    if (!wasOnTop)
+        toggleAlwaysOnTop();
+}
+
 // --- search ------------------------------------------------------------------------------------
 
 void MainWindow::saveEngineSelection()
 {
-    Check(searchDialog->saveEngineSelection(ProgramFolder(programFolder).searchEngines()));
+    Check(searchDialog->saveEngineSelection(ProgramFolder(session_->programFolder()).searchEngines()));
 }
 
 void MainWindow::openSearch()
 {
-    SearchCommand(*this).openSearch();
+    SearchCommand(context_).openSearch();
 }
 
 }  // namespace varnelo

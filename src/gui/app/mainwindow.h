@@ -5,9 +5,13 @@
 #include "core/settings/commonsettings.h"
 #include "core/store/connection.h"
 #include "gui/dialogs/interaction.h"
+#include "gui/mainwindow/commandactions.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/widgets/pictures.h"
 #include "gui/widgets/viewlook.h"
 
 #include <QWidget>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -29,6 +33,10 @@ class TextExchangeCommands;
 class ImportCommands;
 class ExportCommands;
 class BackupCommands;
+class DialogHost;
+class SessionController;
+class LibraryView;
+class WindowFrame;
 class TitleStrip;
 class Registry;
 class ResultSet;
@@ -36,9 +44,6 @@ class BookmarkDialog;
 class NameInputDialog;
 class SearchDialog;
 class TrayController;
-
-inline constexpr auto kVersionLabel = "V2.06";
-inline constexpr auto kResultTabCaption = "Search Result";
 
 // What the window needs from the outside world; tests hand in their own.
 struct MainServices {
@@ -54,49 +59,41 @@ public:
     explicit MainWindow(const MainServices& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // --- shared helpers -------------------------------------------------------------
-    // A message box with its top-left corner at the window's corner plus (dx, dy).
-    QMessageBox::StandardButton showMessageAt(const QString& text, MessageKind kind, int dx, int dy,
-                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok);
-    // Shows a dialog modally above the window, even while the window stays on top.
-    int showModalDialog(QDialog* dialog);
-    // The file dialogs, with the window's topmost state lifted like for every dialog.
-    QString chooseOpenFile(const FileRequest& request);
-    QString chooseSaveFile(const FileRequest& request);
-    QString chooseFolder(const FileRequest& request);
-    // A progress dialog over the window, for as long as the report lives.
-    std::unique_ptr<ProgressReport> startProgress(const QString& title, const QString& label);
-    // The application's error handler: an error box at (5, 55), and the program goes on.
-    void handleError(const QString& message);
+    // --- the parts it composes ------------------------------------------------------------
+    // Boxes, dialogs and file choosers over the window.
+    DialogHost& dialogs() const { return *dialogs_; }
+    // The user box, the login and the settings.
+    SessionController& session() const { return *session_; }
+    // The tabs, the bar, the grid, the bookmark list and its sort.
+    LibraryView& library() const { return *library_; }
+    // What the window hands its commands: its parts, without itself.
+    const CommandContext& commandContext() const { return context_; }
+
+    // --- the window's own state ----------------------------------------------------------------
+    // The login-dependent commands on or off (the session calls it; the row commands wait for rows).
     void setCommandsEnabled(bool on);
     // A menu check shown as the check and as picture 3.
     static void setMenuCheck(QAction* action, bool checked);
-    void setTopmost(bool topmost);
-    class TopmostLifted {
-    public:
-        explicit TopmostLifted(MainWindow& window);
-        ~TopmostLifted();
-        TopmostLifted(const TopmostLifted&) = delete;
-        TopmostLifted& operator=(const TopmostLifted&) = delete;
-
-    private:
-        MainWindow& window_;
-        bool lifted_;
-    };
-    void bringForward();
-    bool loggedIn() const;
-    // The "Search Result" tab is recognised by a mark of its own, never by its caption.
-    int resultTabIndex() const;
-    void setCaption(const QString& text);
-    // Adds the "Search Result" tab after the category tabs unless it is there; gives its index.
-    int addResultTab();
-    bool resultTabSelected() const;
     void setAlwaysOnTop(bool on);
-    void leaveFillFormMode();
-    void addBookmark();
-    void editBookmark();
-    void openCurrent();
-    void openSubscribed();
+    // The view settings applied to the library view and the top panel.
+    void applyViewSettings();
+    void openSearch();
+    // Shows the window (or its modal dialog) in front, also from the tray or the task bar.
+    void bringForward();
+    // Ends the run: the program's event loop stops once control returns to it.
+    bool ended() const { return ended_; }
+    int exitCode() const { return exitCode_; }
+    // The first-show steps (user box, first start, login) have run, or are not wanted.
+    bool firstStartDone() const { return initialised; }
+    void skipFirstStart() { initialised = true; }
+    // Whether the window is up (not sent to the tray).
+    bool windowShown() const { return mainWindowShown; }
+    void setWindowShown(bool shown) { mainWindowShown = shown; }
+    // States of features still to come that the menus' rules read.
+    void setFillFormMode(bool on) { fillFormMode = on; }
+    void setPasteBuffer(const QList<qint64>& ids) { pasteBuffer = ids; }
+
+    // --- the tray: what its entries ask of the window --------------------------------------------
     void buildTrayMenu();
     void clearTrayMenu();
     void fillTraySearchResult();
@@ -105,27 +102,66 @@ public:
     void trayIconClicked();
     void hideToTrayWhenMinimized();
     void sendToTray();
-    void openSearch();
 
-    // --- category tabs, subcategory bar and grid ---------------------------------------------
-    void fillCategoryTabs();
-    void selectRememberedCategory();
-    void showCategory();  // the tabs' change handler
-    void buildSubcategoryButtons();
-    void showSubcategory();
-    void renameSubcategory(QToolButton* button);
-    void closeSearchResult();
-    // Builds and opens the result list for the search dialog's last kind and criteria.
-    void openResultView();
-    void bookmarkRowChanged();  // the list's record change
-    void prepareGridMenu();
-    void sortEntryChosen(QAction* item);
-    void applyViewSettings();
-    QString gridHint;  // the grid's hint as the program words it
+signals:
+    void programEnded(int exitCode);
 
-    Interaction& interaction() const { return *services_.interaction; }
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // --- handlers ---------------------------------------------------------------------
+    void onFirstActivation();  // first activation: user box filled, commands off
+    void onFirstShown();       // first start actions, then the user switch
+    void runFirstStartActions();
+    bool checkBrowser();
+    void prepareToolMenu();  // the tool menu's rules each time it opens
+    void prepareGridMenu();  // the grid menu's rules each time it opens
+    void exitProgram();
+    void toggleAlwaysOnTop();
+    void toggleNewWindow();
+    void setCaption(const QString& text);
+    void leaveFillFormMode();
+    void addBookmark();
+    void editBookmark();
+    void openCurrent();
+    void openSubscribed();
     Launcher& launcher() const { return *services_.launcher; }
     Registry& registry() const { return *services_.registry; }
+
+    void openProgramFolder();
+    void createControls();
+    void createGridMenu();
+    void createTray();
+    void createToolMenu();
+    void createStartWindows();
+    void loadCommonSettings();
+    void endProgram(int exitCode);
+    void removeResultFile();
+
+    // Steps of features still to come (wizard, browser entries, toolbar band, fill-form mode).
+    void registerBrowserEntries();
+    void registerToolbarBand();
+    void showToolbarBand();
+    QString runNewUserWizard();
+    void saveEngineSelection();
+    void createCommands();
+    void wireSession();
+
+    MainServices services_;
+    std::unique_ptr<DialogHost> dialogs_;
+    CommandContext context_;  // what the commands get instead of the window
+    SessionController* session_ = nullptr;
+    LibraryView* library_ = nullptr;
+    WindowFrame* frame_ = nullptr;  // the title strip, the edges, the stay-on-top flag
+    // The buttons and entries that wait for rows in the list.
+    void enableRowCommands(bool hasRows);
+    // The state the enabling rules read, and their answer applied to the controls.
+    UiState uiState() const;
+    void applyLoginStates(const ActionStates& actions);
+    void applyRowStates(const ActionStates& actions);
+    void addPendingBookmark();
     // The grid's commands and the visits, each in its own folder.
     BookmarkCommands* bookmarkCommands = nullptr;
     BookmarkEditCommands* editCommands = nullptr;
@@ -135,57 +171,13 @@ public:
     BackupCommands* backupCommands = nullptr;
     VisitCommands* visitCommands = nullptr;
 
-    // Ends the run: the program's event loop stops once control returns to it.
-    bool ended() const { return ended_; }
-    int exitCode() const { return exitCode_; }
-
-    // --- handlers ---------------------------------------------------------------------
-    void onFirstActivation();  // first activation: user box filled, commands off
-    void onFirstShown();       // first start actions, then the user switch
-    void runFirstStartActions();
-    bool checkBrowser();
-    void switchUser();  // the user switch
-    void showLoginDialog();
-    void enterUserSession();
-    // Nobody logged in: caption, user box, tabs, bar, grid and list cleared.
-    void enterLoggedOffState(bool emptyTrayMenu);
-    void reloadSession(bool skipSave);
-    void loadUserSettings();
-    UserSettings collectUserSettings() const;
-    void applyUserSettings(const UserSettings& settings);
-    bool PasswordMatches(const QString& user, const QString& password);
-    void prepareToolMenu();  // the tool menu's rules each time it opens
-    void exitProgram();
-    void toggleAlwaysOnTop();
-    void toggleAutoLogin();
-    void toggleNewWindow();
-    Status saveSettings();
-
     // --- data objects ---------------------------------------------------------------------
     Connection db;
-    ResultSet* bookmarkList = nullptr;
-    ResultSet* categoryList = nullptr;
-    ResultSet* subcategoryList = nullptr;
-    ResultSet* scratchList = nullptr;
-    ResultSet* userTable = nullptr;
 
     // --- view state -----------------------------------------------------------------------
-    QString programFolder;
-    QString currentUser;
-    QString userPassword;
-    bool autoLogin = false;
-    bool autoOpenSubscribed = false;
-    SortSetting sort;
-    QString rememberedCategory, rememberedSubcategory, rememberedTitle, rememberedAddress;
-    QString pendingTitle, pendingAddress;
-    bool dialogShown = false;
     bool mainWindowShown = false;
     bool initialised = false;
-    bool skipSaveOnce = false;
-    QString browserPath;
     QString helpFolder;
-    CommonSettings common;
-    ViewSettings view;
     bool fillFormMode = false;
     QList<qint64> pasteBuffer;  // ids of cut or copied bookmarks
 
@@ -194,15 +186,9 @@ public:
     BookmarkDialog* bookmarkDialog = nullptr;
     NameInputDialog* nameDialog = nullptr;
 
-    TitleStrip* titleStrip = nullptr;  // the caption and CaptionButton1
     QFrame* topPanel = nullptr;
-    QComboBox* userBox = nullptr;
     QToolButton *addButton = nullptr, *deleteButton = nullptr, *editButton = nullptr, *searchButton = nullptr,
                 *menuButton = nullptr, *exitButton = nullptr;
-    CategoryTabs* categoryTabs = nullptr;
-    SubcategoryBar* subcategoryBar = nullptr;
-    QWidget* subcategoryToolBar = nullptr;
-    BookmarkGrid* bookmarkGrid = nullptr;
     GridMenu* gridMenu = nullptr;
     TrayController* trayController = nullptr;  // its menu exists even where the desktop has no tray
 
@@ -218,38 +204,6 @@ public:
             *exportAction = nullptr;
     QAction *backupAction = nullptr, *restoreAction = nullptr;
 
-signals:
-    void programEnded(int exitCode);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    void openProgramFolder();
-    void createDataObjects();
-    void createControls();
-    void createGridMenu();
-    void createTray();
-    void createToolMenu();
-    void createStartWindows();
-    void loadCommonSettings();
-    void fillUserBox();
-    void selectUserEntry(const QString& user);
-    void endProgram(int exitCode);
-    void removeResultFile();
-
-    // Steps of features still to come (wizard, browser entries, toolbar band, fill-form mode).
-    void registerBrowserEntries();
-    void registerToolbarBand();
-    void showToolbarBand();
-    QString runNewUserWizard();
-    void saveEngineSelection();
-    void createCommands();
-
-    MainServices services_;
     bool ended_ = false;
     int exitCode_ = 0;
     bool firstShowQueued_ = false;

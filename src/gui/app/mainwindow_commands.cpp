@@ -9,6 +9,7 @@
 #include "gui/commands/textexchangecommands.h"
 #include "gui/commands/visitcommands.h"
 #include "gui/dialogs/exportdialog.h"
+#include "gui/mainwindow/dialoghost.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/gridmenu.h"
 
@@ -18,13 +19,34 @@ namespace varnelo {
 
 void MainWindow::createCommands()
 {
-    bookmarkCommands = new BookmarkCommands(*this);
-    editCommands = new BookmarkEditCommands(*this);
-    textCommands = new TextExchangeCommands(*this);
-    importCommands = new ImportCommands(*this);
-    exportCommands = new ExportCommands(*this);
-    backupCommands = new BackupCommands(*this);
-    visitCommands = new VisitCommands(*this, launcher());
+    CommandContext::Parts& p = context_.parts;
+    p.window = this;
+    p.dialogs = dialogs_.get();
+    p.session = session_;
+    p.library = library_;
+    p.db = &db;
+    p.launcher = services_.launcher;
+    p.registry = services_.registry;
+    p.addButton = addButton;
+    p.editButton = editButton;
+    p.searchButton = searchButton;
+    p.newBrowserWindow = [this] { return newWindowAction->isChecked(); };
+    p.leaveFillFormMode = [this] {
+        if (fillFormMode)
+            leaveFillFormMode();
+    };
+    p.rebuildTray = [this] { buildTrayMenu(); };
+    p.fillTraySearchResult = [this] { fillTraySearchResult(); };
+
+    bookmarkCommands = new BookmarkCommands(context_);
+    editCommands = new BookmarkEditCommands(context_);
+    textCommands = new TextExchangeCommands(context_);
+    importCommands = new ImportCommands(context_);
+    exportCommands = new ExportCommands(context_);
+    backupCommands = new BackupCommands(context_);
+    visitCommands = new VisitCommands(context_, launcher());
+    p.bookmarkCommands = bookmarkCommands;
+    p.visitCommands = visitCommands;
     auto on = [this](QAction* action, auto handler) { connect(action, &QAction::triggered, this, Guarded(handler)); };
     BookmarkCommands* c = bookmarkCommands;
     VisitCommands* v = visitCommands;

@@ -1,11 +1,14 @@
 // The window's side of the tray: what the tray menu's entries ask for, and sending the window to
 // the tray and back.
 #include "core/store/resultset.h"
-#include "gui/app/application.h"
+#include "core/store/schema.h"
 #include "gui/app/mainwindow.h"
 #include "gui/commands/visitcommands.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
 #include "gui/mainwindow/traycontroller.h"
 #include "gui/widgets/bookmarkgrid.h"
+#include "gui/widgets/commandguard.h"
 
 #include <QAction>
 
@@ -14,6 +17,7 @@ namespace varnelo {
 void MainWindow::createTray()
 {
     trayController = new TrayController(this, [this] { return mainWindowShown; });
+    context_.parts.tray = trayController;
     connect(trayController, &TrayController::bookmarkChosen, this,
             [this](qint64 id) { Guarded([this, id] { openTrayBookmark(id); })(); });
     connect(trayController, &TrayController::searchRequested, this, Guarded(this, &MainWindow::openSearch));
@@ -29,7 +33,8 @@ void MainWindow::createTray()
 void MainWindow::buildTrayMenu()
 {
     repaint();
-    Check(trayController->rebuild(db, currentUser, sort, {view.trayEntries, view.trayTitleWidth}));
+    Check(trayController->rebuild(db, session_->currentUser(), library_->sort(),
+                                  {library_->view().trayEntries, library_->view().trayTitleWidth}));
 }
 
 void MainWindow::clearTrayMenu()
@@ -39,16 +44,18 @@ void MainWindow::clearTrayMenu()
 
 void MainWindow::fillTraySearchResult()
 {
-    bookmarkGrid->setUpdatesEnabled(false);
-    trayController->fillSearchResult(*bookmarkList, {view.trayEntries, view.trayTitleWidth});
-    bookmarkGrid->setUpdatesEnabled(true);
+    library_->bookmarkGrid()->setUpdatesEnabled(false);
+    trayController->fillSearchResult(*library_->bookmarkList(),
+                                     {library_->view().trayEntries, library_->view().trayTitleWidth});
+    library_->bookmarkGrid()->setUpdatesEnabled(true);
 }
 
 void MainWindow::openTrayBookmark(qint64 id)
 {
-    ResultSet& work = *scratchList;
+    ResultSet& work = *library_->scratchList();
     work.close();
-    work.setStatement(QStringLiteral("select * from my_address where id=") + QString::number(id));
+    work.setStatement(QStringLiteral("select * from ") + schema::bookmark::kTable + QStringLiteral(" where id=")
+                      + QString::number(id));
     Check(work.open());
     if (!work.isEmpty())
         visitCommands->visitRow(work, newWindowAction->isChecked());

@@ -6,13 +6,20 @@
 #include "core/platform/inifile.h"
 #include "core/platform/programfolder.h"
 #include "core/settings/commonsettings.h"
+#include "core/store/connection.h"
 #include "core/store/resultset.h"
-#include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
 #include "gui/dialogs/searchdialog.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/widgets/commandguard.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QToolButton>
 
 namespace varnelo {
 namespace {
@@ -24,13 +31,13 @@ const QString kZipFilter = QStringLiteral("ZIP file (*.zip)");
 // stops with an error.
 class ConnectionPause {
 public:
-    explicit ConnectionPause(MainWindow& w)
-        : w_(w), listOpen_(w.bookmarkList->isOpen()), categoriesOpen_(w.categoryList->isOpen()),
-          row_(w.bookmarkList->currentRow())
+    explicit ConnectionPause(const CommandContext& w)
+        : c_(w), listOpen_(w.library().bookmarkList()->isOpen()), categoriesOpen_(w.library().categoryList()->isOpen()),
+          row_(w.library().bookmarkList()->currentRow())
     {
-        w_.bookmarkList->close();
-        w_.categoryList->close();
-        w_.db.close();
+        c_.library().bookmarkList()->close();
+        c_.library().categoryList()->close();
+        c_.db().close();
     }
     ~ConnectionPause()
     {
@@ -44,23 +51,23 @@ public:
     Status resume()
     {
         resumed_ = true;
-        if (Status st = w_.db.open(ProgramFolder(w_.programFolder).database()); !st.ok())
+        if (Status st = c_.db().open(ProgramFolder(c_.session().programFolder()).database()); !st.ok())
             return st;
         if (categoriesOpen_) {
-            if (Status st = w_.categoryList->open(); !st.ok())
+            if (Status st = c_.library().categoryList()->open(); !st.ok())
                 return st;
         }
         if (listOpen_) {
-            if (Status st = w_.bookmarkList->open(); !st.ok())
+            if (Status st = c_.library().bookmarkList()->open(); !st.ok())
                 return st;
             if (row_ > 0)
-                w_.bookmarkList->moveTo(row_);
+                c_.library().bookmarkList()->moveTo(row_);
         }
         return {};
     }
 
 private:
-    MainWindow& w_;
+    const CommandContext& c_;
     bool listOpen_;
     bool categoriesOpen_;
     int row_;
@@ -70,7 +77,7 @@ private:
 // Runs `work` with the hourglass and the connection closed, and says in `reopened` whether the
 // connection and its lists came back.
 template <class Work>
-auto WhilePaused(MainWindow& w, Status& reopened, Work work)
+auto WhilePaused(const CommandContext& w, Status& reopened, Work work)
 {
     const BusyCursor busy;
     ConnectionPause pause(w);
@@ -91,21 +98,21 @@ QString FolderOf(const QString& file)
 
 QString BackupCommands::startFolder() const
 {
-    const QString remembered = w_.common.backupRestorePath;
+    const QString remembered = c_.session().common().backupRestorePath;
     return !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : QDir::homePath();
 }
 
 Status BackupCommands::rememberFolder(const QString& archive)
 {
-    w_.common.backupRestorePath = FolderOf(archive);
+    c_.session().common().backupRestorePath = FolderOf(archive);
     // Only this key changes: the other common settings in the file stay as they are (after a
     // restore they are the restored ones).
-    Result<IniFile> loaded = IniFile::load(ProgramFolder(w_.programFolder).settings());
+    Result<IniFile> loaded = IniFile::load(ProgramFolder(c_.session().programFolder()).settings());
     if (!loaded.ok())
         return loaded.error();
     IniFile ini = std::move(loaded).value();
     CommonSettings stored = CommonSettings::read(ini);
-    stored.backupRestorePath = w_.common.backupRestorePath;
+    stored.backupRestorePath = c_.session().common().backupRestorePath;
     stored.write(ini);
     return ini.save();
 }
@@ -118,21 +125,22 @@ void BackupCommands::backupAllUsers()
     request.filter = kZipFilter;
     request.defaultSuffix = QStringLiteral("zip");
     // The save kind of dialog: it lets a new file name be typed, which an open dialog refuses.
-    QString archive = w_.chooseSaveFile(request);
+    QString archive = c_.dialogs().chooseSaveFile(request);
     if (archive.isEmpty())
         return;
     if (QFileInfo(archive).suffix().isEmpty() && !QFileInfo::exists(archive))
         archive += QStringLiteral(".zip");
 
     Status reopened;
-    const Status packed = WhilePaused(w_, reopened, [&] { return CreateBackup(w_.programFolder, archive); });
+    const Status packed =
+        WhilePaused(c_, reopened, [&] { return CreateBackup(c_.session().programFolder(), archive); });
     Status remembered;
     if (packed.ok()) {
         remembered = rememberFolder(archive);
-        w_.showMessageAt(QStringLiteral("Backup Bookmarks succeeds"), MessageKind::Information, 10, 20);
+        c_.dialogs().showMessageAt(QStringLiteral("Backup Bookmarks succeeds"), MessageKind::Information, 10, 20);
     } else {
         LogFailure(QStringLiteral("Backup Bookmarks fails"), packed.message());
-        w_.showMessageAt(QStringLiteral("Backup Bookmarks fails"), MessageKind::Error, 10, 20);
+        c_.dialogs().showMessageAt(QStringLiteral("Backup Bookmarks fails"), MessageKind::Error, 10, 20);
     }
     Check(reopened);
     Check(remembered);
@@ -140,9 +148,9 @@ void BackupCommands::backupAllUsers()
 
 void BackupCommands::restoreAllUsers()
 {
-    if (!isAdministrator(w_.currentUser)) {
-        w_.showMessageAt(QStringLiteral("Only Administer can execute \r  this Restore Operation"), MessageKind::Error,
-                         10, 40);
+    if (!isAdministrator(c_.session().currentUser())) {
+        c_.dialogs().showMessageAt(QStringLiteral("Only Administer can execute \r  this Restore Operation"),
+                                   MessageKind::Error, 10, 40);
         return;
     }
     FileRequest request;
@@ -150,38 +158,39 @@ void BackupCommands::restoreAllUsers()
     request.folder = startFolder();
     request.filter = kZipFilter;
     request.defaultSuffix = QStringLiteral("zip");
-    const QString archive = w_.chooseOpenFile(request);
+    const QString archive = c_.dialogs().chooseOpenFile(request);
     if (archive.isEmpty())
         return;
 
     Status reopened;
-    const RestoreOutcome outcome = WhilePaused(w_, reopened, [&] { return RestoreBackup(w_.programFolder, archive); });
+    const RestoreOutcome outcome =
+        WhilePaused(c_, reopened, [&] { return RestoreBackup(c_.session().programFolder(), archive); });
     Status remembered;
     switch (outcome.result) {
     case RestoreResult::Restored:
         remembered = rememberFolder(archive);
         // The restored common settings replace the ones in memory, or the next save would
         // write the old ones over them.
-        if (Result<IniFile> ini = IniFile::load(ProgramFolder(w_.programFolder).settings()); ini.ok())
-            w_.common = CommonSettings::read(ini.value());
+        if (Result<IniFile> ini = IniFile::load(ProgramFolder(c_.session().programFolder()).settings()); ini.ok())
+            c_.session().common() = CommonSettings::read(ini.value());
         // The engines listed in the search dialog come from the restored file too.
         if (outcome.restored.contains(ProgramFolder::kSearchEngines))
-            w_.searchDialog->loadEngines(ProgramFolder(w_.programFolder).searchEngines());
-        w_.showMessageAt(QStringLiteral("Restore Bookmarks succeeds"), MessageKind::Information, 5, 20);
+            c_.searchDialog()->loadEngines(ProgramFolder(c_.session().programFolder()).searchEngines());
+        c_.dialogs().showMessageAt(QStringLiteral("Restore Bookmarks succeeds"), MessageKind::Information, 5, 20);
         break;
     case RestoreResult::InvalidArchive:
-        w_.showMessageAt(QStringLiteral("Invalid backup file"), MessageKind::Error, 10, 20);
+        c_.dialogs().showMessageAt(QStringLiteral("Invalid backup file"), MessageKind::Error, 10, 20);
         break;
     case RestoreResult::Failed:
         LogFailure(QStringLiteral("Restore bookmarks fails!"), outcome.message);
-        w_.showMessageAt(QStringLiteral("Restore bookmarks fails!"), MessageKind::Error, 10, 20);
+        c_.dialogs().showMessageAt(QStringLiteral("Restore bookmarks fails!"), MessageKind::Error, 10, 20);
         break;
     }
     if (!reopened.ok())
-        w_.handleError(reopened.message());
+        c_.dialogs().handleError(reopened.message());
     // The user is taken up again from the data now in the folder, without first writing the
     // session's settings over the restored ones.
-    w_.reloadSession(true);
+    c_.session().reloadSession(true);
     Check(remembered);
 }
 

@@ -6,11 +6,11 @@
 
 namespace varnelo {
 
-class MainWindow;
+class CommandContext;
 
 class BackupCommands {
 public:
-    explicit BackupCommands(MainWindow& window) : w_(window) {}
+    explicit BackupCommands(const CommandContext& context) : c_(context) {}
     void backupAllUsers();
     void restoreAllUsers();
 
@@ -21,7 +21,7 @@ private:
     // Remembers the archive's folder, in memory and in the settings file at once.
     Status rememberFolder(const QString& archive);
 
-    MainWindow& w_;
+    const CommandContext& c_;
 };
 
 }  // namespace varnelo

@@ -3,11 +3,17 @@
 #include "core/bookmarks/bookmarkstore.h"
 #include "core/store/resultset.h"
 #include "core/store/schema.h"
-#include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
 #include "gui/widgets/bookmarkgrid.h"
+#include "gui/widgets/commandguard.h"
 
+#include <QAction>
 #include <QItemSelectionModel>
+#include <QMenu>
+#include <QToolButton>
 
 namespace varnelo {
 namespace {
@@ -43,10 +49,10 @@ private:
 
 QList<int> BookmarkCommands::actedOnRows() const
 {
-    const ResultSet& list = *w_.bookmarkList;
+    const ResultSet& list = *c_.library().bookmarkList();
     if (!HasRows(list))
         return {};
-    const QList<int> selected = w_.bookmarkGrid->selectedRowNumbers();
+    const QList<int> selected = c_.library().bookmarkGrid()->selectedRowNumbers();
     if (selected.size() >= 2)
         return selected;
     return {list.currentRow()};
@@ -57,9 +63,9 @@ void BookmarkCommands::forEachActedOnRow(const std::function<bool()>& visit)
     const QList<int> rows = actedOnRows();
     if (rows.isEmpty())
         return;
-    const KeepSelection keep(w_.bookmarkGrid->selectionModel());
+    const KeepSelection keep(c_.library().bookmarkGrid()->selectionModel());
     for (int row : rows) {
-        w_.bookmarkList->moveTo(row);
+        c_.library().bookmarkList()->moveTo(row);
         if (!visit())
             break;
     }
@@ -67,17 +73,17 @@ void BookmarkCommands::forEachActedOnRow(const std::function<bool()>& visit)
 
 void BookmarkCommands::deleteChosen()
 {
-    ResultSet& list = *w_.bookmarkList;
+    ResultSet& list = *c_.library().bookmarkList();
     if (!HasRows(list))
         return;  // nothing to ask about; the buttons are off then anyway
-    const qsizetype count = std::max<qsizetype>(1, w_.bookmarkGrid->selectedRowNumbers().size());
+    const qsizetype count = std::max<qsizetype>(1, c_.library().bookmarkGrid()->selectedRowNumbers().size());
     QMessageBox::StandardButton answer;
     {
-        const MainWindow::TopmostLifted lifted(w_);
-        w_.interaction().beep();
-        answer = w_.showMessageAt(QStringLiteral("Do you want delete the ") + QString::number(count)
-                                      + QStringLiteral(" bookmarks?"),
-                                  MessageKind::Warning, -2, 70, QMessageBox::Yes | QMessageBox::No);
+        const DialogHost::TopmostLifted lifted(c_.dialogs());
+        c_.dialogs().beep();
+        answer = c_.dialogs().showMessageAt(QStringLiteral("Do you want delete the ") + QString::number(count)
+                                                + QStringLiteral(" bookmarks?"),
+                                            MessageKind::Warning, -2, 70, QMessageBox::Yes | QMessageBox::No);
     }
     if (answer != QMessageBox::Yes)
         return;
@@ -87,29 +93,29 @@ void BookmarkCommands::deleteChosen()
         ids << list.integer(schema::bookmark::kId);
         return true;
     });
-    Check(BookmarkStore(w_.db).remove(ids));
+    Check(BookmarkStore(c_.db()).remove(ids));
 
     // The list keeps its statement and parameters, so reopening shows what is left of it.
     list.close();
     Check(list.open());
     if (list.isEmpty()) {
         // The subcategory (or the whole search result) is gone: the tabs are built anew.
-        w_.fillCategoryTabs();
-        w_.selectRememberedCategory();
+        c_.library().fillCategoryTabs();
+        c_.library().selectRememberedCategory();
     }
-    if (HasRows(*w_.bookmarkList))
-        w_.bookmarkGrid->selectionModel()->clearSelection();
-    w_.buildTrayMenu();
+    if (HasRows(*c_.library().bookmarkList()))
+        c_.library().bookmarkGrid()->selectionModel()->clearSelection();
+    c_.rebuildTray();
 }
 
 void BookmarkCommands::toggleFlag(BookmarkFlag flag)
 {
-    ResultSet& list = *w_.bookmarkList;
+    ResultSet& list = *c_.library().bookmarkList();
     if (!HasRows(list))
         return;
     // Every chosen row takes the opposite of the current row's flag, whatever its own.
     const bool value = !list.boolean(BookmarkStore::FlagColumn(flag));
-    BookmarkStore store(w_.db);
+    BookmarkStore store(c_.db());
     forEachActedOnRow([&] {
         // A refused row is put back: the grid must not go on showing a value that was not stored.
         Check(store.setFlag(list, flag, value));
@@ -129,10 +135,10 @@ void BookmarkCommands::toggleSubscribed()
 
 void BookmarkCommands::selectAll()
 {
-    ResultSet& list = *w_.bookmarkList;
+    ResultSet& list = *c_.library().bookmarkList();
     if (!HasRows(list))
         return;
-    BookmarkGrid* grid = w_.bookmarkGrid;
+    BookmarkGrid* grid = c_.library().bookmarkGrid();
     const int current = list.currentRow();
     grid->setUpdatesEnabled(false);
     list.disableControls();

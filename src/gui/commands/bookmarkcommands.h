@@ -8,11 +8,11 @@
 
 namespace varnelo {
 
-class MainWindow;
+class CommandContext;
 
 class BookmarkCommands {
 public:
-    explicit BookmarkCommands(MainWindow& window) : w_(window) {}
+    explicit BookmarkCommands(const CommandContext& context) : c_(context) {}
 
     // Two or more selected rows: those, in list order; otherwise the list's current row alone.
     QList<int> actedOnRows() const;
@@ -28,7 +28,7 @@ public:
 private:
     void toggleFlag(BookmarkFlag flag);
 
-    MainWindow& w_;
+    const CommandContext& c_;
 };
 
 }  // namespace varnelo

@@ -1,15 +1,21 @@
 #include "gui/commands/bookmarkeditcommands.h"
 
 #include "core/search/listqueries.h"
+#include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "core/store/schema.h"
-#include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
 #include "gui/dialogs/bookmarkdialog.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
 #include "gui/widgets/categorytabs.h"
+#include "gui/widgets/commandguard.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -23,11 +29,11 @@ struct Reenable {
     ~Reenable() { button->setEnabled(true); }
 };
 
-bool userHasCategories(MainWindow& w)
+bool userHasCategories(const CommandContext& w)
 {
-    ResultSet categories(w.db);
+    ResultSet categories(w.db());
     categories.setStatement(CategoryListStatement());
-    categories.setParameter(schema::bookmark::kUser, w.currentUser);
+    categories.setParameter(schema::bookmark::kUser, w.session().currentUser());
     Check(categories.open());
     return !categories.isEmpty();
 }
@@ -36,20 +42,19 @@ bool userHasCategories(MainWindow& w)
 
 void BookmarkEditCommands::addBookmark()
 {
-    if (!w_.addButton->isEnabled() || w_.dialogShown)
+    if (!c_.addButton()->isEnabled() || c_.dialogs().dialogShown())
         return;
-    if (w_.fillFormMode)
-        w_.leaveFillFormMode();
-    BookmarkDialog& dialog = *w_.bookmarkDialog;
-    ResultSet& list = *w_.bookmarkList;
+    c_.leaveFillFormMode();
+    BookmarkDialog& dialog = *c_.bookmarkDialog();
+    ResultSet& list = *c_.library().bookmarkList();
     QString title, address;
     {
-        w_.addButton->setEnabled(false);
-        const Reenable reenable{w_.addButton};
-        dialog.setWindowTitle(QStringLiteral("Add Bookmark   User:") + w_.currentUser);
+        c_.addButton()->setEnabled(false);
+        const Reenable reenable{c_.addButton()};
+        dialog.setWindowTitle(QStringLiteral("Add Bookmark   User:") + c_.session().currentUser());
         dialog.saveButton->setText(QStringLiteral("&Add"));
 
-        if (!userHasCategories(w_) && w_.db.isOpen()) {
+        if (!userHasCategories(c_) && c_.db().isOpen()) {
             list.close();
             Check(list.open());
             list.append();
@@ -59,24 +64,25 @@ void BookmarkEditCommands::addBookmark()
             address = list.text(schema::bookmark::kAddress);
             const QString subcategory = list.text(schema::bookmark::kSubcategory);
             list.append();
-            if (!w_.resultTabSelected() && w_.categoryTabs->currentIndex() >= 0) {
-                list.setValue(schema::bookmark::kCategory, w_.categoryTabs->tabText(w_.categoryTabs->currentIndex()));
+            if (!c_.library().resultTabSelected() && c_.library().categoryTabs()->currentIndex() >= 0) {
+                list.setValue(schema::bookmark::kCategory,
+                              c_.library().categoryTabs()->tabText(c_.library().categoryTabs()->currentIndex()));
                 list.setValue(schema::bookmark::kSubcategory, subcategory);
             }
         }
-        list.setValue(schema::bookmark::kUser, w_.currentUser);
+        list.setValue(schema::bookmark::kUser, c_.session().currentUser());
         list.setValue(schema::bookmark::kRating, QStringLiteral("A"));
         list.setValue(schema::bookmark::kSubscribed, false);
         list.setValue(schema::bookmark::kMarked, false);
-        if (!w_.pendingTitle.isEmpty()) {
-            list.setValue(schema::bookmark::kTitle, w_.pendingTitle);
-            w_.pendingTitle.clear();
+        if (!c_.session().pendingTitle.isEmpty()) {
+            list.setValue(schema::bookmark::kTitle, c_.session().pendingTitle);
+            c_.session().pendingTitle.clear();
         }
-        if (!w_.pendingAddress.isEmpty()) {
-            list.setValue(schema::bookmark::kAddress, w_.pendingAddress);
-            w_.pendingAddress.clear();
+        if (!c_.session().pendingAddress.isEmpty()) {
+            list.setValue(schema::bookmark::kAddress, c_.session().pendingAddress);
+            c_.session().pendingAddress.clear();
         }
-        w_.showModalDialog(&dialog);
+        c_.dialogs().showModalDialog(&dialog);
         if (list.state() == ResultSet::State::Insert)
             list.cancel();  // however the dialog went away, nothing half-made stays behind
     }
@@ -88,8 +94,8 @@ void BookmarkEditCommands::addBookmark()
     if (dialog.newCategory) {
         showNewCategory();
     } else if (dialog.moved) {
-        w_.selectRememberedCategory();
-        w_.buildTrayMenu();
+        c_.library().selectRememberedCategory();
+        c_.rebuildTray();
     } else {
         reopenAtSaved();
     }
@@ -97,15 +103,15 @@ void BookmarkEditCommands::addBookmark()
 
 void BookmarkEditCommands::editBookmark()
 {
-    BookmarkDialog& dialog = *w_.bookmarkDialog;
-    ResultSet& list = *w_.bookmarkList;
+    BookmarkDialog& dialog = *c_.bookmarkDialog();
+    ResultSet& list = *c_.library().bookmarkList();
     {
-        w_.editButton->setEnabled(false);
-        const Reenable reenable{w_.editButton};
-        dialog.setWindowTitle(QStringLiteral("Edit Bookmark   User:") + w_.currentUser);
+        c_.editButton()->setEnabled(false);
+        const Reenable reenable{c_.editButton()};
+        dialog.setWindowTitle(QStringLiteral("Edit Bookmark   User:") + c_.session().currentUser());
         dialog.saveButton->setText(QStringLiteral("Sa&ve"));
         Check(list.edit());
-        w_.showModalDialog(&dialog);
+        c_.dialogs().showModalDialog(&dialog);
         if (list.state() == ResultSet::State::Edit)
             list.cancel();
     }
@@ -119,9 +125,9 @@ void BookmarkEditCommands::editBookmark()
         Check(list.open());
         // The row may have been the last of its subcategory: then the tabs are rebuilt first.
         if (list.isEmpty())
-            w_.fillCategoryTabs();
-        w_.selectRememberedCategory();
-        w_.buildTrayMenu();
+            c_.library().fillCategoryTabs();
+        c_.library().selectRememberedCategory();
+        c_.rebuildTray();
     } else {
         reopenAtSaved();
     }
@@ -129,32 +135,33 @@ void BookmarkEditCommands::editBookmark()
 
 void BookmarkEditCommands::rememberSaved()
 {
-    const BookmarkDialog& dialog = *w_.bookmarkDialog;
-    w_.rememberedCategory = dialog.categoryBox->currentText();
-    w_.rememberedSubcategory = dialog.subcategoryBox->currentText();
-    w_.rememberedTitle = dialog.titleEdit->text();
-    w_.rememberedAddress = dialog.addressEdit->toPlainText();
+    const BookmarkDialog& dialog = *c_.bookmarkDialog();
+    c_.library().remembered().category = dialog.categoryBox->currentText();
+    c_.library().remembered().subcategory = dialog.subcategoryBox->currentText();
+    c_.library().remembered().title = dialog.titleEdit->text();
+    c_.library().remembered().address = dialog.addressEdit->toPlainText();
 }
 
 // A category made in the dialog needs its tab before it can be shown.
 void BookmarkEditCommands::showNewCategory()
 {
-    w_.fillCategoryTabs();
-    w_.selectRememberedCategory();
-    w_.buildTrayMenu();
+    c_.library().fillCategoryTabs();
+    c_.library().selectRememberedCategory();
+    c_.rebuildTray();
 }
 
 void BookmarkEditCommands::reopenAtSaved()
 {
-    ResultSet& list = *w_.bookmarkList;
+    ResultSet& list = *c_.library().bookmarkList();
     list.close();
     Check(list.open());
-    list.locate({schema::bookmark::kTitle, schema::bookmark::kAddress}, {w_.rememberedTitle, w_.rememberedAddress});
-    w_.buildTrayMenu();
-    w_.rememberedCategory.clear();
-    w_.rememberedSubcategory.clear();
-    w_.rememberedTitle.clear();
-    w_.rememberedAddress.clear();
+    list.locate({schema::bookmark::kTitle, schema::bookmark::kAddress},
+                {c_.library().remembered().title, c_.library().remembered().address});
+    c_.rebuildTray();
+    c_.library().remembered().category.clear();
+    c_.library().remembered().subcategory.clear();
+    c_.library().remembered().title.clear();
+    c_.library().remembered().address.clear();
 }
 
 }  // namespace varnelo

@@ -3,11 +3,11 @@
 // refresh the views after a save.
 namespace varnelo {
 
-class MainWindow;
+class CommandContext;
 
 class BookmarkEditCommands {
 public:
-    explicit BookmarkEditCommands(MainWindow& window) : w_(window) {}
+    explicit BookmarkEditCommands(const CommandContext& context) : c_(context) {}
 
     void addBookmark();
     void editBookmark();
@@ -17,7 +17,7 @@ private:
     void showNewCategory();
     void reopenAtSaved();
 
-    MainWindow& w_;
+    const CommandContext& c_;
 };
 
 }  // namespace varnelo

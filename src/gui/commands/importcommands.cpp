@@ -4,11 +4,19 @@
 #include "core/exchange/favorites.h"
 #include "core/exchange/htmlimport.h"
 #include "core/platform/registry.h"
-#include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
+#include "core/store/connection.h"
+#include "core/store/resultset.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/widgets/commandguard.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QToolButton>
 
 namespace varnelo {
 
@@ -16,25 +24,25 @@ const QString ImportCommands::kShellFoldersKey =
     QStringLiteral("software\\microsoft\\windows\\currentversion\\explorer\\shell folders");
 const QString ImportCommands::kFavoritesValue = QStringLiteral("Favorites");
 
-ImportOutcome RunImport(MainWindow& window, const QString& title, int dx, int dy,
+ImportOutcome RunImport(const CommandContext& window, const QString& title, int dx, int dy,
                         const std::function<ImportOutcome(const ImportProgress&)>& work)
 {
     ImportOutcome outcome;
     {
         const BusyCursor busy;
         const std::unique_ptr<ProgressReport> report =
-            window.startProgress(title, QStringLiteral("%1 bookmarks stored"));
+            window.dialogs().startProgress(title, QStringLiteral("%1 bookmarks stored"));
         outcome = work([&report](int stored) { return report->update(stored); });
     }
     if (outcome.cancelled)
-        window.showMessageAt(QStringLiteral("Import cancelled: %1 bookmarks were stored").arg(outcome.stored),
-                             MessageKind::Information, dx, dy);
+        window.dialogs().showMessageAt(QStringLiteral("Import cancelled: %1 bookmarks were stored").arg(outcome.stored),
+                                       MessageKind::Information, dx, dy);
     return outcome;
 }
 
 QString ImportCommands::FavoritesFolder()
 {
-    const QString stored = w_.registry().readString(kShellFoldersKey, kFavoritesValue).value_or(QString());
+    const QString stored = c_.registry().readString(kShellFoldersKey, kFavoritesValue).value_or(QString());
     if (!stored.isEmpty() && QFileInfo(stored).isDir())
         return stored;
     // No browser here keeps the folder for us: ask once and remember the answer.
@@ -42,11 +50,11 @@ QString ImportCommands::FavoritesFolder()
     request.title = QStringLiteral("Choose the Favorites folder to import");
     const QString favourites = QDir::home().filePath(QStringLiteral("Favorites"));
     request.folder = QFileInfo(favourites).isDir() ? favourites : QDir::homePath();
-    const QString chosen = w_.chooseFolder(request);
+    const QString chosen = c_.dialogs().chooseFolder(request);
     if (chosen.isEmpty())
         return {};
     // Failing to remember only means being asked again next time.
-    (void)w_.registry().writeString(kShellFoldersKey, kFavoritesValue, chosen);
+    (void)c_.registry().writeString(kShellFoldersKey, kFavoritesValue, chosen);
     return chosen;
 }
 
@@ -59,58 +67,58 @@ bool ImportCommands::ImportFavorites(const QString& user, bool showSuccess)
 bool ImportCommands::ImportFavoritesFrom(const QString& folder, const QString& user, bool showSuccess)
 {
     const ImportOutcome outcome =
-        RunImport(w_, QStringLiteral("Import from IE Favorites"), 10, 30, [&](const ImportProgress& progress) {
-            return varnelo::ImportFavorites(w_.db, folder, user, progress);
+        RunImport(c_, QStringLiteral("Import from IE Favorites"), 10, 30, [&](const ImportProgress& progress) {
+            return varnelo::ImportFavorites(c_.db(), folder, user, progress);
         });
     if (outcome.unreadable || !outcome.status.ok()) {
         LogFailure(QStringLiteral("Import Bookmarks fails"), outcome.status.message());
-        w_.showMessageAt(QStringLiteral("Import Bookmarks fails"), MessageKind::Error, 10, 30);
+        c_.dialogs().showMessageAt(QStringLiteral("Import Bookmarks fails"), MessageKind::Error, 10, 30);
         return false;
     }
     if (outcome.cancelled || !showSuccess)
         return true;
     if (outcome.stored == 0)
-        w_.showMessageAt(
+        c_.dialogs().showMessageAt(
             QString(QStringLiteral("No Internet shortcut files were found in ") + QDir::toNativeSeparators(folder)),
             MessageKind::Information, 10, 30);
     else
-        w_.showMessageAt(QStringLiteral("Import Bookmarks succeeds"), MessageKind::Information, 10, 30);
+        c_.dialogs().showMessageAt(QStringLiteral("Import Bookmarks succeeds"), MessageKind::Information, 10, 30);
     return true;
 }
 
 void ImportCommands::importFromFavorites()
 {
-    if (w_.showMessageAt(QStringLiteral("Do you want import bookmarks from IE Favorites?"), MessageKind::Information,
-                         -2, 70, QMessageBox::Yes | QMessageBox::No)
+    if (c_.dialogs().showMessageAt(QStringLiteral("Do you want import bookmarks from IE Favorites?"),
+                                   MessageKind::Information, -2, 70, QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     // Without a folder nothing changed: the session stays as it is.
     const QString folder = FavoritesFolder();
     if (folder.isEmpty())
         return;
-    ImportFavoritesFrom(folder, w_.currentUser, true);
+    ImportFavoritesFrom(folder, c_.session().currentUser(), true);
     // Also after a failure: the rows stored before it are shown.
-    w_.reloadSession(false);
+    c_.session().reloadSession(false);
 }
 
 bool ImportCommands::ImportBookmarkHtml(const QString& file, const QString& user, bool showSuccess)
 {
     const ImportOutcome outcome =
-        RunImport(w_, QStringLiteral("Import from IE Bookmark HTML File"), 10, 30, [&](const ImportProgress& progress) {
-            return varnelo::ImportBookmarkHtml(w_.db, file.trimmed(), user, progress);
+        RunImport(c_, QStringLiteral("Import from IE Bookmark HTML File"), 10, 30, [&](const ImportProgress& progress) {
+            return varnelo::ImportBookmarkHtml(c_.db(), file.trimmed(), user, progress);
         });
     if (outcome.unreadable) {
         LogFailure(QStringLiteral("Import bookmarks fails"), outcome.status.message());
-        w_.showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
+        c_.dialogs().showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
         return true;
     }
     if (!outcome.status.ok()) {
         // The database's own words, as for any other refused row.
-        w_.handleError(outcome.status.message());
+        c_.dialogs().handleError(outcome.status.message());
         return false;
     }
     if (showSuccess && !outcome.cancelled)
-        w_.showMessageAt(QStringLiteral("Import Bookmarks succeeds "), MessageKind::Information, 10, 30);
+        c_.dialogs().showMessageAt(QStringLiteral("Import Bookmarks succeeds "), MessageKind::Information, 10, 30);
     return true;
 }
 
@@ -121,11 +129,11 @@ void ImportCommands::importFromHtml()
     // Browsers here name their exports ".html"; both endings are offered.
     request.filter = QStringLiteral("IE Bookmark HTML file (*.htm *.html)");
     request.defaultSuffix = QStringLiteral("htm");
-    const QString file = w_.chooseOpenFile(request);
+    const QString file = c_.dialogs().chooseOpenFile(request);
     if (file.isEmpty())
         return;
-    if (ImportBookmarkHtml(file, w_.currentUser, true))
-        w_.reloadSession(false);
+    if (ImportBookmarkHtml(file, c_.session().currentUser(), true))
+        c_.session().reloadSession(false);
 }
 
 }  // namespace varnelo

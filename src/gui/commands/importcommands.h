@@ -7,16 +7,16 @@
 
 namespace varnelo {
 
-class MainWindow;
+class CommandContext;
 
 // Runs an import with the hourglass and a progress dialog titled `title`; a cancel is told
 // with the number of rows kept, at the window's corner plus (dx, dy).
-ImportOutcome RunImport(MainWindow& window, const QString& title, int dx, int dy,
+ImportOutcome RunImport(const CommandContext& window, const QString& title, int dx, int dy,
                         const std::function<ImportOutcome(const ImportProgress&)>& work);
 
 class ImportCommands {
 public:
-    explicit ImportCommands(MainWindow& window) : w_(window) {}
+    explicit ImportCommands(const CommandContext& context) : c_(context) {}
 
     // Stores every shortcut file of the Favorites folder for `user`; false when it stopped on an error.
     bool ImportFavorites(const QString& user, bool showSuccess);
@@ -34,7 +34,7 @@ private:
     QString FavoritesFolder();
     bool ImportFavoritesFrom(const QString& folder, const QString& user, bool showSuccess);
 
-    MainWindow& w_;
+    const CommandContext& c_;
 };
 
 }  // namespace varnelo

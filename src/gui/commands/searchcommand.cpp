@@ -5,13 +5,16 @@
 #include "core/search/websearchengines.h"
 #include "core/store/resultset.h"
 #include "core/store/schema.h"
-#include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
 #include "gui/commands/visitcommands.h"
 #include "gui/dialogs/searchdialog.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
 #include "gui/mainwindow/traycontroller.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
+#include "gui/widgets/commandguard.h"
 #include "gui/widgets/subcategorybar.h"
 
 #include <QAction>
@@ -30,58 +33,57 @@ const QStringList kListParameters = {schema::bookmark::kUser, schema::bookmark::
 
 void SearchCommand::openSearch()
 {
-    if (!w_.PasswordMatches(w_.currentUser, w_.userPassword))
+    if (!c_.session().passwordMatches(c_.session().currentUser(), c_.session().password()))
         return;
 
     // The order matters: the window stops staying on top and the ways back in are closed
     // before the dialog counts as shown.
-    const bool onTop = w_.alwaysOnTopAction->isChecked();
-    if (onTop)
-        w_.setTopmost(false);
-    w_.trayController->setSearchEnabled(false);
-    w_.searchButton->setEnabled(false);
-    w_.dialogShown = true;
+    {
+        const DialogHost::TopmostLifted lifted(c_.dialogs());
+        c_.tray().setSearchEnabled(false);
+        c_.searchButton()->setEnabled(false);
+        c_.dialogs().setDialogShown(true);
 
-    w_.interaction().runDialog(w_.searchDialog);
+        c_.dialogs().interaction().runDialog(c_.searchDialog());
 
-    w_.dialogShown = false;
-    w_.trayController->setSearchEnabled(true);
-    w_.searchButton->setEnabled(true);
-    if (onTop)
-        w_.setTopmost(true);
+        c_.dialogs().setDialogShown(false);
+        c_.tray().setSearchEnabled(true);
+        c_.searchButton()->setEnabled(true);
+    }
 
-    SearchDialog& query = *w_.searchDialog;
+    SearchDialog& query = *c_.searchDialog();
     if (query.cancelled)
         return;
     if (query.globalSearch) {
         SearchWeb();
         return;
     }
-    if (w_.categoryTabs->count() == 0)
+    if (c_.library().categoryTabs()->count() == 0)
         return;
 
-    ResultSet& list = *w_.bookmarkList;
+    ResultSet& list = *c_.library().bookmarkList();
     const QString previousStatement = list.statement();
     QVariantList previousParameters;
     for (const QString& name : kListParameters)
         previousParameters << list.parameter(name);
 
-    w_.openResultView();
+    c_.library().openResultView();
     if (!list.isEmpty()) {
-        const int result = w_.addResultTab();
+        const int result = c_.library().addResultTab();
         {
-            const QSignalBlocker quiet(w_.categoryTabs);
-            w_.categoryTabs->setCurrentIndex(result);
+            const QSignalBlocker quiet(c_.library().categoryTabs());
+            c_.library().categoryTabs()->setCurrentIndex(result);
         }
-        w_.subcategoryBar->hide();
-        w_.bookmarkGrid->show();
-        w_.bookmarkGrid->setFocus();
-        w_.bookmarkRowChanged();  // the status line names the result now that its tab is selected
-        w_.fillTraySearchResult();
+        c_.library().subcategoryBar()->hide();
+        c_.library().bookmarkGrid()->show();
+        c_.library().bookmarkGrid()->setFocus();
+        c_.library().bookmarkRowChanged();  // the status line names the result now that its tab is selected
+        c_.fillTraySearchResult();
         return;
     }
 
-    w_.showMessageAt(QStringLiteral("No bookmarks satisfy query conditions"), MessageKind::Information, -4, 65);
+    c_.dialogs().showMessageAt(QStringLiteral("No bookmarks satisfy query conditions"), MessageKind::Information, -4,
+                               65);
     // Nothing found: the list shows again what it showed before, under the same tab.
     list.close();
     list.setStatement(previousStatement);
@@ -92,14 +94,15 @@ void SearchCommand::openSearch()
 
 void SearchCommand::SearchWeb()
 {
-    const QList<WebSearchEngine> found = Check(WebSearchEngines::load(ProgramFolder(w_.programFolder).searchEngines()));
-    const QListWidget* engines = w_.searchDialog->engineList;
-    const QString text = w_.searchDialog->webWordsEdit->text().trimmed();
+    const QList<WebSearchEngine> found =
+        Check(WebSearchEngines::load(ProgramFolder(c_.session().programFolder()).searchEngines()));
+    const QListWidget* engines = c_.searchDialog()->engineList;
+    const QString text = c_.searchDialog()->webWordsEdit->text().trimmed();
     for (int i = 0; i < found.size() && i < engines->count(); ++i) {
         if (engines->item(i)->checkState() != Qt::Checked)
             continue;
         // The text goes in as typed: the engines' own address pieces decide its form.
-        w_.visitCommands->startBrowser(found.at(i).addressFor(text));
+        c_.visitCommands()->startBrowser(found.at(i).addressFor(text));
     }
 }
 

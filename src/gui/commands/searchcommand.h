@@ -3,18 +3,18 @@
 // "Search Result" tab or sends the text to the chosen web search engines.
 namespace varnelo {
 
-class MainWindow;
+class CommandContext;
 
 class SearchCommand {
 public:
-    explicit SearchCommand(MainWindow& w) : w_(w) {}
+    explicit SearchCommand(const CommandContext& context) : c_(context) {}
 
     void openSearch();
     // One browser start per engine checked in the dialog, in the engines' order.
     void SearchWeb();
 
 private:
-    MainWindow& w_;
+    const CommandContext& c_;
 };
 
 }  // namespace varnelo

@@ -3,15 +3,21 @@
 #include "core/common/log.h"
 #include "core/exchange/textformat.h"
 #include "core/exchange/textimport.h"
+#include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "core/store/schema.h"
-#include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
 #include "gui/commands/bookmarkcommands.h"
 #include "gui/commands/importcommands.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
 #include "gui/widgets/categorytabs.h"
+#include "gui/widgets/commandguard.h"
 #include "gui/widgets/subcategorybar.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QToolButton>
 
 namespace varnelo {
@@ -48,37 +54,37 @@ BookmarkFields FieldsFromRow(const ResultSet& row)
 
 void TextExchangeCommands::importTextFile(bool toCurrentSubcategory)
 {
-    ImportTarget target{w_.currentUser, std::nullopt, std::nullopt};
+    ImportTarget target{c_.session().currentUser(), std::nullopt, std::nullopt};
     if (toCurrentSubcategory) {
-        target.category = w_.categoryTabs->tabText(w_.categoryTabs->currentIndex()).trimmed();
-        const QToolButton* pressed = w_.subcategoryBar->leftmostPressed();
-        target.subcategory = pressed ? w_.subcategoryBar->caption(pressed).trimmed() : QString();
+        target.category = c_.library().categoryTabs()->tabText(c_.library().categoryTabs()->currentIndex()).trimmed();
+        const QToolButton* pressed = c_.library().subcategoryBar()->leftmostPressed();
+        target.subcategory = pressed ? c_.library().subcategoryBar()->caption(pressed).trimmed() : QString();
     }
     FileRequest request;
     request.title = toCurrentSubcategory ? QStringLiteral("Import bookmarks from text to current subcategory")
                                          : QStringLiteral("Import bookmarks from ASCII text file");
     request.filter = kFilter;
     request.defaultSuffix = QStringLiteral("txt");
-    const QString file = w_.chooseOpenFile(request);
+    const QString file = c_.dialogs().chooseOpenFile(request);
     if (file.isEmpty())
         return;
 
-    const ImportOutcome outcome = RunImport(w_, request.title, 10, 20, [&](const ImportProgress& progress) {
-        return ImportBookmarkFile(w_.db, file, target, progress);
+    const ImportOutcome outcome = RunImport(c_, request.title, 10, 20, [&](const ImportProgress& progress) {
+        return ImportBookmarkFile(c_.db(), file, target, progress);
     });
     // A cancel has been told by RunImport already.
     if (!outcome.cancelled) {
         if (outcome.status.ok())
-            w_.showMessageAt(QStringLiteral("Import bookmarks succeeds"), MessageKind::Information, 10, 20);
+            c_.dialogs().showMessageAt(QStringLiteral("Import bookmarks succeeds"), MessageKind::Information, 10, 20);
         else {
             LogFailure(QStringLiteral("Import bookmarks fails"), outcome.status.message());
-            w_.showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
+            c_.dialogs().showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
         }
     }
     // Rows imported into the shown subcategory appear at once.
-    if (w_.bookmarkList->isOpen()) {
-        w_.bookmarkList->close();
-        Check(w_.bookmarkList->open());
+    if (c_.library().bookmarkList()->isOpen()) {
+        c_.library().bookmarkList()->close();
+        Check(c_.library().bookmarkList()->open());
     }
 }
 
@@ -86,7 +92,7 @@ void TextExchangeCommands::importText()
 {
     importTextFile(false);
     // New categories appear once the session is entered again; also after a cancel or a failure.
-    w_.reloadSession(false);
+    c_.session().reloadSession(false);
 }
 
 void TextExchangeCommands::importTextHere()
@@ -100,12 +106,12 @@ void TextExchangeCommands::exportSelected()
     request.title = QStringLiteral("Export bookmarks selected to text file");
     request.filter = kFilter;
     request.defaultSuffix = QStringLiteral("txt");
-    const QString file = w_.chooseSaveFile(request);
-    if (file.isEmpty() || !w_.bookmarkList->isOpen() || w_.bookmarkList->isEmpty())
+    const QString file = c_.dialogs().chooseSaveFile(request);
+    if (file.isEmpty() || !c_.library().bookmarkList()->isOpen() || c_.library().bookmarkList()->isEmpty())
         return;
     QStringList lines;
-    w_.bookmarkCommands->forEachActedOnRow([this, &lines] {
-        lines << FormatBookmarkLine(FieldsFromRow(*w_.bookmarkList));
+    c_.bookmarkCommands()->forEachActedOnRow([this, &lines] {
+        lines << FormatBookmarkLine(FieldsFromRow(*c_.library().bookmarkList()));
         return true;
     });
     Check(WriteBookmarkLines(file, lines));

@@ -2,7 +2,7 @@
 // The commands that bring bookmark text files in and write the chosen rows out.
 namespace varnelo {
 
-class MainWindow;
+class CommandContext;
 struct BookmarkFields;
 class ResultSet;
 
@@ -11,7 +11,7 @@ BookmarkFields FieldsFromRow(const ResultSet& row);
 
 class TextExchangeCommands {
 public:
-    explicit TextExchangeCommands(MainWindow& window) : w_(window) {}
+    explicit TextExchangeCommands(const CommandContext& context) : c_(context) {}
 
     // Reads a chosen text file into new rows of the current user, into the categories the
     // lines name or, with the flag, into the current category and subcategory.
@@ -21,7 +21,7 @@ public:
     void exportSelected();
 
 private:
-    MainWindow& w_;
+    const CommandContext& c_;
 };
 
 }  // namespace varnelo

@@ -2,16 +2,21 @@
 
 #include "core/bookmarks/bookmarkstore.h"
 #include "core/platform/launcher.h"
+#include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "core/store/schema.h"
 #include "core/store/sqltext.h"
-#include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
 #include "gui/commands/bookmarkcommands.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/widgets/commandguard.h"
 #include "gui/widgets/subcategorybar.h"
 
 #include <QAction>
 #include <QDateTime>
+#include <QMenu>
 #include <QToolButton>
 
 namespace varnelo {
@@ -38,16 +43,16 @@ void VisitCommands::shellOpen(const QString& target)
 
 void VisitCommands::startBrowser(const QString& address)
 {
-    if (w_.browserPath.isEmpty()) {
+    if (c_.session().browserPath().isEmpty()) {
         launcher_.openDefault(address);
         return;
     }
-    launcher_.startProgram(w_.browserPath, {address});
+    launcher_.startProgram(c_.session().browserPath(), {address});
 }
 
 void VisitCommands::visitBookmark(bool newWindow)
 {
-    visitRow(*w_.bookmarkList, newWindow);
+    visitRow(*c_.library().bookmarkList(), newWindow);
 }
 
 void VisitCommands::visitRow(ResultSet& list, bool newWindow)
@@ -57,7 +62,7 @@ void VisitCommands::visitRow(ResultSet& list, bool newWindow)
     const QString address = list.text(schema::bookmark::kAddress).trimmed();
 
     // The visit is stored first: a visit that cannot be counted opens nothing.
-    Check(BookmarkStore(w_.db).recordVisit(list, QDateTime::currentDateTime()));
+    Check(BookmarkStore(c_.db()).recordVisit(list, QDateTime::currentDateTime()));
 
     if (isMailAddress(address)) {
         shellOpen(mailTarget(address));
@@ -84,19 +89,19 @@ void VisitCommands::openFlagged(Flag kind)
     const QString column = marked ? schema::bookmark::kMarked : schema::bookmark::kSubscribed;
 
     const QMessageBox::StandardButton answer =
-        w_.showMessageAt(QStringLiteral("Do you want browse all sites") + word + u'?', MessageKind::Warning, -2, 70,
-                         QMessageBox::Yes | QMessageBox::No);
+        c_.dialogs().showMessageAt(QStringLiteral("Do you want browse all sites") + word + u'?', MessageKind::Warning,
+                                   -2, 70, QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
 
-    ResultSet& query = *w_.scratchList;
+    ResultSet& query = *c_.library().scratchList();
     query.close();
-    query.setStatement(sql::FlaggedAddressesStatement(w_.currentUser, column));
+    query.setStatement(sql::FlaggedAddressesStatement(c_.session().currentUser(), column));
     Check(query.open());
     if (query.isEmpty()) {
         query.close();
-        w_.showMessageAt(QStringLiteral("You cannot execute this function\r if no site has been") + word,
-                         MessageKind::Error, -5, 50);
+        c_.dialogs().showMessageAt(QStringLiteral("You cannot execute this function\r if no site has been") + word,
+                                   MessageKind::Error, -5, 50);
         return;
     }
     // The addresses are read out first: opening them may take a while and needs no open query.
@@ -110,7 +115,7 @@ void VisitCommands::openFlagged(Flag kind)
 
 void VisitCommands::openCurrent()
 {
-    visitBookmark(w_.newWindowAction->isChecked());
+    visitBookmark(c_.newBrowserWindow());
 }
 
 void VisitCommands::openInNewBrowser()
@@ -125,8 +130,8 @@ void VisitCommands::openInCurrentBrowser()
 
 void VisitCommands::openSelected()
 {
-    const ResultSet& list = *w_.bookmarkList;
-    w_.bookmarkCommands->forEachActedOnRow([&] {
+    const ResultSet& list = *c_.library().bookmarkList();
+    c_.bookmarkCommands()->forEachActedOnRow([&] {
         launchAddress(list.text(schema::bookmark::kAddress));
         return true;
     });
@@ -134,24 +139,25 @@ void VisitCommands::openSelected()
 
 void VisitCommands::openSubcategory()
 {
-    ResultSet& list = *w_.bookmarkList;
+    ResultSet& list = *c_.library().bookmarkList();
     if (!list.isOpen() || list.isEmpty())
         return;
     QString question;
-    if (w_.resultTabSelected()) {
+    if (c_.library().resultTabSelected()) {
         question = QStringLiteral("Do you want browse all sites in Search Result");
     } else {
-        const QToolButton* pressed = w_.subcategoryBar->leftmostPressed();
+        const QToolButton* pressed = c_.library().subcategoryBar()->leftmostPressed();
         if (!pressed)
             return;
         question = QStringLiteral("Do you want browse all sites in ")
-                   + w_.subcategoryBar->caption(pressed).trimmed().toUpper() + QStringLiteral(" subcategory?");
+                   + c_.library().subcategoryBar()->caption(pressed).trimmed().toUpper()
+                   + QStringLiteral(" subcategory?");
     }
 
-    const MainWindow::TopmostLifted lifted(w_);
-    w_.interaction().beep();
+    const DialogHost::TopmostLifted lifted(c_.dialogs());
+    c_.dialogs().beep();
     const QMessageBox::StandardButton answer =
-        w_.showMessageAt(question, MessageKind::Warning, -2, 70, QMessageBox::Yes | QMessageBox::No);
+        c_.dialogs().showMessageAt(question, MessageKind::Warning, -2, 70, QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
         // Each in a window of its own, whatever the new-window setting says: they all stay open.
         for (list.first(); !list.eof(); list.next())

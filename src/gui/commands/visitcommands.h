@@ -8,11 +8,11 @@ namespace varnelo {
 
 class Launcher;
 class ResultSet;
-class MainWindow;
+class CommandContext;
 
 class VisitCommands {
 public:
-    VisitCommands(MainWindow& window, Launcher& launcher) : w_(window), launcher_(launcher) {}
+    VisitCommands(const CommandContext& window, Launcher& launcher) : c_(window), launcher_(launcher) {}
 
     // Contains "@" and does not begin with "HTTP" or "FILE" (after trimming, any case).
     static bool isMailAddress(const QString& address);
@@ -41,7 +41,7 @@ public:
     void openSubscribed();
 
 private:
-    MainWindow& w_;
+    const CommandContext& c_;
     Launcher& launcher_;
 };
 

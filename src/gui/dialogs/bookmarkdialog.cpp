@@ -3,13 +3,19 @@
 #include "core/bookmarks/bookmarkstore.h"
 #include "core/common/log.h"
 #include "core/search/listqueries.h"
+#include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "core/store/schema.h"
-#include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
 #include "gui/dialogs/dialoglayout.h"
 #include "gui/dialogs/nameinputdialog.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/widgets/commandguard.h"
+#include "gui/widgets/pictures.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -47,9 +53,10 @@ int findIgnoringCase(const QComboBox* box, const QString& text)
     return -1;
 }
 
-QStringList columnOf(MainWindow& w, const QString& statement, const QVariantMap& parameters, const QString& column)
+QStringList columnOf(const CommandContext& w, const QString& statement, const QVariantMap& parameters,
+                     const QString& column)
 {
-    ResultSet list(w.db);
+    ResultSet list(w.db());
     list.setStatement(statement);
     for (auto it = parameters.begin(); it != parameters.end(); ++it)
         list.setParameter(it.key(), it.value());
@@ -60,8 +67,8 @@ QStringList columnOf(MainWindow& w, const QString& statement, const QVariantMap&
 
 }  // namespace
 
-BookmarkDialog::BookmarkDialog(MainWindow& mainWindow)
-    : QDialog(&mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), w_(mainWindow)
+BookmarkDialog::BookmarkDialog(const CommandContext& context)
+    : QDialog(&context.window(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), c_(context)
 {
     setObjectName(QStringLiteral("bookmarkDialog"));
     categoryBox = new QComboBox(this);
@@ -159,14 +166,15 @@ void BookmarkDialog::prepareToShow()
     opening_ = true;
     saved = newCategory = moved = false;
     titleEdit->setFocus();
-    PlaceOverMainWindow(this, &w_, 40);
+    PlaceOverMainWindow(this, &c_.window(), 40);
     loadRow();
     subcategoryBox->clear();
     categoryBox->clear();
-    categoryBox->addItems(columnOf(w_, CategoryListStatement(), {{schema::bookmark::kUser, w_.currentUser}},
+    categoryBox->addItems(columnOf(c_, CategoryListStatement(), {{schema::bookmark::kUser, c_.session().currentUser()}},
                                    schema::bookmark::kCategory));
     categoriesAtOpen_ = categoryBox->count();
-    categoryBox->setCurrentIndex(findIgnoringCase(categoryBox, w_.bookmarkList->text(schema::bookmark::kCategory)));
+    categoryBox->setCurrentIndex(
+        findIgnoringCase(categoryBox, c_.library().bookmarkList()->text(schema::bookmark::kCategory)));
     categoryChanged();
     categoryAtOpen_ = categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString();
     subcategoryAtOpen_ = subcategoryBox->currentIndex() >= 0 ? subcategoryBox->currentText() : QString();
@@ -177,7 +185,7 @@ void BookmarkDialog::prepareToShow()
 
 void BookmarkDialog::loadRow()
 {
-    const ResultSet& row = *w_.bookmarkList;
+    const ResultSet& row = *c_.library().bookmarkList();
     titleEdit->setText(row.text(schema::bookmark::kTitle).left(kTitleLength));
     const int rating = ratingBox->findText(row.text(schema::bookmark::kRating));
     ratingBox->setCurrentIndex(rating);
@@ -208,19 +216,19 @@ void BookmarkDialog::fillSubcategories()
 {
     if (categoryBox->currentIndex() < 0)
         return;
-    subcategoryBox->addItems(
-        columnOf(w_, SubcategoryListStatement(),
-                 {{schema::bookmark::kUser, w_.currentUser}, {schema::bookmark::kCategory, categoryBox->currentText()}},
-                 schema::bookmark::kSubcategory));
+    subcategoryBox->addItems(columnOf(c_, SubcategoryListStatement(),
+                                      {{schema::bookmark::kUser, c_.session().currentUser()},
+                                       {schema::bookmark::kCategory, categoryBox->currentText()}},
+                                      schema::bookmark::kSubcategory));
 }
 
 void BookmarkDialog::addCategory()
 {
-    w_.nameDialog->nameEdit->clear();
-    w_.nameDialog->setWindowTitle(QStringLiteral("Add Category"));
-    if (w_.showModalDialog(w_.nameDialog) != QDialog::Accepted)
+    c_.nameDialog()->nameEdit->clear();
+    c_.nameDialog()->setWindowTitle(QStringLiteral("Add Category"));
+    if (c_.dialogs().showModalDialog(c_.nameDialog()) != QDialog::Accepted)
         return;
-    const QString name = w_.nameDialog->nameEdit->text().trimmed();
+    const QString name = c_.nameDialog()->nameEdit->text().trimmed();
     // The result tab's caption is no name for a category of one's own.
     if (name.isEmpty() || name == QString::fromLatin1(kResultTabCaption))
         return;
@@ -233,11 +241,11 @@ void BookmarkDialog::addCategory()
 
 void BookmarkDialog::addSubcategory()
 {
-    w_.nameDialog->nameEdit->clear();
-    w_.nameDialog->setWindowTitle(QStringLiteral("Add Subcategory"));
-    if (w_.showModalDialog(w_.nameDialog) != QDialog::Accepted)
+    c_.nameDialog()->nameEdit->clear();
+    c_.nameDialog()->setWindowTitle(QStringLiteral("Add Subcategory"));
+    if (c_.dialogs().showModalDialog(c_.nameDialog()) != QDialog::Accepted)
         return;
-    const QString name = w_.nameDialog->nameEdit->text().trimmed();
+    const QString name = c_.nameDialog()->nameEdit->text().trimmed();
     if (name.isEmpty())
         return;
     subcategoryBox->addItem(name);
@@ -247,7 +255,7 @@ void BookmarkDialog::addSubcategory()
 
 void BookmarkDialog::writeRow()
 {
-    ResultSet& row = *w_.bookmarkList;
+    ResultSet& row = *c_.library().bookmarkList();
     row.setValue(schema::bookmark::kTitle, titleEdit->text());
     row.setValue(schema::bookmark::kCategory,
                  categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString());
@@ -275,14 +283,14 @@ void BookmarkDialog::save()
     }
     writeRow();
     // Everything typed stays when the row is refused; it waits in its insert or edit state.
-    if (!BookmarkStore::MissingFields(*w_.bookmarkList).isEmpty()) {
-        w_.showMessageAt(
+    if (!BookmarkStore::MissingFields(*c_.library().bookmarkList()).isEmpty()) {
+        c_.dialogs().showMessageAt(
             QStringLiteral("Bookmark can not be saved before filling in\r\r Category,Subcategory,Title and "
                            "Content!"),
             MessageKind::Error, 15, 100);
         return;
     }
-    if (const Status st = BookmarkStore(w_.db).save(*w_.bookmarkList); !st.ok()) {
+    if (const Status st = BookmarkStore(c_.db()).save(*c_.library().bookmarkList()); !st.ok()) {
         // The disk or a constraint refused it: the reason, not a missing field, is what to tell.
         LogFailure(QStringLiteral("Bookmark can not be saved"), st.message());
         ReportError(st.message());
@@ -294,7 +302,7 @@ void BookmarkDialog::save()
 
 void BookmarkDialog::cancel()
 {
-    w_.bookmarkList->cancel();
+    c_.library().bookmarkList()->cancel();
     saved = newCategory = moved = false;
     reject();
 }

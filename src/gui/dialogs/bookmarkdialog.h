@@ -12,12 +12,12 @@ class QToolButton;
 
 namespace varnelo {
 
-class MainWindow;
+class CommandContext;
 
 class BookmarkDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit BookmarkDialog(MainWindow& mainWindow);
+    explicit BookmarkDialog(const CommandContext& context);
 
     QLineEdit* titleEdit = nullptr;    // "Title"
     QComboBox* categoryBox = nullptr;  // "Category"
@@ -54,7 +54,7 @@ private:
     void fillSubcategories();
     void showFieldMenu(QPlainTextEdit* field, const QPoint& at);
 
-    MainWindow& w_;
+    const CommandContext& c_;
     int categoriesAtOpen_ = 0;
     QString categoryAtOpen_;
     QString subcategoryAtOpen_;

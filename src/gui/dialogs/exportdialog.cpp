@@ -1,10 +1,16 @@
 #include "gui/dialogs/exportdialog.h"
 
 #include "core/common/log.h"
-#include "gui/app/mainwindow.h"
+#include "core/store/connection.h"
+#include "core/store/resultset.h"
 #include "gui/dialogs/dialoglayout.h"
 #include "gui/dialogs/interaction.h"
+#include "gui/mainwindow/commandcontext.h"
+#include "gui/mainwindow/dialoghost.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -15,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -135,10 +142,10 @@ bool FileNameEdit::eventFilter(QObject* watched, QEvent* event)
 
 // --- the dialog ------------------------------------------------------------------------------
 
-ExportDialog::ExportDialog(MainWindow& mainWindow)
-    : QDialog(&mainWindow,
+ExportDialog::ExportDialog(const CommandContext& context)
+    : QDialog(&context.window(),
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      w_(mainWindow)
+      c_(context)
 {
     setObjectName(QStringLiteral("mysj"));
     setWindowTitle(QStringLiteral("Export bookmarks to text or Html file"));
@@ -157,7 +164,7 @@ ExportDialog::ExportDialog(MainWindow& mainWindow)
     fileNameEdit->setObjectName(QStringLiteral("fileNameEdit"));
     fileNameEdit->edit->setToolTip(QStringLiteral("Please input filename or click right button select"));
     fileNameEdit->button->setToolTip(QStringLiteral("Open File Dialog ..."));
-    fileNameEdit->chooseFile = [this](const FileRequest& request) { return w_.chooseSaveFile(request); };
+    fileNameEdit->chooseFile = [this](const FileRequest& request) { return c_.dialogs().chooseSaveFile(request); };
     auto* nameRow = new QHBoxLayout(name);
     nameRow->addWidget(fileNameEdit);
 
@@ -236,12 +243,12 @@ ExportChoice ExportDialog::ChoiceOf(const QListWidgetItem* item)
 void ExportDialog::prepareToShow()
 {
     chooseTextKind();
-    PlaceOverMainWindow(this, &w_, 25);
+    PlaceOverMainWindow(this, &c_.window(), 25);
     availableList->clear();
     chosenList->clear();
-    const Result<QList<ExportChoice>> choices = ExportChoices(w_.db, w_.currentUser);
+    const Result<QList<ExportChoice>> choices = ExportChoices(c_.db(), c_.session().currentUser());
     if (!choices.ok()) {
-        w_.handleError(choices.message());
+        c_.dialogs().handleError(choices.message());
         return;
     }
     const int width = ExportCategoryWidth(choices.value());
@@ -317,7 +324,7 @@ void ExportDialog::prepareFileDialog()
 {
     // The folder of the last backup or restore; a stored folder this machine lacks (the
     // default is a drive letter) gives the home folder.
-    const QString folder = w_.common.backupRestorePath;
+    const QString folder = c_.session().common().backupRestorePath;
     fileNameEdit->initialDir = !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
 }
 
@@ -340,8 +347,8 @@ void ExportDialog::closeClicked()
 
 void ExportDialog::Message(const QString& text, bool error, int dx, int dy)
 {
-    w_.showMessageAt(text, error ? MessageKind::Error : MessageKind::Information, dx,
-                     frameGeometry().top() - w_.frameGeometry().top() + dy);
+    c_.dialogs().showMessageAt(text, error ? MessageKind::Error : MessageKind::Information, dx,
+                               frameGeometry().top() - c_.window().frameGeometry().top() + dy);
 }
 
 void ExportDialog::executeExport()
@@ -365,7 +372,7 @@ void ExportDialog::executeExport()
     if (availableList->count() > 0)  // otherwise every entry is chosen: all of the user's bookmarks
         for (int i = 0; i < chosenList->count(); ++i)
             choices << ChoiceOf(chosenList->item(i));
-    const Result<RowTable> rows = ExportRows(w_.db, w_.currentUser, choices);
+    const Result<RowTable> rows = ExportRows(c_.db(), c_.session().currentUser(), choices);
     Status written = rows.ok() ? Status() : Status(rows.error());
     if (written.ok())
         written = html ? ExportHtml(rows.value(), file) : ExportText(rows.value(), file);
@@ -382,8 +389,8 @@ void ExportDialog::executeExport()
 
 void ExportCommands::openExportDialog()
 {
-    ExportDialog dialog(w_);
-    w_.showModalDialog(&dialog);
+    ExportDialog dialog(c_);
+    c_.dialogs().showModalDialog(&dialog);
 }
 
 }  // namespace varnelo

@@ -15,7 +15,7 @@ class QToolButton;
 
 namespace varnelo {
 
-class MainWindow;
+class CommandContext;
 struct FileRequest;
 
 // A file name field with a button beside it that opens a save-file dialog with the field's
@@ -53,7 +53,7 @@ protected:
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ExportDialog(MainWindow& mainWindow);
+    explicit ExportDialog(const CommandContext& context);
 
     QRadioButton *textKindButton = nullptr, *htmlKindButton = nullptr;
     FileNameEdit* fileNameEdit = nullptr;
@@ -87,16 +87,16 @@ private:
     // A message box at the main window's left edge plus dx and this dialog's top edge plus dy.
     void Message(const QString& text, bool error, int dx, int dy);
 
-    MainWindow& w_;
+    const CommandContext& c_;
 };
 
 class ExportCommands {
 public:
-    explicit ExportCommands(MainWindow& window) : w_(window) {}
+    explicit ExportCommands(const CommandContext& context) : c_(context) {}
     void openExportDialog();
 
 private:
-    MainWindow& w_;
+    const CommandContext& c_;
 };
 
 }  // namespace varnelo

@@ -1,5 +1,7 @@
 #include "gui/widgets/pictures.h"
 
+#include <QAction>
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -114,6 +116,12 @@ QIcon PictureIcon(Picture picture)
     for (int size : {16, 24, 32, 48})
         icon.addPixmap(PicturePixmap(picture, size));
     return icon;
+}
+
+void SetMenuCheck(QAction* action, bool checked)
+{
+    action->setChecked(checked);
+    action->setIcon(checked ? PictureIcon(Picture::CheckMark) : QIcon());
 }
 
 }  // namespace varnelo

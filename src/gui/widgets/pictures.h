@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QAction;
+
 namespace varnelo {
 
 enum class Picture {
@@ -20,5 +22,11 @@ enum class Picture {
 
 QPixmap PicturePixmap(Picture picture, int size = 32);
 QIcon PictureIcon(Picture picture);
+// A menu check shown as the check and as the check-mark picture.
+void SetMenuCheck(QAction* action, bool checked);
+
+// The window's captions: the version in the title and the tab of a local search's result.
+inline constexpr auto kVersionLabel = "V2.06";
+inline constexpr auto kResultTabCaption = "Search Result";
 
 }  // namespace varnelo

@@ -43,47 +43,49 @@ TEST_F(MainWindowTest, FirstStartLaysOutTheInstallationAndLogsTheAdministratorIn
     answerLogin(QString());
     MainWindow& w = showWindow();
     EXPECT_TRUE(QFile::exists(env.databaseFile()));
-    EXPECT_TRUE(w.db.isOpen());
-    EXPECT_TRUE(w.initialised);
-    EXPECT_TRUE(w.mainWindowShown);
+    EXPECT_TRUE(w.commandContext().db().isOpen());
+    EXPECT_TRUE(w.firstStartDone());
+    EXPECT_TRUE(w.windowShown());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06    No bookmark"));
-    EXPECT_EQ(w.userBox->count(), 1);
-    EXPECT_EQ(w.userBox->currentText(), QStringLiteral("ADMINISTER"));
-    EXPECT_EQ(w.currentUser, QStringLiteral("ADMINISTER"));
+    EXPECT_EQ(w.session().userBox()->count(), 1);
+    EXPECT_EQ(w.session().userBox()->currentText(), QStringLiteral("ADMINISTER"));
+    EXPECT_EQ(w.session().currentUser(), QStringLiteral("ADMINISTER"));
     EXPECT_EQ(registry->readString(QStringLiteral("software\\varnelo\\reg"), QStringLiteral("newuser")),
               std::optional<QString>(QStringLiteral("1")));
-    EXPECT_EQ(w.browserPath, launcher.browser);
+    EXPECT_EQ(w.session().browserPath(), launcher.browser);
     EXPECT_EQ(launcher.lastLookup, env.programFolder() + QStringLiteral("readme_update.htm"));
-    EXPECT_TRUE(w.addButton->isEnabled());
-    EXPECT_TRUE(w.importExportMenuAction->isEnabled());
-    EXPECT_FALSE(w.editButton->isEnabled());          // no rows yet
-    EXPECT_FALSE(QFile::exists(env.settingsFile()));  // written at the first save, not before
+    EXPECT_TRUE(PartOf<QToolButton>(w, "addButton")->isEnabled());
+    EXPECT_TRUE(ToolActionOf(w, "importExportMenuAction")->isEnabled());
+    EXPECT_FALSE(PartOf<QToolButton>(w, "editButton")->isEnabled());  // no rows yet
+    EXPECT_FALSE(QFile::exists(env.settingsFile()));                  // written at the first save, not before
     EXPECT_TRUE(launcher.launches.empty());
     // The three other start windows exist from the beginning.
-    EXPECT_NE(w.searchDialog, nullptr);
-    EXPECT_NE(w.bookmarkDialog, nullptr);
-    EXPECT_NE(w.nameDialog, nullptr);
+    EXPECT_NE(PartOf<SearchDialog>(w, "searchDialog"), nullptr);
+    EXPECT_NE(PartOf<BookmarkDialog>(w, "bookmarkDialog"), nullptr);
+    EXPECT_NE(PartOf<NameInputDialog>(w, "nameDialog"), nullptr);
 }
 
 TEST_F(MainWindowTest, TopPanelHoldsTheUserBoxAndTheButtonsWithTheirHints)
 {
     MainWindow& w = createWindow();
-    EXPECT_EQ(w.userBox->toolTip(), QStringLiteral("Current User"));
-    const QList<QPair<QToolButton*, const char*>> buttons{
-        {w.addButton, "Add Bookmark"},   {w.deleteButton, "Del Bookmarks"},
-        {w.editButton, "Edit Bookmark"}, {w.searchButton, "Search Bookmarks"},
-        {w.menuButton, "Menu"},          {w.exitButton, "Exit"}};
-    int left = w.userBox->geometry().right();
-    w.initialised = true;  // no session needed to look at the panel
+    EXPECT_EQ(w.session().userBox()->toolTip(), QStringLiteral("Current User"));
+    const QList<QPair<QToolButton*, const char*>> buttons{{PartOf<QToolButton>(w, "addButton"), "Add Bookmark"},
+                                                          {PartOf<QToolButton>(w, "deleteButton"), "Del Bookmarks"},
+                                                          {PartOf<QToolButton>(w, "editButton"), "Edit Bookmark"},
+                                                          {PartOf<QToolButton>(w, "searchButton"), "Search Bookmarks"},
+                                                          {PartOf<QToolButton>(w, "menuButton"), "Menu"},
+                                                          {PartOf<QToolButton>(w, "exitButton"), "Exit"}};
+    int left = w.session().userBox()->geometry().right();
+    w.skipFirstStart();  // no session needed to look at the panel
     w.show();
     QCoreApplication::processEvents();
     for (const auto& [button, hint] : buttons) {
         EXPECT_EQ(button->toolTip(), QString::fromLatin1(hint));
-        EXPECT_EQ(button->parentWidget(), w.topPanel);
+        EXPECT_EQ(button->parentWidget(), PartOf<QFrame>(w, "topPanel"));
         EXPECT_GT(button->geometry().left(), left) << hint;  // in this order, left to right
         left = button->geometry().left();
     }
-    EXPECT_EQ(w.menuButton->menu(), w.toolMenu);
+    EXPECT_EQ(PartOf<QToolButton>(w, "menuButton")->menu(), PartOf<QMenu>(w, "toolMenu"));
     EXPECT_EQ(w.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 400);
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -94,7 +96,7 @@ TEST_F(MainWindowTest, ToolMenuHasEveryItemInOrderWithItsCaption)
 {
     MainWindow& w = createWindow();
     QStringList items;
-    describe(w.toolMenu, items);
+    describe(PartOf<QMenu>(w, "toolMenu"), items);
     const QStringList expected{
         QStringLiteral("browseMenuAction|Browse Bookmarks"),
         QStringLiteral("  openInNewBrowserAction|Browse bookmark in new browser"),
@@ -135,58 +137,59 @@ TEST_F(MainWindowTest, ToolMenuHasEveryItemInOrderWithItsCaption)
     };
     EXPECT_EQ(items, expected);
     // Checks show as the check and as the check-mark picture; no picture when unchecked.
-    EXPECT_TRUE(w.newWindowAction->isChecked());
-    EXPECT_FALSE(w.newWindowAction->icon().isNull());
-    EXPECT_FALSE(w.alwaysOnTopAction->isChecked());
-    EXPECT_TRUE(w.alwaysOnTopAction->icon().isNull());
+    EXPECT_TRUE(ToolActionOf(w, "newWindowAction")->isChecked());
+    EXPECT_FALSE(ToolActionOf(w, "newWindowAction")->icon().isNull());
+    EXPECT_FALSE(ToolActionOf(w, "alwaysOnTopAction")->isChecked());
+    EXPECT_TRUE(ToolActionOf(w, "alwaysOnTopAction")->icon().isNull());
 }
 
 TEST_F(MainWindowTest, ToolMenuRulesApplyEachTimeItOpens)
 {
     cancelLogin();
     MainWindow& w = showWindow();
-    emit w.toolMenu->aboutToShow();
-    EXPECT_FALSE(w.closeResultAction->isVisible());
-    EXPECT_FALSE(w.autoLoginAction->isVisible());
-    EXPECT_FALSE(w.browserMenuEditorAction->isVisible());
-    EXPECT_FALSE(w.browseMenuAction->isEnabled());
-    EXPECT_FALSE(w.backupRestoreMenuAction->isEnabled());  // logged off: nobody selected
+    emit PartOf<QMenu>(w, "toolMenu")->aboutToShow();
+    EXPECT_FALSE(ToolActionOf(w, "closeResultAction")->isVisible());
+    EXPECT_FALSE(ToolActionOf(w, "autoLoginAction")->isVisible());
+    EXPECT_FALSE(ToolActionOf(w, "browserMenuEditorAction")->isVisible());
+    EXPECT_FALSE(ToolActionOf(w, "browseMenuAction")->isEnabled());
+    EXPECT_FALSE(ToolActionOf(w, "backupRestoreMenuAction")->isEnabled());  // logged off: nobody selected
 
     // A category that happens to be called "Search Result" is an ordinary tab.
-    w.categoryTabs->addTab(QStringLiteral("Search Result"));
-    w.setCommandsEnabled(true);
-    w.userBox->setCurrentIndex(0);
-    emit w.toolMenu->aboutToShow();
-    EXPECT_FALSE(w.closeResultAction->isVisible());
-    EXPECT_TRUE(w.autoLoginAction->isVisible());
-    EXPECT_TRUE(w.browserMenuEditorAction->isVisible());
-    EXPECT_TRUE(w.browseMenuAction->isEnabled());
-    EXPECT_TRUE(w.backupRestoreMenuAction->isEnabled());
+    w.session().enterSessionOf(QStringLiteral("ADMINISTER"));
+    CategoryTabsOf(w)->addTab(QStringLiteral("Search Result"));
+    w.session().userBox()->setCurrentIndex(0);
+    emit PartOf<QMenu>(w, "toolMenu")->aboutToShow();
+    EXPECT_FALSE(ToolActionOf(w, "closeResultAction")->isVisible());
+    EXPECT_TRUE(ToolActionOf(w, "autoLoginAction")->isVisible());
+    EXPECT_TRUE(ToolActionOf(w, "browserMenuEditorAction")->isVisible());
+    EXPECT_TRUE(ToolActionOf(w, "browseMenuAction")->isEnabled());
+    EXPECT_TRUE(ToolActionOf(w, "backupRestoreMenuAction")->isEnabled());
 
-    const int result = w.addResultTab();
+    const int result = w.library().addResultTab();
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(w.addResultTab(), result);  // never more than one
-    EXPECT_EQ(w.resultTabIndex(), result);
-    emit w.toolMenu->aboutToShow();
-    EXPECT_TRUE(w.closeResultAction->isVisible());
+    EXPECT_EQ(w.library().addResultTab(), result);  // never more than one
+    EXPECT_EQ(w.library().resultTabIndex(), result);
+    emit PartOf<QMenu>(w, "toolMenu")->aboutToShow();
+    EXPECT_TRUE(ToolActionOf(w, "closeResultAction")->isVisible());
 }
 
 TEST_F(MainWindowTest, SessionCommandsFollowTheLoginState)
 {
     MainWindow& w = createWindow();
     w.setCommandsEnabled(true);
-    for (QAction* a : {w.userManagementAction, w.importExportMenuAction, w.preferencesAction, w.openSubscribedAction})
+    for (QAction* a : {ToolActionOf(w, "userManagementAction"), ToolActionOf(w, "importExportMenuAction"),
+                       ToolActionOf(w, "preferencesAction"), ToolActionOf(w, "openSubscribedAction")})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_TRUE(w.addButton->isEnabled());
+    EXPECT_TRUE(PartOf<QToolButton>(w, "addButton")->isEnabled());
     // These wait for rows in the list.
-    EXPECT_FALSE(w.deleteButton->isEnabled());
-    EXPECT_FALSE(w.editButton->isEnabled());
-    EXPECT_FALSE(w.searchButton->isEnabled());
-    EXPECT_FALSE(w.categoryEditorAction->isEnabled());
+    EXPECT_FALSE(PartOf<QToolButton>(w, "deleteButton")->isEnabled());
+    EXPECT_FALSE(PartOf<QToolButton>(w, "editButton")->isEnabled());
+    EXPECT_FALSE(PartOf<QToolButton>(w, "searchButton")->isEnabled());
+    EXPECT_FALSE(ToolActionOf(w, "categoryEditorAction")->isEnabled());
     w.setCommandsEnabled(false);
-    EXPECT_FALSE(w.addButton->isEnabled());
-    EXPECT_FALSE(w.importExportMenuAction->isEnabled());
-    EXPECT_FALSE(w.loggedIn());
+    EXPECT_FALSE(PartOf<QToolButton>(w, "addButton")->isEnabled());
+    EXPECT_FALSE(ToolActionOf(w, "importExportMenuAction")->isEnabled());
+    EXPECT_FALSE(w.session().loggedIn());
 }
 
 TEST_F(MainWindowTest, UnhandledErrorShowsAtFiveFiftyFiveAndTheProgramGoesOn)
@@ -218,25 +221,25 @@ TEST_F(MainWindowTest, AlwaysOnTopIsLiftedWhileABoxOrDialogIsUp)
 {
     cancelLogin();
     MainWindow& w = showWindow();
-    w.alwaysOnTopAction->trigger();
+    ToolActionOf(w, "alwaysOnTopAction")->trigger();
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(w.alwaysOnTopAction->isChecked());
-    EXPECT_FALSE(w.alwaysOnTopAction->icon().isNull());
+    EXPECT_TRUE(ToolActionOf(w, "alwaysOnTopAction")->isChecked());
+    EXPECT_FALSE(ToolActionOf(w, "alwaysOnTopAction")->icon().isNull());
 
     script.answerMessage();
-    w.showMessageAt(QStringLiteral("hello"), MessageKind::Information, 10, 20);
+    w.dialogs().showMessageAt(QStringLiteral("hello"), MessageKind::Information, 10, 20);
     script.answerDialog([&w](QDialog*) {
-        EXPECT_TRUE(w.dialogShown);
+        EXPECT_TRUE(w.dialogs().dialogShown());
         return static_cast<int>(QDialog::Accepted);
     });
-    EXPECT_EQ(w.showModalDialog(w.nameDialog), QDialog::Accepted);
+    EXPECT_EQ(w.dialogs().showModalDialog(PartOf<NameInputDialog>(w, "nameDialog")), QDialog::Accepted);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_FALSE(script.boxes[0].ownerTopmost);
     ASSERT_EQ(script.dialogOwnerTopmost.size(), 2u);  // the login, then this dialog
     EXPECT_FALSE(script.dialogOwnerTopmost[1]);
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.dialogShown);
+    EXPECT_FALSE(w.dialogs().dialogShown());
 }
 
 TEST_F(MainWindowTest, NoBrowserEndsTheProgramWithItsMessageAndSavesNothing)
@@ -251,7 +254,8 @@ TEST_F(MainWindowTest, NoBrowserEndsTheProgramWithItsMessageAndSavesNothing)
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_TRUE(w.ended());
     EXPECT_EQ(w.exitCode(), 1);
-    EXPECT_EQ(w.searchDialog, nullptr);  // nothing else of the program starts
+    EXPECT_EQ(w.findChild<SearchDialog*>(QStringLiteral("searchDialog")),
+              nullptr);  // nothing else of the program starts
     EXPECT_FALSE(QFile::exists(env.settingsFile()));
 }
 
@@ -264,7 +268,7 @@ TEST_F(MainWindowTest, StoredBrowserThatStillExistsIsKept)
                                                        .arg(browser, env.programFolder().toUpper())
                                                        .toUtf8());
     MainWindow& w = createWindow();
-    EXPECT_EQ(w.browserPath, browser);
+    EXPECT_EQ(w.session().browserPath(), browser);
     EXPECT_EQ(launcher.browserLookups, 0);
 }
 
@@ -274,8 +278,8 @@ TEST_F(MainWindowTest, StoredLastUserWhoIsGoneFallsBackToTheAdministrator)
     TestEnvironment::writeFile(env.settingsFile(), "[COMMON]\nLast User=nobody\n");
     answerLogin(QString());
     MainWindow& w = showWindow();
-    EXPECT_EQ(w.userBox->currentText(), QStringLiteral("ADMINISTER"));
-    EXPECT_EQ(w.currentUser, QStringLiteral("ADMINISTER"));
+    EXPECT_EQ(w.session().userBox()->currentText(), QStringLiteral("ADMINISTER"));
+    EXPECT_EQ(w.session().currentUser(), QStringLiteral("ADMINISTER"));
 }
 
 TEST_F(MainWindowTest, StoredLastUserIsSelectedWithoutRegardToCase)
@@ -289,8 +293,8 @@ TEST_F(MainWindowTest, StoredLastUserIsSelectedWithoutRegardToCase)
     TestEnvironment::writeFile(env.settingsFile(), "[common]\nlast user=zoË o'neil\n");
     answerLogin(QStringLiteral("x"));
     MainWindow& w = showWindow();
-    EXPECT_EQ(w.userBox->count(), 2);
-    EXPECT_EQ(w.userBox->currentText(), QStringLiteral("Zoë O'Neil"));
+    EXPECT_EQ(w.session().userBox()->count(), 2);
+    EXPECT_EQ(w.session().userBox()->currentText(), QStringLiteral("Zoë O'Neil"));
 }
 
 TEST_F(MainWindowTest, ExitWhileLoggedInSavesCommonSettingsAndRemovesTheMailFile)
@@ -302,7 +306,7 @@ TEST_F(MainWindowTest, ExitWhileLoggedInSavesCommonSettingsAndRemovesTheMailFile
     const QString mailFile = env.programFolder() + QStringLiteral("exchange_bookmark.txt");
     TestEnvironment::writeFile(mailFile, "x");
     QSignalSpy ended(&w, &MainWindow::programEnded);
-    QTest::mouseClick(w.exitButton, Qt::LeftButton);
+    QTest::mouseClick(PartOf<QToolButton>(w, "exitButton"), Qt::LeftButton);
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(QFile::exists(mailFile));
     const auto ini = IniFile::load(env.settingsFile());
@@ -322,7 +326,7 @@ TEST_F(MainWindowTest, ExitWhileLoggedOffSavesNothing)
     cancelLogin();
     MainWindow& w = showWindow();
     QSignalSpy ended(&w, &MainWindow::programEnded);
-    w.exitProgram();
+    PartOf<QToolButton>(w, "exitButton")->click();
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(QFile::exists(env.settingsFile()));
 }
@@ -334,7 +338,7 @@ TEST_F(MainWindowTest, FailedSaveOnExitIsReportedAndTheProgramStays)
     QDir().mkpath(env.settingsFile());  // a folder where the file should be
     script.answerMessage();
     QSignalSpy ended(&w, &MainWindow::programEnded);
-    QTest::mouseClick(w.exitButton, Qt::LeftButton);
+    QTest::mouseClick(PartOf<QToolButton>(w, "exitButton"), Qt::LeftButton);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("myini.ini"))) << script.boxes[0].text.toStdString();
     EXPECT_EQ(ended.count(), 0);
@@ -365,7 +369,7 @@ TEST_F(MainWindowTest, DatabaseThatIsNotADatabaseIsReportedAndLeftAlone)
     EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("cannot be opened")))
         << script.boxes[0].text.toStdString();
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
-    EXPECT_FALSE(w.db.isOpen());
+    EXPECT_FALSE(w.commandContext().db().isOpen());
     EXPECT_FALSE(w.ended());
     EXPECT_EQ(TestEnvironment::readFile(env.databaseFile()), garbage);
 }
@@ -377,7 +381,7 @@ TEST_F(MainWindowTest, ProgramFolderThatCannotBeMadeIsReported)
     MainWindow& w = createWindow();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("program"))) << script.boxes[0].text.toStdString();
-    EXPECT_FALSE(w.db.isOpen());
+    EXPECT_FALSE(w.commandContext().db().isOpen());
     EXPECT_EQ(TestEnvironment::readFile(env.root() + QStringLiteral("program")), QByteArray("a file, not a folder"));
 }
 
@@ -398,7 +402,7 @@ TEST_F(MainWindowTest, OneLineDialogStandsBelowTheMainWindowTop)
     MainWindow& w = showWindow();
     w.move(300, 100);
     QCoreApplication::processEvents();
-    w.nameDialog->setWindowTitle(QStringLiteral("Rename Subcategory"));
+    PartOf<NameInputDialog>(w, "nameDialog")->setWindowTitle(QStringLiteral("Rename Subcategory"));
     script.answerDialog([&w](QDialog* d) {
         auto* diag = static_cast<NameInputDialog*>(d);
         EXPECT_EQ(diag->frameGeometry().top(), w.frameGeometry().top() + 110);
@@ -407,8 +411,8 @@ TEST_F(MainWindowTest, OneLineDialogStandsBelowTheMainWindowTop)
         QTest::keyClicks(diag->nameEdit, QStringLiteral("Tom & Jerry"));
         return static_cast<int>(QDialog::Accepted);
     });
-    EXPECT_EQ(w.showModalDialog(w.nameDialog), QDialog::Accepted);
-    EXPECT_EQ(w.nameDialog->nameEdit->text(), QStringLiteral("Tom & Jerry"));
+    EXPECT_EQ(w.dialogs().showModalDialog(PartOf<NameInputDialog>(w, "nameDialog")), QDialog::Accepted);
+    EXPECT_EQ(PartOf<NameInputDialog>(w, "nameDialog")->nameEdit->text(), QStringLiteral("Tom & Jerry"));
 }
 
 }  // namespace

@@ -94,8 +94,8 @@ protected:
     QStringList tabs(const MainWindow& w) const
     {
         QStringList out;
-        for (int i = 0; i < w.categoryTabs->count(); ++i)
-            out << w.categoryTabs->tabText(i).trimmed();
+        for (int i = 0; i < CategoryTabsOf(w)->count(); ++i)
+            out << CategoryTabsOf(w)->tabText(i).trimmed();
         return out;
     }
 
@@ -112,10 +112,10 @@ protected:
     // The window works on the database again: connection, list and tabs are back.
     void expectWorking(MainWindow& w)
     {
-        EXPECT_TRUE(w.db.isOpen());
-        EXPECT_TRUE(w.loggedIn());
-        EXPECT_TRUE(w.bookmarkList->isOpen());
-        EXPECT_EQ(w.bookmarkList->recordCount(), 3);
+        EXPECT_TRUE(w.commandContext().db().isOpen());
+        EXPECT_TRUE(w.session().loggedIn());
+        EXPECT_TRUE(BookmarkListOf(w)->isOpen());
+        EXPECT_EQ(BookmarkListOf(w)->recordCount(), 3);
         EXPECT_EQ(tabs(w), QStringList{QStringLiteral("News")});
     }
 };
@@ -133,7 +133,7 @@ TEST_P(RestoreUser, OnlyTheAdministratorInAnyLetterCaseGetsTheDialog)
         script.answerFile(QString());  // cancelled: nothing more happens
     else
         script.answerMessage();
-    w.backupCommands->restoreAllUsers();
+    BackupCommands(w.commandContext()).restoreAllUsers();
     if (administrator) {
         EXPECT_TRUE(script.boxes.empty());
         ASSERT_EQ(script.fileRequests.size(), 1u);
@@ -157,8 +157,8 @@ TEST_F(BackupCommandsTest, CancellingEitherDialogSaysNothingAndKeepsTheConnectio
     const QByteArray database = TestEnvironment::readFile(env.databaseFile());
     script.answerFile(QString());
     script.answerFile(QString());
-    w.backupCommands->backupAllUsers();
-    w.backupCommands->restoreAllUsers();
+    BackupCommands(w.commandContext()).backupAllUsers();
+    BackupCommands(w.commandContext()).restoreAllUsers();
     EXPECT_TRUE(script.boxes.empty());
     ASSERT_EQ(script.fileRequests.size(), 2u);
     EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Backup all users' bookmarks and settings to ZIP file"));
@@ -175,21 +175,21 @@ TEST_F(BackupCommandsTest, CancellingEitherDialogSaysNothingAndKeepsTheConnectio
 TEST_F(BackupCommandsTest, BackupWritesTheArchiveAndRemembersItsFolder)
 {
     MainWindow& w = enterSession(QStringLiteral("ann"));
-    w.bookmarkList->moveTo(1);
+    BookmarkListOf(w)->moveTo(1);
     script.answerFile(saves() + QStringLiteral("all"));  // typed without the extension
     script.answerMessage();
-    w.backupCommands->backupAllUsers();
+    BackupCommands(w.commandContext()).backupAllUsers();
 
     ASSERT_EQ(script.boxes.size(), 1u);
     expectBox(0, QStringLiteral("Backup Bookmarks succeeds"), MessageKind::Information, {10, 20});
     EXPECT_TRUE(IsBackupArchive(saves() + QStringLiteral("all.zip")));
-    EXPECT_EQ(w.common.backupRestorePath, saves());
+    EXPECT_EQ(w.session().common().backupRestorePath, saves());
     EXPECT_EQ(storedSetting(QStringLiteral("common"), QStringLiteral("mybackuprestorepath")), saves());
     expectWorking(w);
-    EXPECT_EQ(w.bookmarkList->currentRow(), 1);  // the list shows what it showed before
+    EXPECT_EQ(BookmarkListOf(w)->currentRow(), 1);  // the list shows what it showed before
 
     script.answerFile(QString());
-    w.backupCommands->backupAllUsers();
+    BackupCommands(w.commandContext()).backupAllUsers();
     ASSERT_EQ(script.fileRequests.size(), 2u);
     EXPECT_EQ(script.fileRequests[1].folder, saves());
 }
@@ -201,12 +201,12 @@ TEST_F(BackupCommandsTest, AFailedBackupSaysSoAndTheWindowKeepsWorking)
     TestEnvironment::writeFile(letter, "Dear Ann,");
     script.answerFile(letter);
     script.answerMessage();
-    w.backupCommands->backupAllUsers();
+    BackupCommands(w.commandContext()).backupAllUsers();
 
     ASSERT_EQ(script.boxes.size(), 1u);
     expectBox(0, QStringLiteral("Backup Bookmarks fails"), MessageKind::Error, {10, 20});
     EXPECT_EQ(TestEnvironment::readFile(letter), QByteArray("Dear Ann,"));
-    EXPECT_EQ(w.common.backupRestorePath, QStringLiteral("c:\\"));
+    EXPECT_EQ(w.session().common().backupRestorePath, QStringLiteral("c:\\"));
     expectWorking(w);
 }
 
@@ -221,11 +221,11 @@ TEST_F(BackupCommandsTest, AnArchiveWithoutTheCommentIsInvalidAndChangesNothing)
     script.answerMessage();
     answerLogin(QString());  // the session is taken up again
     const QPoint corner = w.frameGeometry().topLeft();
-    w.backupCommands->restoreAllUsers();
+    BackupCommands(w.commandContext()).restoreAllUsers();
 
     expectBox(0, QStringLiteral("Invalid backup file"), MessageKind::Error, {10, 20}, corner);
     EXPECT_EQ(titles(), kOriginal);
-    EXPECT_EQ(w.common.backupRestorePath, QStringLiteral("c:\\"));
+    EXPECT_EQ(w.session().common().backupRestorePath, QStringLiteral("c:\\"));
     expectWorking(w);
 }
 
@@ -236,7 +236,7 @@ TEST_F(BackupCommandsTest, RestoreLogsTheUserInAgainFromTheRestoredData)
     const QString archive = saves() + QStringLiteral("all.zip");
     script.answerFile(archive);
     script.answerMessage();
-    w.backupCommands->backupAllUsers();
+    BackupCommands(w.commandContext()).backupAllUsers();
     ASSERT_TRUE(IsBackupArchive(archive));
 
     // Afterwards the data changes, and the settings no longer log the administrator in alone.
@@ -246,7 +246,7 @@ TEST_F(BackupCommandsTest, RestoreLogsTheUserInAgainFromTheRestoredData)
         ASSERT_TRUE(db.execute(QStringLiteral("update my_address set main_name='Gone'")).ok());
     }
     writeUserSettings(QStringLiteral("ADMINISTER"), false);
-    w.fillCategoryTabs();
+    w.library().fillCategoryTabs();
     ASSERT_EQ(tabs(w), QStringList{QStringLiteral("Gone")});
 
     // No login dialog is answered: the restored settings log the user in, and the session's
@@ -254,21 +254,21 @@ TEST_F(BackupCommandsTest, RestoreLogsTheUserInAgainFromTheRestoredData)
     script.answerFile(archive);
     script.answerMessage();
     const QPoint corner = w.frameGeometry().topLeft();
-    const qint64 packedNumber = w.common.ieBookmarksNumber;
-    w.common.ieBookmarksNumber = packedNumber + 77;  // held in memory only, never in the archive
-    w.backupCommands->restoreAllUsers();
+    const qint64 packedNumber = w.session().common().ieBookmarksNumber;
+    w.session().common().ieBookmarksNumber = packedNumber + 77;  // held in memory only, never in the archive
+    BackupCommands(w.commandContext()).restoreAllUsers();
 
     ASSERT_EQ(script.boxes.size(), 2u);
     expectBox(1, QStringLiteral("Restore Bookmarks succeeds"), MessageKind::Information, {5, 20}, corner);
     EXPECT_EQ(titles(), kOriginal);
     EXPECT_EQ(titles(QStringLiteral("ann")).size(), 3);
     expectWorking(w);
-    EXPECT_TRUE(w.autoLogin);
+    EXPECT_TRUE(w.session().autoLogin());
     EXPECT_EQ(storedSetting(QStringLiteral("ADMINISTER"), QStringLiteral("auto")), QStringLiteral("1"));
-    EXPECT_EQ(w.common.backupRestorePath, saves());
+    EXPECT_EQ(w.session().common().backupRestorePath, saves());
     EXPECT_EQ(storedSetting(QStringLiteral("common"), QStringLiteral("mybackuprestorepath")), saves());
     // The restored common settings are the ones the next save writes back.
-    EXPECT_EQ(w.common.ieBookmarksNumber, packedNumber);
+    EXPECT_EQ(w.session().common().ieBookmarksNumber, packedNumber);
 }
 
 // Archives that fail only after their first entries were unpacked (or put in place).
@@ -312,7 +312,7 @@ TEST_P(RestoreFailure, ARestoreThatFailsHalfwayLeavesTheDataUsable)
     script.answerMessage();
     answerLogin(QString());  // the unchanged settings still ask for the password
     const QPoint corner = w.frameGeometry().topLeft();
-    w.backupCommands->restoreAllUsers();
+    BackupCommands(w.commandContext()).restoreAllUsers();
 
     ASSERT_EQ(script.boxes.size(), 1u);
     expectBox(0, QStringLiteral("Restore bookmarks fails!"), MessageKind::Error, {10, 20}, corner);
@@ -320,7 +320,7 @@ TEST_P(RestoreFailure, ARestoreThatFailsHalfwayLeavesTheDataUsable)
     EXPECT_EQ(TestEnvironment::readFile(env.settingsFile()), settings);
     EXPECT_EQ(TestEnvironment::readFile(env.programFolder() + QStringLiteral("help/page.htm")),
               c.blockingFolder ? QByteArray("<p>help</p>") : QByteArray());
-    EXPECT_EQ(w.common.backupRestorePath, QStringLiteral("c:\\"));
+    EXPECT_EQ(w.session().common().backupRestorePath, QStringLiteral("c:\\"));
     expectWorking(w);
 }
 

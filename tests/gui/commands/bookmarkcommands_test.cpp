@@ -53,23 +53,23 @@ protected:
     MainWindow& enter()
     {
         return enterSession(QStringLiteral("ann"), [](MainWindow& w) {
-            w.sort = {QStringLiteral("name"), QStringLiteral("asc")};
+            w.library().useSort({QStringLiteral("name"), QStringLiteral("asc")});
         });
     }
 
     static QStringList listed(const MainWindow& w)
     {
         QStringList out;
-        for (int row = 0; row < w.bookmarkList->recordCount(); ++row)
-            out << w.bookmarkGrid->model()->index(row, BookmarkTableModel::Title).data().toString();
+        for (int row = 0; row < BookmarkListOf(w)->recordCount(); ++row)
+            out << BookmarkGridOf(w)->model()->index(row, BookmarkTableModel::Title).data().toString();
         return out;
     }
 
     static QStringList tabs(const MainWindow& w)
     {
         QStringList out;
-        for (int i = 0; i < w.categoryTabs->count(); ++i)
-            out << w.categoryTabs->tabText(i);
+        for (int i = 0; i < CategoryTabsOf(w)->count(); ++i)
+            out << CategoryTabsOf(w)->tabText(i);
         return out;
     }
 
@@ -88,8 +88,9 @@ protected:
 
     static void click(MainWindow& w, int row, Qt::KeyboardModifiers modifiers = {})
     {
-        const QRect r = w.bookmarkGrid->visualRect(w.bookmarkGrid->model()->index(row, BookmarkTableModel::Title));
-        QTest::mouseClick(w.bookmarkGrid->viewport(), Qt::LeftButton, modifiers, r.center());
+        const QRect r =
+            BookmarkGridOf(w)->visualRect(BookmarkGridOf(w)->model()->index(row, BookmarkTableModel::Title));
+        QTest::mouseClick(BookmarkGridOf(w)->viewport(), Qt::LeftButton, modifiers, r.center());
     }
 
     // A plain click on the first row, Ctrl+clicks on the others: the last one becomes current.
@@ -112,11 +113,11 @@ TEST_F(Commands, DeleteRemovesExactlyTheSelectedRowsAfterOneQuestion)
         QStringLiteral("bob"));  // same title, other user
     MainWindow& w = enter();
     choose(w, {1, 2, 4});
-    ASSERT_EQ(w.bookmarkGrid->selectedRowNumbers(), (QList<int>{1, 2, 4}));
-    ASSERT_EQ(w.bookmarkList->currentRow(), 4);
+    ASSERT_EQ(BookmarkGridOf(w)->selectedRowNumbers(), (QList<int>{1, 2, 4}));
+    ASSERT_EQ(BookmarkListOf(w)->currentRow(), 4);
 
     script.answerMessage(QMessageBox::Yes);
-    w.deleteButton->click();
+    PartOf<QToolButton>(w, "deleteButton")->click();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want delete the 3 bookmarks?"));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Warning);
@@ -126,7 +127,7 @@ TEST_F(Commands, DeleteRemovesExactlyTheSelectedRowsAfterOneQuestion)
     EXPECT_EQ(listed(w), (QStringList{QStringLiteral("a"), QStringLiteral("d")}));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
     EXPECT_EQ(stored(QStringLiteral("user='bob'")), QStringList{QStringLiteral("b")});
-    EXPECT_TRUE(w.bookmarkGrid->selectedRowNumbers().isEmpty());
+    EXPECT_TRUE(BookmarkGridOf(w)->selectedRowNumbers().isEmpty());
 }
 
 enum class Chosen { Nothing, AnotherSingleRow };
@@ -143,17 +144,17 @@ TEST_P(CommandsDeleteCurrent, WithoutAMultiSelectionTheCurrentRowGoes)
 {
     addRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
     MainWindow& w = enter();
-    w.bookmarkList->moveTo(2);
-    QItemSelectionModel* selection = w.bookmarkGrid->selectionModel();
+    BookmarkListOf(w)->moveTo(2);
+    QItemSelectionModel* selection = BookmarkGridOf(w)->selectionModel();
     if (GetParam() == Chosen::Nothing)
         selection->clearSelection();
     else
-        selection->select(w.bookmarkGrid->model()->index(0, 0),
+        selection->select(BookmarkGridOf(w)->model()->index(0, 0),
                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    ASSERT_EQ(w.bookmarkList->currentRow(), 2);
+    ASSERT_EQ(BookmarkListOf(w)->currentRow(), 2);
 
     script.answerMessage(QMessageBox::Yes);
-    w.gridMenu->deleteAction->trigger();
+    GridMenuOf(w)->deleteAction->trigger();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want delete the 1 bookmarks?"));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
@@ -171,14 +172,14 @@ TEST_F(Commands, AnsweringNoDeletesNothingAndTheWindowStaysOnTop)
     choose(w, {0, 2});
 
     script.answerMessage(QMessageBox::No);
-    w.bookmarkCommands->deleteChosen();
+    BookmarkCommands(w.commandContext()).deleteChosen();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want delete the 2 bookmarks?"));
     EXPECT_FALSE(script.boxes[0].ownerTopmost);  // the question is not hidden behind the window
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(listed(w).size(), 3);
-    EXPECT_EQ(w.bookmarkGrid->selectedRowNumbers(), (QList<int>{0, 2}));
+    EXPECT_EQ(BookmarkGridOf(w)->selectedRowNumbers(), (QList<int>{0, 2}));
 }
 
 TEST_F(Commands, EmptyingASubcategoryOrCategoryBuildsTheTabsAnew)
@@ -187,26 +188,26 @@ TEST_F(Commands, EmptyingASubcategoryOrCategoryBuildsTheTabsAnew)
     add(QStringLiteral("Beta"), QStringLiteral("p"), QStringLiteral("p1"));
     add(QStringLiteral("Beta"), QStringLiteral("q"), QStringLiteral("q1"));
     MainWindow& w = enter();
-    w.categoryTabs->setCurrentIndex(1);
-    QTest::mouseClick(w.subcategoryBar->button(1), Qt::LeftButton);
+    CategoryTabsOf(w)->setCurrentIndex(1);
+    QTest::mouseClick(SubcategoryBarOf(w)->button(1), Qt::LeftButton);
     ASSERT_EQ(listed(w), QStringList{QStringLiteral("q1")});
 
     // The subcategory is gone, the category stays; the first category is shown.
     script.answerMessage(QMessageBox::Yes);
-    w.bookmarkCommands->deleteChosen();
+    BookmarkCommands(w.commandContext()).deleteChosen();
     EXPECT_EQ(tabs(w), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
-    EXPECT_EQ(w.categoryTabs->currentIndex(), 0);
+    EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 0);
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("a1")});
 
     // The category's last row takes its tab with it.
-    w.categoryTabs->setCurrentIndex(1);
+    CategoryTabsOf(w)->setCurrentIndex(1);
     ASSERT_EQ(listed(w), QStringList{QStringLiteral("p1")});
     script.answerMessage(QMessageBox::Yes);
-    w.bookmarkCommands->deleteChosen();
+    BookmarkCommands(w.commandContext()).deleteChosen();
     EXPECT_EQ(tabs(w), QStringList{QStringLiteral("Alpha")});
-    EXPECT_EQ(w.categoryTabs->currentIndex(), 0);
+    EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 0);
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("a1")});
-    EXPECT_TRUE(w.bookmarkGrid->isVisible());
+    EXPECT_TRUE(BookmarkGridOf(w)->isVisible());
 }
 
 TEST_F(Commands, DeletingAWholeSearchResultRemovesItsTab)
@@ -215,16 +216,16 @@ TEST_F(Commands, DeletingAWholeSearchResultRemovesItsTab)
     add(QStringLiteral("Alpha"), QStringLiteral("x"), QStringLiteral("m1"), {true, false});
     add(QStringLiteral("Beta"), QStringLiteral("y"), QStringLiteral("m2"), {true, false});
     MainWindow& w = enter();
-    w.searchDialog->searchKind = SearchKind::Special;
-    w.searchDialog->inputs.special = SpecialChoice::Marked;
-    w.categoryTabs->setCurrentIndex(w.addResultTab());
+    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Special;
+    PartOf<SearchDialog>(w, "searchDialog")->inputs.special = SpecialChoice::Marked;
+    CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
     ASSERT_EQ(listed(w).size(), 2);
 
-    w.bookmarkCommands->selectAll();
+    BookmarkCommands(w.commandContext()).selectAll();
     script.answerMessage(QMessageBox::Yes);
-    w.bookmarkCommands->deleteChosen();
+    BookmarkCommands(w.commandContext()).deleteChosen();
     EXPECT_EQ(script.boxes.back().text, QStringLiteral("Do you want delete the 2 bookmarks?"));
-    EXPECT_EQ(w.resultTabIndex(), -1);
+    EXPECT_EQ(w.library().resultTabIndex(), -1);
     EXPECT_EQ(tabs(w), QStringList{QStringLiteral("Alpha")});
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("kept")});
     EXPECT_EQ(stored(), QStringList{QStringLiteral("kept")});
@@ -235,10 +236,10 @@ TEST_F(Commands, DeletingTheLastBookmarkOfAllLeavesNoTabs)
     addRows({QStringLiteral("only")});
     MainWindow& w = enter();
     script.answerMessage(QMessageBox::Yes);
-    w.bookmarkCommands->deleteChosen();
-    EXPECT_EQ(w.categoryTabs->count(), 0);
+    BookmarkCommands(w.commandContext()).deleteChosen();
+    EXPECT_EQ(CategoryTabsOf(w)->count(), 0);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06    No bookmark"));
-    EXPECT_FALSE(w.deleteButton->isEnabled());
+    EXPECT_FALSE(PartOf<QToolButton>(w, "deleteButton")->isEnabled());
     EXPECT_TRUE(stored().isEmpty());
 }
 
@@ -269,16 +270,16 @@ TEST_P(CommandsFlag, CurrentRowDecidesForEveryChosenRow)
     choose(w, {0, 1, 2});  // "c", unflagged, is current
     const QString flagged = column + QStringLiteral("<>0");
 
-    (w.gridMenu->*c.action)->trigger();
+    (GridMenuOf(w)->*c.action)->trigger();
     EXPECT_EQ(stored(flagged), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
-    BookmarkTableModel* model = w.bookmarkGrid->bookmarkModel();
+    BookmarkTableModel* model = BookmarkGridOf(w)->bookmarkModel();
     EXPECT_TRUE((model->*c.shown)(0) && (model->*c.shown)(1) && (model->*c.shown)(2));
     EXPECT_FALSE((model->*c.shown)(3));
-    EXPECT_EQ(w.bookmarkList->currentRow(), 2);
-    EXPECT_EQ(w.bookmarkGrid->selectedRowNumbers(), (QList<int>{0, 1, 2}));  // the choice stays for the next command
+    EXPECT_EQ(BookmarkListOf(w)->currentRow(), 2);
+    EXPECT_EQ(BookmarkGridOf(w)->selectedRowNumbers(), (QList<int>{0, 1, 2}));  // the choice stays for the next command
 
     // Now the current row is flagged: the same command takes the flag off all of them.
-    (w.gridMenu->*c.action)->trigger();
+    (GridMenuOf(w)->*c.action)->trigger();
     EXPECT_TRUE(stored(flagged).isEmpty());
     EXPECT_FALSE((model->*c.shown)(1));
     EXPECT_TRUE(script.boxes.empty());
@@ -297,44 +298,44 @@ TEST_F(Commands, AFailedStoreStopsAtThatRow)
     ASSERT_TRUE(db.execute(QStringLiteral("delete from my_address where name='b'")).ok());  // behind the list's back
 
     script.answerMessage(QMessageBox::Ok);
-    w.gridMenu->markAction->trigger();
+    GridMenuOf(w)->markAction->trigger();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("could not be stored")));
     EXPECT_EQ(stored(QStringLiteral("yncheck<>0")), QStringList{QStringLiteral("a")});  // "c" was never reached
-    EXPECT_EQ(w.bookmarkList->currentRow(), 1);
-    EXPECT_EQ(w.bookmarkList->state(), ResultSet::State::Browse);
-    EXPECT_FALSE(w.bookmarkGrid->bookmarkModel()->rowMarked(1));
+    EXPECT_EQ(BookmarkListOf(w)->currentRow(), 1);
+    EXPECT_EQ(BookmarkListOf(w)->state(), ResultSet::State::Browse);
+    EXPECT_FALSE(BookmarkGridOf(w)->bookmarkModel()->rowMarked(1));
 }
 
 TEST_F(Commands, SelectAllChoosesEveryRowAndKeepsTheCurrentOne)
 {
     addRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")});
     MainWindow& w = enter();
-    w.bookmarkList->moveTo(3);
+    BookmarkListOf(w)->moveTo(3);
     int moves = 0;
-    QObject::connect(w.bookmarkList, &ResultSet::recordChanged, [&] { ++moves; });
+    QObject::connect(BookmarkListOf(w), &ResultSet::recordChanged, [&] { ++moves; });
 
-    w.gridMenu->selectAllAction->trigger();
-    EXPECT_EQ(w.bookmarkGrid->selectedRowNumbers(), (QList<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(w.bookmarkList->currentRow(), 3);
-    EXPECT_EQ(w.bookmarkGrid->currentIndex().row(), 3);
+    GridMenuOf(w)->selectAllAction->trigger();
+    EXPECT_EQ(BookmarkGridOf(w)->selectedRowNumbers(), (QList<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(BookmarkListOf(w)->currentRow(), 3);
+    EXPECT_EQ(BookmarkGridOf(w)->currentIndex().row(), 3);
     EXPECT_LE(moves, 1);  // the view hears of it once, not row by row
-    EXPECT_TRUE(w.bookmarkGrid->updatesEnabled());
-    EXPECT_FALSE(w.bookmarkList->controlsDisabled());
-    EXPECT_EQ(w.bookmarkCommands->actedOnRows(), (QList<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(BookmarkGridOf(w)->updatesEnabled());
+    EXPECT_FALSE(BookmarkListOf(w)->controlsDisabled());
+    EXPECT_EQ(BookmarkCommands(w.commandContext()).actedOnRows(), (QList<int>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(Commands, OnAClosedListNothingHappens)
 {
     addRows({QStringLiteral("a")});
     MainWindow& w = enter();
-    w.bookmarkList->close();
-    EXPECT_TRUE(w.bookmarkCommands->actedOnRows().isEmpty());
-    w.bookmarkCommands->deleteChosen();
-    w.bookmarkCommands->toggleMarked();
-    w.bookmarkCommands->toggleSubscribed();
-    w.bookmarkCommands->selectAll();
+    BookmarkListOf(w)->close();
+    EXPECT_TRUE(BookmarkCommands(w.commandContext()).actedOnRows().isEmpty());
+    BookmarkCommands(w.commandContext()).deleteChosen();
+    BookmarkCommands(w.commandContext()).toggleMarked();
+    BookmarkCommands(w.commandContext()).toggleSubscribed();
+    BookmarkCommands(w.commandContext()).selectAll();
     EXPECT_TRUE(script.boxes.empty());
     EXPECT_EQ(script.beeps, 0);
     EXPECT_EQ(stored(), QStringList{QStringLiteral("a")});

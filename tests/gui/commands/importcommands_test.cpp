@@ -62,8 +62,8 @@ protected:
     static QStringList tabs(MainWindow& w)
     {
         QStringList out;
-        for (int i = 0; i < w.categoryTabs->count(); ++i)
-            out << w.categoryTabs->tabText(i).trimmed();
+        for (int i = 0; i < CategoryTabsOf(w)->count(); ++i)
+            out << CategoryTabsOf(w)->tabText(i).trimmed();
         return out;
     }
 
@@ -74,7 +74,7 @@ TEST_F(ImportCommandsTest, FavoritesAskFirstAndNoEndsTheCommand)
 {
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.answerMessage(QMessageBox::No);
-    w.importCommands->importFromFavorites();
+    ImportCommands(w.commandContext()).importFromFavorites();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want import bookmarks from IE Favorites?"));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Information);
@@ -92,7 +92,7 @@ TEST_F(ImportCommandsTest, WithoutAStoredFolderTheChosenOneIsImportedAndRemember
     script.answerFile(folder);
     script.answerMessage();  // succeeds
     answerLogin(QString());  // the session is entered again
-    w.importCommands->importFromFavorites();
+    ImportCommands(w.commandContext()).importFromFavorites();
     ASSERT_EQ(script.fileRequests.size(), 1u);
     EXPECT_EQ(script.boxes.at(1).text, QStringLiteral("Import Bookmarks succeeds"));
     EXPECT_EQ(script.boxes.at(1).position, w.frameGeometry().topLeft() + QPoint(10, 30));
@@ -104,7 +104,7 @@ TEST_F(ImportCommandsTest, WithoutAStoredFolderTheChosenOneIsImportedAndRemember
     script.answerMessage(QMessageBox::Yes);
     script.answerMessage();
     answerLogin(QString());
-    w.importCommands->importFromFavorites();
+    ImportCommands(w.commandContext()).importFromFavorites();
     EXPECT_EQ(script.fileRequests.size(), 1u);
     EXPECT_EQ(rows(QStringLiteral("main_name='Links'")).size(), 4);
 }
@@ -114,7 +114,7 @@ TEST_F(ImportCommandsTest, CancellingTheFolderDialogImportsNothingSaysNothingAnd
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.answerMessage(QMessageBox::Yes);
     script.answerFile(QString());  // no login follows: nothing changed
-    w.importCommands->importFromFavorites();
+    ImportCommands(w.commandContext()).importFromFavorites();
     EXPECT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(rows().size(), 1);
 }
@@ -126,7 +126,7 @@ TEST_F(ImportCommandsTest, CancellingTheProgressKeepsTheRowsStoredSoFarAndSaysHo
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.cancelProgressAt = 4;
     script.answerMessage();
-    EXPECT_TRUE(w.importCommands->ImportFavorites(QStringLiteral("ann"), true));
+    EXPECT_TRUE(ImportCommands(w.commandContext()).ImportFavorites(QStringLiteral("ann"), true));
     ASSERT_EQ(script.progressTitles.size(), 1u);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import cancelled: 4 bookmarks were stored"));
@@ -142,7 +142,7 @@ TEST_F(ImportCommandsTest, AFavoritesRowTheDatabaseRefusesFailsEvenWithoutTheSuc
     ASSERT_TRUE(registry->writeString(ImportCommands::kShellFoldersKey, ImportCommands::kFavoritesValue, folder).ok());
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.answerMessage();
-    EXPECT_FALSE(w.importCommands->ImportFavorites(QStringLiteral("newbie"), false));
+    EXPECT_FALSE(ImportCommands(w.commandContext()).ImportFavorites(QStringLiteral("newbie"), false));
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import Bookmarks fails"));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
@@ -157,7 +157,7 @@ TEST_F(ImportCommandsTest, HtmlFileIsChosenImportedAndTheSessionEnteredAgain)
     script.answerFile(QString(QStringLiteral("  ") + file + QStringLiteral(" ")));
     script.answerMessage();
     answerLogin(QString());
-    w.importCommands->importFromHtml();
+    ImportCommands(w.commandContext()).importFromHtml();
     ASSERT_EQ(script.fileRequests.size(), 1u);
     EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Import bookmark from IE bookmark HTML file"));
     EXPECT_EQ(script.fileRequests[0].defaultSuffix, QStringLiteral("htm"));
@@ -172,8 +172,8 @@ TEST_F(ImportCommandsTest, UnreadableHtmlFileSaysSoAndStoresNothing)
 {
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.answerMessage();
-    EXPECT_TRUE(
-        w.importCommands->ImportBookmarkHtml(env.root() + QStringLiteral("missing.htm"), QStringLiteral("ann"), true));
+    EXPECT_TRUE(ImportCommands(w.commandContext())
+                    .ImportBookmarkHtml(env.root() + QStringLiteral("missing.htm"), QStringLiteral("ann"), true));
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import bookmarks fails"));
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(10, 20));
@@ -191,7 +191,7 @@ TEST_F(ImportCommandsTest, ARefusedHtmlRowShowsTheDatabaseMessageKeepsTheRowsBef
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.answerFile(file);
     script.answerMessage();  // the error handler's box; no login follows
-    w.importCommands->importFromHtml();
+    ImportCommands(w.commandContext()).importFromHtml();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(5, 55));

@@ -56,13 +56,13 @@ TEST_F(TextCommands, ImportIntoTheCurrentSubcategoryIgnoresTheNamedOnesAndShowsT
     script.answerFile(file("X <|> Y <|> A <|> Tom's page <|> http://t <|> 3 <|> 2026-01-02 03:04:05 <|> d <|> t <|> "
                            "FALSE <|>  <|>  <|> \r\r\n"));
     script.answerMessage();
-    w.textCommands->importTextHere();
+    TextExchangeCommands(w.commandContext()).importTextHere();
     ASSERT_EQ(script.fileRequests.size(), 1u);
     EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Import bookmarks from text to current subcategory"));
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import bookmarks succeeds"));
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(10, 20));
-    EXPECT_EQ(w.bookmarkList->recordCount(), 4);
+    EXPECT_EQ(BookmarkListOf(w)->recordCount(), 4);
     EXPECT_EQ(column(QStringLiteral("select main_name || '/' || child_name || '/' || number || '/' || yndz || '/' || "
                                     "yncheck from my_address where name='Tom''s page'")),
               QStringList{QStringLiteral("News/Daily/3/1/0")});
@@ -76,21 +76,21 @@ TEST_F(TextCommands, AFailingLineStopsTheImportAndKeepsTheRowsBefore)
                            "Work <|> Mail <|> A <|> third <|> http://3 <|>\r\r\n"));
     script.answerMessage();
     answerLogin(QString());  // the session is entered again afterwards
-    w.textCommands->importText();
+    TextExchangeCommands(w.commandContext()).importText();
     ASSERT_GE(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import bookmarks fails"));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(column(QStringLiteral("select name from my_address where main_name='Work'")),
               QStringList{QStringLiteral("first")});
-    EXPECT_TRUE(w.loggedIn());
-    EXPECT_EQ(w.categoryTabs->count(), 2);  // the new category has its tab
+    EXPECT_TRUE(w.session().loggedIn());
+    EXPECT_EQ(CategoryTabsOf(w)->count(), 2);  // the new category has its tab
 }
 
 TEST_F(TextCommands, CancelledImportStoresNothingAndSaysNothing)
 {
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.answerFile(QString());
-    w.textCommands->importTextHere();
+    TextExchangeCommands(w.commandContext()).importTextHere();
     EXPECT_TRUE(script.boxes.empty());
     EXPECT_EQ(column(QStringLiteral("select count(*) from my_address")), QStringList{QStringLiteral("3")});
 }
@@ -99,23 +99,25 @@ TEST_F(TextCommands, ExportWritesTheSelectedRowsOrTheCurrentOneAndTheyReadBack)
 {
     MainWindow& w = enterSession(QStringLiteral("ann"));
     const QString out = env.root() + QStringLiteral("out.txt");
-    w.bookmarkList->moveTo(1);
+    BookmarkListOf(w)->moveTo(1);
     script.answerFile(out);
-    w.textCommands->exportSelected();
+    TextExchangeCommands(w.commandContext()).exportSelected();
     const QByteArray one = TestEnvironment::readFile(out);
     EXPECT_TRUE(one.endsWith("\r\r\n"));
     EXPECT_EQ(one.count("\r\r\n"), 1);
     const auto fields = FieldsFromLine(QString::fromUtf8(one).trimmed());
     ASSERT_TRUE(fields.ok());
-    EXPECT_EQ(fields->title, w.bookmarkList->text(QStringLiteral("name")));
+    EXPECT_EQ(fields->title, BookmarkListOf(w)->text(QStringLiteral("name")));
     EXPECT_EQ(fields->subscribed, std::optional<bool>(true));
 
-    const QAbstractItemModel* m = w.bookmarkGrid->model();
-    w.bookmarkGrid->selectionModel()->clearSelection();
-    w.bookmarkGrid->selectionModel()->select(m->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    w.bookmarkGrid->selectionModel()->select(m->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QAbstractItemModel* m = BookmarkGridOf(w)->model();
+    BookmarkGridOf(w)->selectionModel()->clearSelection();
+    BookmarkGridOf(w)->selectionModel()->select(m->index(0, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    BookmarkGridOf(w)->selectionModel()->select(m->index(2, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
     script.answerFile(out);
-    w.textCommands->exportSelected();
+    TextExchangeCommands(w.commandContext()).exportSelected();
     EXPECT_EQ(TestEnvironment::readFile(out).count("\r\r\n"), 2);
 }
 

@@ -60,8 +60,8 @@ protected:
     MainWindow& enter(const QString& user = QStringLiteral("ann"))
     {
         MainWindow& w = enterSession(user, [](MainWindow& w) {
-            w.browserPath = kBrowser;
-            w.sort = {QStringLiteral("name"), QStringLiteral("asc")};
+            w.session().setBrowserPath(kBrowser);
+            w.library().useSort({QStringLiteral("name"), QStringLiteral("asc")});
         });
         return w;
     }
@@ -79,8 +79,9 @@ protected:
 
     void doubleClick(MainWindow& w, int row)
     {
-        const QRect r = w.bookmarkGrid->visualRect(w.bookmarkGrid->model()->index(row, BookmarkTableModel::Title));
-        QTest::mouseDClick(w.bookmarkGrid->viewport(), Qt::LeftButton, {}, r.center());
+        const QRect r =
+            BookmarkGridOf(w)->visualRect(BookmarkGridOf(w)->model()->index(row, BookmarkTableModel::Title));
+        QTest::mouseDClick(BookmarkGridOf(w)->viewport(), Qt::LeftButton, {}, r.center());
     }
 
     static QPoint at(const MainWindow& w, int dx, int dy) { return w.frameGeometry().topLeft() + QPoint(dx, dy); }
@@ -119,7 +120,7 @@ TEST_P(VisitsWindowSetting, DoubleClickCountsTheVisitAndFollowsTheNewWindowSetti
     add({QStringLiteral("a"), QStringLiteral("http://a.example/")});
     add({QStringLiteral("b"), QStringLiteral("  https://b.example/x y  ")});
     MainWindow& w = enter();
-    MainWindow::setMenuCheck(w.newWindowAction, newWindow);
+    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), newWindow);
     const QString before = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 
     doubleClick(w, 1);
@@ -128,7 +129,7 @@ TEST_P(VisitsWindowSetting, DoubleClickCountsTheVisitAndFollowsTheNewWindowSetti
     const QString time = visitOf(QStringLiteral("b")).second;
     EXPECT_GE(time, before);
     EXPECT_LE(time, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    EXPECT_EQ(w.bookmarkList->integer(QStringLiteral("number")), 1);  // the list shows the stored row
+    EXPECT_EQ(BookmarkListOf(w)->integer(QStringLiteral("number")), 1);  // the list shows the stored row
 
     doubleClick(w, 1);
     EXPECT_EQ(visitOf(QStringLiteral("b")).first, 2);
@@ -144,10 +145,10 @@ TEST_F(VisitCommandsTest, MenuCommandsChooseTheWindowWhateverTheSetting)
 {
     add({QStringLiteral("a"), QStringLiteral("http://a")});
     MainWindow& w = enter();
-    MainWindow::setMenuCheck(w.newWindowAction, false);
-    w.gridMenu->openInNewBrowserAction->trigger();
-    MainWindow::setMenuCheck(w.newWindowAction, true);
-    w.gridMenu->openInCurrentBrowserAction->trigger();
+    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), false);
+    GridMenuOf(w)->openInNewBrowserAction->trigger();
+    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), true);
+    GridMenuOf(w)->openInCurrentBrowserAction->trigger();
     EXPECT_EQ(launched(),
               (QList<QStringList>{browser(QStringLiteral("http://a")), opened(QStringLiteral("http://a"))}));
     EXPECT_EQ(visitOf(QStringLiteral("a")).first, 2);
@@ -157,8 +158,8 @@ TEST_F(VisitCommandsTest, WithoutABrowserPathTheDesktopOpensTheNewWindow)
 {
     add({QStringLiteral("a"), QStringLiteral("http://a")});
     MainWindow& w = enter();
-    w.browserPath.clear();
-    w.visitCommands->openInNewBrowser();
+    w.session().setBrowserPath(QString());
+    VisitCommands(w.commandContext(), w.commandContext().launcher()).openInNewBrowser();
     EXPECT_EQ(launched(), QList<QStringList>{opened(QStringLiteral("http://a"))});
 }
 
@@ -185,10 +186,10 @@ TEST_F(VisitCommandsTest, TheVisitIsStoredBeforeTheAddressIsOpened)
     MainWindow& w = enter();
     ProbeLauncher probe;
     QList<qint64> seen;
-    probe.onLaunch = [&] { seen << visitOf(w.bookmarkList->text(QStringLiteral("name"))).first; };
-    varnelo::VisitCommands visits(w, probe);
+    probe.onLaunch = [&] { seen << visitOf(BookmarkListOf(w)->text(QStringLiteral("name"))).first; };
+    varnelo::VisitCommands visits(w.commandContext(), probe);
     visits.visitBookmark(true);
-    w.bookmarkList->moveTo(1);
+    BookmarkListOf(w)->moveTo(1);
     visits.visitBookmark(false);
     EXPECT_EQ(seen, (QList<qint64>{1, 1}));
     EXPECT_EQ(launchesOf(probe), (QList<QStringList>{browser(QStringLiteral("http://a")),
@@ -202,11 +203,11 @@ TEST_F(VisitCommandsTest, AVisitThatCannotBeStoredOpensNothing)
     MainWindow& w = enter();
     ASSERT_TRUE(db.execute(QStringLiteral("delete from my_address")).ok());  // behind the list's back
     script.answerMessage(QMessageBox::Ok);
-    w.gridMenu->openInNewBrowserAction->trigger();
+    GridMenuOf(w)->openInNewBrowserAction->trigger();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_TRUE(launched().empty());
-    EXPECT_EQ(w.bookmarkList->state(), ResultSet::State::Browse);
+    EXPECT_EQ(BookmarkListOf(w)->state(), ResultSet::State::Browse);
 }
 
 struct AddressCase {
@@ -228,8 +229,8 @@ TEST_P(VisitsAddress, GoesWhereItsKindSays)
     const AddressCase c = GetParam();
     add({QStringLiteral("t"), QString::fromUtf8(c.stored)});
     MainWindow& w = enter();
-    MainWindow::setMenuCheck(w.newWindowAction, true);
-    w.visitCommands->openCurrent();
+    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), true);
+    VisitCommands(w.commandContext(), w.commandContext().launcher()).openCurrent();
     const QString target = QString::fromUtf8(c.target);
     EXPECT_EQ(launched(), QList<QStringList>{c.toBrowser ? browser(target) : opened(target)});
     EXPECT_EQ(visitOf(QStringLiteral("t")).first, 1);
@@ -272,9 +273,9 @@ TEST_F(VisitCommandsTest, BrowseAllSelectedHandsEachAddressOverWholeAndUncounted
     for (int i = 0; i < addresses.size(); ++i)
         add({QStringLiteral("t%1").arg(i), addresses[i]});
     MainWindow& w = enter();
-    MainWindow::setMenuCheck(w.newWindowAction, false);  // browsing several always takes new windows
-    w.bookmarkCommands->selectAll();
-    w.openSelectedAction->trigger();
+    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), false);  // browsing several always takes new windows
+    BookmarkCommands(w.commandContext()).selectAll();
+    ToolActionOf(w, "openSelectedAction")->trigger();
 
     QList<QStringList> expected;
     for (const QString& a : addresses.first(addresses.size() - 1))
@@ -283,7 +284,7 @@ TEST_F(VisitCommandsTest, BrowseAllSelectedHandsEachAddressOverWholeAndUncounted
     EXPECT_EQ(launched(), expected);
     for (int i = 0; i < addresses.size(); ++i)
         EXPECT_EQ(visitOf(QStringLiteral("t%1").arg(i)).first, -1);
-    EXPECT_EQ(w.bookmarkList->currentRow(), addresses.size() - 1);
+    EXPECT_EQ(BookmarkListOf(w)->currentRow(), addresses.size() - 1);
 }
 
 TEST_F(VisitCommandsTest, BrowseAllSelectedWithoutAChoiceTakesTheCurrentRow)
@@ -291,10 +292,10 @@ TEST_F(VisitCommandsTest, BrowseAllSelectedWithoutAChoiceTakesTheCurrentRow)
     add({QStringLiteral("a"), QStringLiteral("http://a")});
     add({QStringLiteral("b"), QStringLiteral("http://b")});
     MainWindow& w = enter();
-    w.bookmarkList->moveTo(1);
-    w.bookmarkGrid->selectionModel()->select(w.bookmarkGrid->model()->index(1, 0),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    w.gridMenu->openSelectedAction->trigger();
+    BookmarkListOf(w)->moveTo(1);
+    BookmarkGridOf(w)->selectionModel()->select(BookmarkGridOf(w)->model()->index(1, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    GridMenuOf(w)->openSelectedAction->trigger();
     EXPECT_EQ(launched(), QList<QStringList>{browser(QStringLiteral("http://b"))});
 }
 
@@ -309,12 +310,12 @@ TEST_F(VisitCommandsTest, BrowseAllInTheSubcategoryCountsEveryRowInANewWindow)
     add({QStringLiteral("other"), QStringLiteral("http://other"), false, false, QStringLiteral("ann"),
          QStringLiteral("C"), QStringLiteral("Other")});
     MainWindow& w = enter();
-    ASSERT_EQ(w.bookmarkList->recordCount(), 3);
-    MainWindow::setMenuCheck(w.newWindowAction, false);
-    w.bookmarkList->moveTo(1);
+    ASSERT_EQ(BookmarkListOf(w)->recordCount(), 3);
+    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), false);
+    BookmarkListOf(w)->moveTo(1);
 
     script.answerMessage(QMessageBox::Yes);
-    w.gridMenu->openSubcategoryAction->trigger();
+    GridMenuOf(w)->openSubcategoryAction->trigger();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want browse all sites in CAFÉ NEWS subcategory?"));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Warning);
@@ -334,13 +335,13 @@ TEST_F(VisitCommandsTest, BrowseAllInASearchResultAsksWithoutASubcategoryAndNoOp
     add({QStringLiteral("a"), QStringLiteral("http://a"), true});
     add({QStringLiteral("b"), QStringLiteral("http://b")});
     MainWindow& w = enter();
-    w.searchDialog->searchKind = SearchKind::Special;
-    w.searchDialog->inputs.special = SpecialChoice::Marked;
-    w.categoryTabs->setCurrentIndex(w.addResultTab());
-    ASSERT_EQ(w.bookmarkList->recordCount(), 1);
+    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Special;
+    PartOf<SearchDialog>(w, "searchDialog")->inputs.special = SpecialChoice::Marked;
+    CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
+    ASSERT_EQ(BookmarkListOf(w)->recordCount(), 1);
 
     script.answerMessage(QMessageBox::No);
-    w.visitCommands->openSubcategory();
+    VisitCommands(w.commandContext(), w.commandContext().launcher()).openSubcategory();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want browse all sites in Search Result"));
     EXPECT_TRUE(launched().empty());
@@ -371,7 +372,7 @@ TEST_P(VisitsFlagged, OpensTheUsersFlaggedSitesUncounted)
     MainWindow& w = enter(user);
 
     script.answerMessage(QMessageBox::Yes);
-    (w.visitCommands->*c.command)();
+    (VisitCommands(w.commandContext(), w.commandContext().launcher()).*c.command)();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text,
               QStringLiteral("Do you want browse all sites") + QString::fromLatin1(c.word) + u'?');
@@ -383,7 +384,7 @@ TEST_P(VisitsFlagged, OpensTheUsersFlaggedSitesUncounted)
     EXPECT_EQ(got, (QList<QStringList>{browser(QStringLiteral(" http://one ")),
                                        opened(QStringLiteral("mailto:two@example.org"))}));
     EXPECT_EQ(visitOf(QStringLiteral("one")).first, -1);
-    EXPECT_FALSE(w.scratchList->isOpen());
+    EXPECT_FALSE(ScratchListOf(w)->isOpen());
 }
 
 TEST_P(VisitsFlagged, WithNothingFlaggedSaysSoAndOpensNothing)
@@ -395,7 +396,7 @@ TEST_P(VisitsFlagged, WithNothingFlaggedSaysSoAndOpensNothing)
 
     script.answerMessage(QMessageBox::Yes);
     script.answerMessage(QMessageBox::Ok);
-    (w.visitCommands->*c.command)();
+    (VisitCommands(w.commandContext(), w.commandContext().launcher()).*c.command)();
     ASSERT_EQ(script.boxes.size(), 2u);
     EXPECT_EQ(script.boxes[1].text,
               QStringLiteral("You cannot execute this function\r if no site has been") + QString::fromLatin1(c.word));
@@ -411,7 +412,7 @@ TEST_P(VisitsFlagged, AnsweringNoOpensNothing)
     add({QStringLiteral("f"), QStringLiteral("http://f"), true, true});
     MainWindow& w = enter();
     script.answerMessage(QMessageBox::No);
-    (w.visitCommands->*c.command)();
+    (VisitCommands(w.commandContext(), w.commandContext().launcher()).*c.command)();
     EXPECT_EQ(script.boxes.size(), 1u);
     EXPECT_TRUE(launched().empty());
 }

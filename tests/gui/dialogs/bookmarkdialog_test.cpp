@@ -103,16 +103,16 @@ TEST_F(AddEdit, AddPresetsTheTabAndTheCurrentRowsSubcategoryAndShowsTheNewRow)
         QTest::keyClicks(d->titleEdit, QStringLiteral("Tom's \"page\""));
         d->addressEdit->setPlainText(QStringLiteral("https://example.org/ö"));
     });
-    w.addBookmark();
-    ASSERT_TRUE(w.bookmarkDialog->saved);
-    EXPECT_FALSE(w.bookmarkDialog->moved);
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("Tom's \"page\""));
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("child_name")), QStringLiteral("Daily"));
+    PartOf<QToolButton>(w, "addButton")->click();
+    ASSERT_TRUE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->saved);
+    EXPECT_FALSE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->moved);
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("Tom's \"page\""));
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("child_name")), QStringLiteral("Daily"));
     EXPECT_EQ(countRows(db, QStringLiteral("user='ann' and name='Tom''s \"page\"' and mylevel='A' and yndz=0 and "
                                            "number is null and mytime is null")),
               1);
-    EXPECT_TRUE(w.rememberedCategory.isEmpty());
-    EXPECT_TRUE(w.addButton->isEnabled());
+    EXPECT_TRUE(w.library().remembered().category.isEmpty());
+    EXPECT_TRUE(PartOf<QToolButton>(w, "addButton")->isEnabled());
 }
 
 TEST_F(AddEdit, AddFromTheResultTabPresetsNoCategoryAndThenShowsTheChosenOne)
@@ -120,8 +120,8 @@ TEST_F(AddEdit, AddFromTheResultTabPresetsNoCategoryAndThenShowsTheChosenOne)
     add(QStringLiteral("Art"), QStringLiteral("x"), QStringLiteral("a"));
     add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("d"));
     MainWindow& w = enter();
-    w.searchDialog->searchKind = SearchKind::Recent;
-    w.categoryTabs->setCurrentIndex(w.addResultTab());
+    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Recent;
+    CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
     answerBookmark([](BookmarkDialog* d) {
         EXPECT_EQ(d->categoryBox->currentIndex(), -1);
         EXPECT_EQ(d->subcategoryBox->count(), 0);
@@ -132,11 +132,11 @@ TEST_F(AddEdit, AddFromTheResultTabPresetsNoCategoryAndThenShowsTheChosenOne)
         d->titleEdit->setText(QStringLiteral("new"));
         d->addressEdit->setPlainText(QStringLiteral("http://new"));
     });
-    w.addBookmark();
-    EXPECT_TRUE(w.bookmarkDialog->moved);
-    EXPECT_EQ(w.categoryTabs->tabText(w.categoryTabs->currentIndex()), QStringLiteral("News"));
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("new"));
-    EXPECT_GE(w.resultTabIndex(), 0);  // the result tab stays
+    PartOf<QToolButton>(w, "addButton")->click();
+    EXPECT_TRUE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->moved);
+    EXPECT_EQ(CategoryTabsOf(w)->tabText(CategoryTabsOf(w)->currentIndex()), QStringLiteral("News"));
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("new"));
+    EXPECT_GE(w.library().resultTabIndex(), 0);  // the result tab stays
 }
 
 TEST_F(AddEdit, FirstBookmarkOfANewUserMakesItsCategoryAndSubcategory)
@@ -158,13 +158,13 @@ TEST_F(AddEdit, FirstBookmarkOfANewUserMakesItsCategoryAndSubcategory)
         d->titleEdit->setText(QStringLiteral("first"));
         d->addressEdit->setPlainText(QStringLiteral("http://first"));
     });
-    w.addBookmark();
-    EXPECT_TRUE(w.bookmarkDialog->newCategory);
-    ASSERT_EQ(w.categoryTabs->count(), 1);
-    EXPECT_EQ(w.categoryTabs->tabText(0), QStringLiteral("search result"));
-    EXPECT_EQ(w.resultTabIndex(), -1);
-    EXPECT_EQ(w.subcategoryBar->caption(w.subcategoryBar->button(0)), QStringLiteral("Bits & Bytes "));
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("first"));
+    PartOf<QToolButton>(w, "addButton")->click();
+    EXPECT_TRUE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->newCategory);
+    ASSERT_EQ(CategoryTabsOf(w)->count(), 1);
+    EXPECT_EQ(CategoryTabsOf(w)->tabText(0), QStringLiteral("search result"));
+    EXPECT_EQ(w.library().resultTabIndex(), -1);
+    EXPECT_EQ(SubcategoryBarOf(w)->caption(SubcategoryBarOf(w)->button(0)), QStringLiteral("Bits & Bytes "));
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("first"));
 }
 
 TEST_F(AddEdit, AnExistingCategoryTypedInOtherLettersIsTheExistingOne)
@@ -183,8 +183,8 @@ TEST_F(AddEdit, AnExistingCategoryTypedInOtherLettersIsTheExistingOne)
         d->titleEdit->setText(QStringLiteral("b"));
         d->addressEdit->setPlainText(QStringLiteral("http://b"));
     });
-    w.addBookmark();
-    EXPECT_FALSE(w.bookmarkDialog->newCategory);
+    PartOf<QToolButton>(w, "addButton")->click();
+    EXPECT_FALSE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->newCategory);
     EXPECT_EQ(countRows(db, QStringLiteral("main_name='News' and child_name='Daily'")), 2);
 }
 
@@ -217,7 +217,7 @@ TEST_P(SaveWithSomethingMissing, KeepsTheDialogOpenWithEverythingTyped)
         QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
         return dialog->result();
     });
-    w.addBookmark();
+    PartOf<QToolButton>(w, "addButton")->click();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text,
               QStringLiteral("Bookmark can not be saved before filling in\r\r Category,Subcategory,"
@@ -254,7 +254,7 @@ TEST_F(AddEdit, ARefusedStoreShowsTheReasonNotAMissingField)
         QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
         return dialog->result();
     });
-    w.addBookmark();
+    PartOf<QToolButton>(w, "addButton")->click();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("the disk is full"))) << script.boxes[0].text.toStdString();
     EXPECT_FALSE(script.boxes[0].text.contains(QStringLiteral("filling in")));
@@ -266,21 +266,21 @@ TEST_F(AddEdit, CancelReturnsToTheRowThatWasCurrentAndClearsThePendingPage)
     for (const char* t : {"one", "two", "three"})
         add(QStringLiteral("News"), QStringLiteral("Daily"), QString::fromLatin1(t));
     MainWindow& w = enter();
-    w.bookmarkList->moveTo(1);
-    const QString current = w.bookmarkList->text(QStringLiteral("name"));
-    w.pendingTitle = QStringLiteral("Handed in");
-    w.pendingAddress = QStringLiteral("https://handed.example/");
+    BookmarkListOf(w)->moveTo(1);
+    const QString current = BookmarkListOf(w)->text(QStringLiteral("name"));
+    w.session().pendingTitle = QStringLiteral("Handed in");
+    w.session().pendingAddress = QStringLiteral("https://handed.example/");
     answerBookmark(
         [](BookmarkDialog* d) {
             EXPECT_EQ(d->titleEdit->text(), QStringLiteral("Handed in"));
             EXPECT_EQ(d->addressEdit->toPlainText(), QStringLiteral("https://handed.example/"));
         },
         false);
-    w.addBookmark();
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), current);
-    EXPECT_EQ(w.bookmarkList->recordCount(), 3);
-    EXPECT_TRUE(w.pendingTitle.isEmpty());
-    EXPECT_TRUE(w.pendingAddress.isEmpty());
+    PartOf<QToolButton>(w, "addButton")->click();
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), current);
+    EXPECT_EQ(BookmarkListOf(w)->recordCount(), 3);
+    EXPECT_TRUE(w.session().pendingTitle.isEmpty());
+    EXPECT_TRUE(w.session().pendingAddress.isEmpty());
     EXPECT_EQ(countRows(db, QStringLiteral("1=1")), 3);
 }
 
@@ -294,7 +294,7 @@ TEST_F(AddEdit, TheTitleTakesAtMostOneHundredCharacters)
             EXPECT_EQ(d->titleEdit->text().size(), 100);
         },
         false);
-    w.addBookmark();
+    PartOf<QToolButton>(w, "addButton")->click();
 }
 
 TEST_F(AddEdit, EditingTheLastRowIntoAnotherSubcategoryRebuildsTheTabs)
@@ -302,7 +302,7 @@ TEST_F(AddEdit, EditingTheLastRowIntoAnotherSubcategoryRebuildsTheTabs)
     add(QStringLiteral("Art"), QStringLiteral("Old"), QStringLiteral("only"));
     add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("d"));
     MainWindow& w = enter();
-    ASSERT_EQ(w.categoryTabs->tabText(0), QStringLiteral("Art"));
+    ASSERT_EQ(CategoryTabsOf(w)->tabText(0), QStringLiteral("Art"));
     answerBookmark([](BookmarkDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Edit Bookmark   User:ann"));
         EXPECT_EQ(d->saveButton->text(), QStringLiteral("Sa&ve"));
@@ -311,12 +311,12 @@ TEST_F(AddEdit, EditingTheLastRowIntoAnotherSubcategoryRebuildsTheTabs)
         d->categoryChanged();
         d->subcategoryBox->hidePopup();
     });
-    w.editBookmark();
-    EXPECT_TRUE(w.bookmarkDialog->moved);
-    EXPECT_EQ(w.categoryTabs->count(), 1);  // "Art" is gone with its last bookmark
-    EXPECT_EQ(w.categoryTabs->tabText(w.categoryTabs->currentIndex()), QStringLiteral("News"));
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("only"));
-    EXPECT_TRUE(w.editButton->isEnabled());
+    PartOf<QToolButton>(w, "editButton")->click();
+    EXPECT_TRUE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->moved);
+    EXPECT_EQ(CategoryTabsOf(w)->count(), 1);  // "Art" is gone with its last bookmark
+    EXPECT_EQ(CategoryTabsOf(w)->tabText(CategoryTabsOf(w)->currentIndex()), QStringLiteral("News"));
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("only"));
+    EXPECT_TRUE(PartOf<QToolButton>(w, "editButton")->isEnabled());
 }
 
 TEST_F(AddEdit, EditInPlaceStoresTheChangesAndStaysOnTheRow)
@@ -324,33 +324,33 @@ TEST_F(AddEdit, EditInPlaceStoresTheChangesAndStaysOnTheRow)
     for (const char* t : {"one", "two"})
         add(QStringLiteral("News"), QStringLiteral("Daily"), QString::fromLatin1(t));
     MainWindow& w = enter();
-    w.bookmarkList->moveTo(1);
+    BookmarkListOf(w)->moveTo(1);
     answerBookmark([](BookmarkDialog* d) {
         d->titleEdit->setText(QStringLiteral("zwei"));
         d->ratingBox->setCurrentIndex(2);
         d->markedBox->setChecked(true);
         d->descriptionEdit->setPlainText(QStringLiteral("描述"));
     });
-    w.editBookmark();
-    EXPECT_FALSE(w.bookmarkDialog->moved);
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("zwei"));
+    PartOf<QToolButton>(w, "editButton")->click();
+    EXPECT_FALSE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->moved);
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("zwei"));
     EXPECT_EQ(countRows(db, QStringLiteral("name='zwei' and mylevel='AAA' and yncheck=1 and bz='描述'")), 1);
 
     // Cancelling an edit stores nothing.
     answerBookmark([](BookmarkDialog* d) { d->titleEdit->setText(QStringLiteral("dropped")); }, false);
-    w.editBookmark();
+    PartOf<QToolButton>(w, "editButton")->click();
     EXPECT_EQ(countRows(db, QStringLiteral("name='dropped'")), 0);
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("zwei"));
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("zwei"));
 }
 
 TEST_F(AddEdit, NothingHappensWhileLoggedOffOrAnotherDialogIsOpen)
 {
     MainWindow& w = enter();
     w.setCommandsEnabled(false);
-    w.addBookmark();
+    PartOf<QToolButton>(w, "addButton")->click();
     w.setCommandsEnabled(true);
-    w.dialogShown = true;
-    w.addBookmark();
+    w.dialogs().setDialogShown(true);
+    PartOf<QToolButton>(w, "addButton")->click();
     EXPECT_TRUE(script.dialogs.empty());
 }
 

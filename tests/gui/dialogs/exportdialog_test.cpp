@@ -69,7 +69,7 @@ protected:
             act(*dialog);
             return dialog->result();
         });
-        w.exportAction->trigger();
+        ToolActionOf(w, "exportAction")->trigger();
         ASSERT_EQ(script.dialogs, std::vector<QString>{QStringLiteral("mysj")});
         EXPECT_TRUE(shown.isNull()) << "the dialog is destroyed once closed";
     }
@@ -372,7 +372,7 @@ TEST_F(ExportDialogTest, TheFileButtonAsksForTheKindsFileInTheBackupFolderAndSwi
     script.answerFile(QString());  // cancelled: the field keeps its name
     script.answerFile(out(QStringLiteral("picked.htm")));
     runDialog(QStringLiteral("ann"), [&](ExportDialog& d) {
-        window().common.backupRestorePath = QStringLiteral("c:\\");  // not a folder here
+        window().session().common().backupRestorePath = QStringLiteral("c:\\");  // not a folder here
         d.fileNameEdit->button->click();
         ASSERT_EQ(script.fileRequests.size(), 1u);
         EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Export bookmarks to text file    Save File "));
@@ -381,7 +381,7 @@ TEST_F(ExportDialogTest, TheFileButtonAsksForTheKindsFileInTheBackupFolderAndSwi
         EXPECT_EQ(script.fileRequests[0].folder, QDir::homePath());
         EXPECT_EQ(d.fileNameEdit->text(), out(QStringLiteral("picked.txt")));
 
-        window().common.backupRestorePath = backups;
+        window().session().common().backupRestorePath = backups;
         d.fileNameEdit->button->click();
         ASSERT_EQ(script.fileRequests.size(), 2u);
         EXPECT_EQ(script.fileRequests[1].folder, backups);

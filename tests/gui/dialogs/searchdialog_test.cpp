@@ -78,23 +78,19 @@ protected:
 
     // A logged-in session showing its first category, with the dialog's boxes placed as the
     // window places them: main window left + 10, dialog top + 15.
-    MainWindow& enter()
+    MainWindow& enter(const QString& password = QStringLiteral("pw"))
     {
-        MainWindow& w =
-            enterSession(QStringLiteral("ann"), [](MainWindow& w) { w.userPassword = QStringLiteral("pw"); });
+        MainWindow& w = enterSession(QStringLiteral("ann"), {}, password);
         w.buildTrayMenu();
-        w.searchDialog->showError = [&w](const QString& text) {
-            w.showMessageAt(text, MessageKind::Error, 10,
-                            w.searchDialog->frameGeometry().top() - w.frameGeometry().top() + 15);
+        PartOf<SearchDialog>(w, "searchDialog")->showError = [&w](const QString& text) {
+            w.dialogs().showMessageAt(text, MessageKind::Error, 10,
+                                      PartOf<SearchDialog>(w, "searchDialog")->frameGeometry().top()
+                                          - w.frameGeometry().top() + 15);
         };
         return w;
     }
 
-    void runSearch(MainWindow& w)
-    {
-        SearchCommand command(w);
-        command.openSearch();
-    }
+    void runSearch(MainWindow& w) { w.openSearch(); }
 
     // Types into the "Local" page and presses "&Search".
     void answerKeywords(const QString& text)
@@ -118,8 +114,8 @@ protected:
     static QStringList listed(const MainWindow& w)
     {
         QStringList out;
-        for (int row = 0; row < w.bookmarkList->recordCount(); ++row)
-            out << w.bookmarkGrid->model()->index(row, BookmarkTableModel::Title).data().toString();
+        for (int row = 0; row < BookmarkListOf(w)->recordCount(); ++row)
+            out << BookmarkGridOf(w)->model()->index(row, BookmarkTableModel::Title).data().toString();
         return out;
     }
 
@@ -132,14 +128,14 @@ protected:
     static QStringList tabs(const MainWindow& w)
     {
         QStringList out;
-        for (int i = 0; i < w.categoryTabs->count(); ++i)
-            out << w.categoryTabs->tabText(i);
+        for (int i = 0; i < CategoryTabsOf(w)->count(); ++i)
+            out << CategoryTabsOf(w)->tabText(i);
         return out;
     }
 
     static QAction* traySearchEntry(const MainWindow& w)
     {
-        const QList<QAction*> entries = w.findChild<QMenu*>(QStringLiteral("trayMenu"))->actions();
+        const QList<QAction*> entries = PartOf<QMenu>(w, "trayMenu")->actions();
         return entries.at(entries.size() - 6);
     }
 
@@ -160,14 +156,14 @@ TEST_F(Search, KeywordsFindRowsHavingEveryWordAndShowThemInTheResultTab)
     MainWindow& w = enter();
     w.setAlwaysOnTop(true);
     ASSERT_EQ(tabs(w), (QStringList{QStringLiteral("News"), QStringLiteral("Work")}));
-    ASSERT_EQ(w.findChild<QMenu*>(QStringLiteral("trayMenu"))->actions().size(), 10);
+    ASSERT_EQ(PartOf<QMenu>(w, "trayMenu")->actions().size(), 10);
     QAction* trayEntry = traySearchEntry(w);
     ASSERT_EQ(trayEntry->text(), QStringLiteral("Search Bookmark"));
 
     bool shownWhileUp = false, buttonOffWhileUp = true, trayOffWhileUp = true;
     script.answerDialog([&](QDialog* d) {
-        shownWhileUp = w.dialogShown;
-        buttonOffWhileUp = !w.searchButton->isEnabled();
+        shownWhileUp = w.dialogs().dialogShown();
+        buttonOffWhileUp = !PartOf<QToolButton>(w, "searchButton")->isEnabled();
         trayOffWhileUp = !trayEntry->isEnabled();
         SearchDialog* q = asQuery(d);
         q->keywordBox->setEditText(QStringLiteral("  red   car "));
@@ -182,39 +178,38 @@ TEST_F(Search, KeywordsFindRowsHavingEveryWordAndShowThemInTheResultTab)
     ASSERT_EQ(script.dialogOwnerTopmost.size(), 1u);
     EXPECT_FALSE(script.dialogOwnerTopmost[0]);  // the dialog is not hidden behind the window
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_FALSE(w.dialogShown);
-    EXPECT_TRUE(w.searchButton->isEnabled());
+    EXPECT_FALSE(w.dialogs().dialogShown());
+    EXPECT_TRUE(PartOf<QToolButton>(w, "searchButton")->isEnabled());
     EXPECT_TRUE(trayEntry->isEnabled());
 
-    EXPECT_EQ(w.searchDialog->searchKind, SearchKind::Keyword);
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->searchKind, SearchKind::Keyword);
     EXPECT_EQ(sorted(listed(w)), (QStringList{QStringLiteral("Cars"), QStringLiteral("Garage"),
                                               QStringLiteral("Red Car Club"), QStringLiteral("red car elsewhere")}));
     EXPECT_EQ(tabs(w), (QStringList{QStringLiteral("News"), QStringLiteral("Work"), QStringLiteral("Search Result")}));
-    EXPECT_EQ(w.categoryTabs->currentIndex(), 2);
-    EXPECT_FALSE(w.subcategoryBar->isVisible());
-    EXPECT_TRUE(w.bookmarkGrid->isVisible());
+    EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 2);
+    EXPECT_FALSE(SubcategoryBarOf(w)->isVisible());
+    EXPECT_TRUE(BookmarkGridOf(w)->isVisible());
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("/4 in SEARCH RESULT"))) << w.windowTitle().toStdString();
-    EXPECT_EQ(w.findChild<TrayController*>(QStringLiteral("trayController"))->searchResultMenu()->actions().size(), 4);
+    EXPECT_EQ(TraySearchResultOf(w)->actions().size(), 4);
 
     // A second hit reuses the tab, and selects it again from a category.
     {
-        const QSignalBlocker quiet(w.categoryTabs);
-        w.categoryTabs->setCurrentIndex(1);
+        const QSignalBlocker quiet(CategoryTabsOf(w));
+        CategoryTabsOf(w)->setCurrentIndex(1);
     }
     searchKeywords(w, QStringLiteral("bike"));
     EXPECT_EQ(tabs(w), (QStringList{QStringLiteral("News"), QStringLiteral("Work"), QStringLiteral("Search Result")}));
-    EXPECT_EQ(w.categoryTabs->currentIndex(), 2);
+    EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 2);
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("Red bike")});
 }
 
 TEST_F(Search, NothingHappensWithoutAValidPassword)
 {
     addTitled({"one"});
-    MainWindow& w = enter();
-    w.userPassword = QStringLiteral("wrong");
+    MainWindow& w = enter(QStringLiteral("wrong"));
     runSearch(w);  // a shown dialog would fail here: none is scripted
     EXPECT_TRUE(script.dialogs.empty());
-    EXPECT_TRUE(w.searchButton->isEnabled());
+    EXPECT_TRUE(PartOf<QToolButton>(w, "searchButton")->isEnabled());
 }
 
 struct Refusal {
@@ -231,7 +226,7 @@ TEST_P(SearchRefusal, ShowsAnErrorBoxAndKeepsTheDialog)
 {
     addTitled({"red car"});
     MainWindow& w = enter();
-    const QString statementBefore = w.bookmarkList->statement();
+    const QString statementBefore = BookmarkListOf(w)->statement();
     QRect dialogFrame;
     bool stillUp = false;
     script.answerMessage();
@@ -252,9 +247,9 @@ TEST_P(SearchRefusal, ShowsAnErrorBoxAndKeepsTheDialog)
     EXPECT_EQ(script.boxes[0].text, QString::fromLatin1(GetParam().message));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(script.boxes[0].position, QPoint(w.frameGeometry().left() + 10, dialogFrame.top() + 15));
-    EXPECT_TRUE(w.searchDialog->cancelled);
-    EXPECT_EQ(w.bookmarkList->statement(), statementBefore);
-    EXPECT_EQ(w.resultTabIndex(), -1);
+    EXPECT_TRUE(PartOf<SearchDialog>(w, "searchDialog")->cancelled);
+    EXPECT_EQ(BookmarkListOf(w)->statement(), statementBefore);
+    EXPECT_EQ(w.library().resultTabIndex(), -1);
     EXPECT_TRUE(launcher.launches.empty());
 }
 
@@ -287,14 +282,15 @@ TEST_F(Search, KeywordHistoryTakesNewTextFirstAndNoCaseVariantTwice)
 {
     addTitled({"alpha", "beta", "gamma"});
     MainWindow& w = enter();
-    w.searchDialog->keywordHistory = {QStringLiteral("Alpha"), QStringLiteral("beta")};
+    PartOf<SearchDialog>(w, "searchDialog")->keywordHistory = {QStringLiteral("Alpha"), QStringLiteral("beta")};
 
     searchKeywords(w, QStringLiteral("BETA"));
-    EXPECT_EQ(w.searchDialog->keywordHistory, (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta")}));
-    EXPECT_EQ(w.searchDialog->inputs.keywords, QStringLiteral("BETA"));
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->keywordHistory,
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta")}));
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->inputs.keywords, QStringLiteral("BETA"));
 
     searchKeywords(w, QStringLiteral("  gamma "));
-    EXPECT_EQ(w.searchDialog->keywordHistory,
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->keywordHistory,
               (QStringList{QStringLiteral("gamma"), QStringLiteral("Alpha"), QStringLiteral("beta")}));
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("gamma")});
 
@@ -310,7 +306,7 @@ TEST_F(Search, KeywordHistoryTakesNewTextFirstAndNoCaseVariantTwice)
         return q->result();
     });
     runSearch(w);
-    EXPECT_EQ(offered, w.searchDialog->keywordHistory);
+    EXPECT_EQ(offered, PartOf<SearchDialog>(w, "searchDialog")->keywordHistory);
     EXPECT_EQ(shownText, QStringLiteral("  gamma "));
 }
 
@@ -325,12 +321,12 @@ TEST_P(SearchWithoutHits, KeepsThePreviousListAndTab)
     if (fromResultTab)
         searchKeywords(w, QStringLiteral("car"));
     const QStringList tabsBefore = tabs(w);
-    const int tabBefore = w.categoryTabs->currentIndex();
-    const QString statementBefore = w.bookmarkList->statement();
-    const QVariant childBefore = w.bookmarkList->parameter(QStringLiteral("child_name"));
+    const int tabBefore = CategoryTabsOf(w)->currentIndex();
+    const QString statementBefore = BookmarkListOf(w)->statement();
+    const QVariant childBefore = BookmarkListOf(w)->parameter(QStringLiteral("child_name"));
     const QStringList rowsBefore = listed(w);
     ASSERT_FALSE(rowsBefore.isEmpty());
-    EXPECT_EQ(w.resultTabSelected(), fromResultTab);
+    EXPECT_EQ(w.library().resultTabSelected(), fromResultTab);
 
     script.answerMessage();
     searchKeywords(w, QStringLiteral("zebra"));
@@ -340,10 +336,10 @@ TEST_P(SearchWithoutHits, KeepsThePreviousListAndTab)
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Information);
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(-4, 65));
     EXPECT_EQ(tabs(w), tabsBefore);
-    EXPECT_EQ(w.categoryTabs->currentIndex(), tabBefore);
-    EXPECT_EQ(w.bookmarkList->statement(), statementBefore);
-    EXPECT_EQ(w.bookmarkList->parameter(QStringLiteral("child_name")), childBefore);
-    EXPECT_TRUE(w.bookmarkList->isOpen());
+    EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), tabBefore);
+    EXPECT_EQ(BookmarkListOf(w)->statement(), statementBefore);
+    EXPECT_EQ(BookmarkListOf(w)->parameter(QStringLiteral("child_name")), childBefore);
+    EXPECT_TRUE(BookmarkListOf(w)->isOpen());
     EXPECT_EQ(listed(w), rowsBefore);
 }
 
@@ -367,10 +363,10 @@ TEST_F(Search, VisitedAtLeastThreeTimesListsMostVisitedFirst)
         return q->result();
     });
     runSearch(w);
-    EXPECT_EQ(w.searchDialog->searchKind, SearchKind::Special);
-    EXPECT_EQ(w.searchDialog->inputs.special, SpecialChoice::VisitTimes);
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->searchKind, SearchKind::Special);
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->inputs.special, SpecialChoice::VisitTimes);
     EXPECT_EQ(listed(w), (QStringList{QStringLiteral("v2"), QStringLiteral("v5"), QStringLiteral("v1")}));
-    EXPECT_TRUE(w.resultTabSelected());
+    EXPECT_TRUE(w.library().resultTabSelected());
 }
 
 TEST_F(Search, DuplicationByContentListsBookmarksSharingAnAddress)
@@ -387,8 +383,8 @@ TEST_F(Search, DuplicationByContentListsBookmarksSharingAnAddress)
         return q->result();
     });
     runSearch(w);
-    EXPECT_EQ(w.searchDialog->searchKind, SearchKind::Duplicates);
-    EXPECT_EQ(w.searchDialog->inputs.duplicateBy, DuplicateBy::Address);
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->searchKind, SearchKind::Duplicates);
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->inputs.duplicateBy, DuplicateBy::Address);
     EXPECT_EQ(sorted(listed(w)), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
 }
 
@@ -396,7 +392,7 @@ TEST_F(Search, CloseCancelsButKeepsWhatTheControlsShow)
 {
     addTitled({"red car"});
     MainWindow& w = enter();
-    const QString statementBefore = w.bookmarkList->statement();
+    const QString statementBefore = BookmarkListOf(w)->statement();
     bool upAfterEscape = false;
     script.answerDialog([&](QDialog* d) {
         SearchDialog* q = asQuery(d);
@@ -409,13 +405,13 @@ TEST_F(Search, CloseCancelsButKeepsWhatTheControlsShow)
     });
     runSearch(w);
     EXPECT_TRUE(upAfterEscape);
-    EXPECT_TRUE(w.searchDialog->cancelled);
-    EXPECT_EQ(w.searchDialog->searchKind, SearchKind::Duplicates);  // unchanged
-    EXPECT_EQ(w.searchDialog->inputs.keywords, QStringLiteral("red"));
-    EXPECT_FALSE(w.searchDialog->inputs.inContent);
-    EXPECT_EQ(w.bookmarkList->statement(), statementBefore);
-    EXPECT_EQ(w.resultTabIndex(), -1);
-    EXPECT_FALSE(w.dialogShown);
+    EXPECT_TRUE(PartOf<SearchDialog>(w, "searchDialog")->cancelled);
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->searchKind, SearchKind::Duplicates);  // unchanged
+    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->inputs.keywords, QStringLiteral("red"));
+    EXPECT_FALSE(PartOf<SearchDialog>(w, "searchDialog")->inputs.inContent);
+    EXPECT_EQ(BookmarkListOf(w)->statement(), statementBefore);
+    EXPECT_EQ(w.library().resultTabIndex(), -1);
+    EXPECT_FALSE(w.dialogs().dialogShown());
 }
 
 // --- the web search ----------------------------------------------------------------------------
@@ -433,8 +429,8 @@ TEST_F(Search, WebSearchOpensEveryCheckedEngineInOrderWithTheTextAsTyped)
     addTitled({"red car"});
     env.writeFile(env.programFolder() + QStringLiteral("search.ini"), kSearchIni);
     MainWindow& w = enter();
-    w.searchDialog->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
-    const QString statementBefore = w.bookmarkList->statement();
+    PartOf<SearchDialog>(w, "searchDialog")->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
+    const QString statementBefore = BookmarkListOf(w)->statement();
     script.answerDialog([](QDialog* d) {
         SearchDialog* q = asQuery(d);
         q->pages->setCurrentIndex(Global);
@@ -444,14 +440,14 @@ TEST_F(Search, WebSearchOpensEveryCheckedEngineInOrderWithTheTextAsTyped)
     });
     runSearch(w);
 
-    EXPECT_TRUE(w.searchDialog->globalSearch);
+    EXPECT_TRUE(PartOf<SearchDialog>(w, "searchDialog")->globalSearch);
     ASSERT_EQ(launcher.launches.size(), 2u);
-    EXPECT_EQ(launcher.launches[0].program, w.browserPath);
+    EXPECT_EQ(launcher.launches[0].program, w.session().browserPath());
     EXPECT_EQ(launcher.launches[0].arguments, QStringList{QStringLiteral("https://a.example/?q=red  car & co")});
     EXPECT_EQ(launcher.launches[1].arguments,
               QStringList{QStringLiteral("https://c.example/s?q=red  car & co&lang=en")});
-    EXPECT_EQ(w.bookmarkList->statement(), statementBefore);
-    EXPECT_EQ(w.resultTabIndex(), -1);
+    EXPECT_EQ(BookmarkListOf(w)->statement(), statementBefore);
+    EXPECT_EQ(w.library().resultTabIndex(), -1);
 }
 
 TEST_F(Search, EngineChecksRoundTripThroughSearchIniKeepingItsOtherKeys)
@@ -515,7 +511,7 @@ TEST_F(Search, EveryShowCopiesTheCriteriaIntoTheControls)
 {
     addTitled({"red car"});
     MainWindow& w = enter();
-    SearchDialog& q = *w.searchDialog;
+    SearchDialog& q = *PartOf<SearchDialog>(w, "searchDialog");
     q.searchKind = SearchKind::Special;
     q.inputs.special = SpecialChoice::Marked;
     q.inputs.inTitle = false;
@@ -548,7 +544,7 @@ TEST_F(Search, EveryShowCopiesTheCriteriaIntoTheControls)
     EXPECT_EQ(q.searchKind, SearchKind::Recent);
     EXPECT_EQ(q.inputs.recentCount, 3);
     EXPECT_TRUE(q.displayAfterLogin);
-    EXPECT_TRUE(w.resultTabSelected());
+    EXPECT_TRUE(w.library().resultTabSelected());
 
     script.answerDialog([&](QDialog*) {
         EXPECT_EQ(q.pages->currentIndex(), Local);
@@ -568,9 +564,9 @@ TEST_F(Search, DialogShowsItsFourPagesAtItsFixedSizeOverTheWindow)
     MainWindow& w = enter();
     w.move(200, 100);
     env.writeFile(env.programFolder() + QStringLiteral("search.ini"), kSearchIni);
-    w.searchDialog->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
-    w.searchDialog->keywordHistory = {QStringLiteral("red car"), QStringLiteral("news")};
-    w.searchDialog->inputs.keywords = QStringLiteral("red car");
+    PartOf<SearchDialog>(w, "searchDialog")->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
+    PartOf<SearchDialog>(w, "searchDialog")->keywordHistory = {QStringLiteral("red car"), QStringLiteral("news")};
+    PartOf<SearchDialog>(w, "searchDialog")->inputs.keywords = QStringLiteral("red car");
     script.answerDialog([&](QDialog* d) {
         SearchDialog* q = asQuery(d);
         settle();

@@ -57,24 +57,24 @@ protected:
     static QStringList tabs(const MainWindow& w)
     {
         QStringList out;
-        for (int i = 0; i < w.categoryTabs->count(); ++i)
-            out << w.categoryTabs->tabText(i);
+        for (int i = 0; i < CategoryTabsOf(w)->count(); ++i)
+            out << CategoryTabsOf(w)->tabText(i);
         return out;
     }
 
     static QStringList bar(const MainWindow& w)
     {
         QStringList out;
-        for (int i = 0; i < w.subcategoryBar->count(); ++i)
-            out << w.subcategoryBar->caption(w.subcategoryBar->button(i));
+        for (int i = 0; i < SubcategoryBarOf(w)->count(); ++i)
+            out << SubcategoryBarOf(w)->caption(SubcategoryBarOf(w)->button(i));
         return out;
     }
 
     static QStringList listed(const MainWindow& w)
     {
         QStringList out;
-        for (int row = 0; row < w.bookmarkList->recordCount(); ++row)
-            out << w.bookmarkGrid->model()->index(row, BookmarkTableModel::Title).data().toString();
+        for (int row = 0; row < BookmarkListOf(w)->recordCount(); ++row)
+            out << BookmarkGridOf(w)->model()->index(row, BookmarkTableModel::Title).data().toString();
         return out;
     }
 
@@ -92,36 +92,36 @@ TEST_F(Views, TabsAscendAndTheBarReadsAToZWithTheFirstPressed)
         QStringLiteral("bob"));
     MainWindow& w = enter();
     EXPECT_EQ(tabs(w), (QStringList{QStringLiteral("Home"), QStringLiteral("Tom & Jerry"), QStringLiteral("Work")}));
-    EXPECT_EQ(w.categoryTabs->currentIndex(), 0);
+    EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 0);
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("x1")});
 
-    w.categoryTabs->setCurrentIndex(2);  // as a click does
+    CategoryTabsOf(w)->setCurrentIndex(2);  // as a click does
     EXPECT_EQ(bar(w), (QStringList{QStringLiteral("a "), QStringLiteral("b "), QStringLiteral("c ")}));
-    EXPECT_TRUE(w.subcategoryBar->button(0)->isChecked());
+    EXPECT_TRUE(SubcategoryBarOf(w)->button(0)->isChecked());
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("a1")});
-    EXPECT_TRUE(w.subcategoryBar->isVisible());
-    EXPECT_TRUE(w.bookmarkGrid->isVisible());
+    EXPECT_TRUE(SubcategoryBarOf(w)->isVisible());
+    EXPECT_TRUE(BookmarkGridOf(w)->isVisible());
 
     // Captions made from data show "&" as itself.
-    w.categoryTabs->setCurrentIndex(1);
-    EXPECT_EQ(w.categoryTabs->tabButton(1)->text(), QStringLiteral("Tom && Jerry"));
-    EXPECT_EQ(w.subcategoryBar->button(0)->text(), QStringLiteral("R&&D "));
+    CategoryTabsOf(w)->setCurrentIndex(1);
+    EXPECT_EQ(CategoryTabsOf(w)->tabButton(1)->text(), QStringLiteral("Tom && Jerry"));
+    EXPECT_EQ(SubcategoryBarOf(w)->button(0)->text(), QStringLiteral("R&&D "));
 
     // A click on another button shows that subcategory; exactly one stays pressed.
-    w.categoryTabs->setCurrentIndex(2);
-    QTest::mouseClick(w.subcategoryBar->button(2), Qt::LeftButton);
+    CategoryTabsOf(w)->setCurrentIndex(2);
+    QTest::mouseClick(SubcategoryBarOf(w)->button(2), Qt::LeftButton);
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("categoryBox")});
-    EXPECT_FALSE(w.subcategoryBar->button(0)->isChecked());
-    EXPECT_EQ(w.subcategoryBar->leftmostPressed(), w.subcategoryBar->button(2));
+    EXPECT_FALSE(SubcategoryBarOf(w)->button(0)->isChecked());
+    EXPECT_EQ(SubcategoryBarOf(w)->leftmostPressed(), SubcategoryBarOf(w)->button(2));
 }
 
 TEST_F(Views, UserWithoutBookmarksSeesNoTabsBarOrGrid)
 {
     MainWindow& w = enter(QStringLiteral("nobody"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06    No bookmark"));
-    EXPECT_EQ(w.categoryTabs->count(), 0);
-    EXPECT_FALSE(w.subcategoryBar->isVisible());
-    EXPECT_FALSE(w.bookmarkGrid->isVisible());
+    EXPECT_EQ(CategoryTabsOf(w)->count(), 0);
+    EXPECT_FALSE(SubcategoryBarOf(w)->isVisible());
+    EXPECT_FALSE(BookmarkGridOf(w)->isVisible());
 }
 
 TEST_F(Views, RememberedPlaceIsSelectedOnceAndThenForgotten)
@@ -131,27 +131,25 @@ TEST_F(Views, RememberedPlaceIsSelectedOnceAndThenForgotten)
     add(QStringLiteral("News"), QStringLiteral("Weekly"), QStringLiteral("w"));
     add(QStringLiteral("Art"), QStringLiteral("x"), QStringLiteral("x"));
     MainWindow& w = createWindow();
-    w.initialised = true;
+    w.skipFirstStart();
     w.show();
-    w.currentUser = QStringLiteral("ann");
-    w.rememberedCategory = QStringLiteral(" news ");
-    w.rememberedSubcategory = QStringLiteral("Daily");
-    w.rememberedTitle = QStringLiteral("two");
-    w.rememberedAddress = QStringLiteral("http://two");
-    w.fillCategoryTabs();
-    w.selectRememberedCategory();
-    EXPECT_EQ(w.categoryTabs->tabText(w.categoryTabs->currentIndex()), QStringLiteral("News"));
-    EXPECT_EQ(w.subcategoryBar->caption(w.subcategoryBar->leftmostPressed()), QStringLiteral("Daily "));
-    EXPECT_EQ(w.bookmarkList->text(QStringLiteral("name")), QStringLiteral("two"));
-    EXPECT_EQ(w.bookmarkGrid->currentIndex().row(), w.bookmarkList->currentRow());
-    EXPECT_TRUE(w.rememberedCategory.isEmpty());
-    EXPECT_TRUE(w.rememberedSubcategory.isEmpty());
+    w.library().remembered().category = QStringLiteral(" news ");
+    w.library().remembered().subcategory = QStringLiteral("Daily");
+    w.library().remembered().title = QStringLiteral("two");
+    w.library().remembered().address = QStringLiteral("http://two");
+    w.session().enterSessionOf(QStringLiteral("ann"));
+    EXPECT_EQ(CategoryTabsOf(w)->tabText(CategoryTabsOf(w)->currentIndex()), QStringLiteral("News"));
+    EXPECT_EQ(SubcategoryBarOf(w)->caption(SubcategoryBarOf(w)->leftmostPressed()), QStringLiteral("Daily "));
+    EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("two"));
+    EXPECT_EQ(BookmarkGridOf(w)->currentIndex().row(), BookmarkListOf(w)->currentRow());
+    EXPECT_TRUE(w.library().remembered().category.isEmpty());
+    EXPECT_TRUE(w.library().remembered().subcategory.isEmpty());
 
     // A remembered category that is gone selects the first tab.
-    w.rememberedCategory = QStringLiteral("Gone");
-    w.fillCategoryTabs();
-    w.selectRememberedCategory();
-    EXPECT_EQ(w.categoryTabs->currentIndex(), 0);
+    w.library().remembered().category = QStringLiteral("Gone");
+    w.library().fillCategoryTabs();
+    w.library().selectRememberedCategory();
+    EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 0);
 }
 
 TEST_F(Views, RenamingOntoAnotherSubcategoryMergesThemAndTouchesNothingElse)
@@ -162,10 +160,10 @@ TEST_F(Views, RenamingOntoAnotherSubcategoryMergesThemAndTouchesNothingElse)
     add(QStringLiteral("O'Reilly"), QStringLiteral("it's"), QStringLiteral("4"), {}, QStringLiteral("A"), {},
         QStringLiteral("bob"));
     MainWindow& w = enter();
-    ASSERT_EQ(w.categoryTabs->tabText(0), QStringLiteral("O'Reilly"));
+    ASSERT_EQ(CategoryTabsOf(w)->tabText(0), QStringLiteral("O'Reilly"));
     ASSERT_EQ(bar(w), (QStringList{QStringLiteral("Books "), QStringLiteral("it's ")}));
 
-    QToolButton* itsButton = w.subcategoryBar->button(1);
+    QToolButton* itsButton = SubcategoryBarOf(w)->button(1);
     script.answerDialog([](QDialog* d) {
         auto* diag = static_cast<NameInputDialog*>(d);
         EXPECT_EQ(diag->windowTitle(), QStringLiteral("Rename Subcategory"));
@@ -174,10 +172,10 @@ TEST_F(Views, RenamingOntoAnotherSubcategoryMergesThemAndTouchesNothingElse)
         return static_cast<int>(QDialog::Accepted);
     });
     QTest::mouseClick(itsButton, Qt::RightButton);
-    EXPECT_EQ(w.subcategoryBar->caption(itsButton), QStringLiteral("Books "));
+    EXPECT_EQ(SubcategoryBarOf(w)->caption(itsButton), QStringLiteral("Books "));
 
-    w.fillCategoryTabs();
-    w.selectRememberedCategory();
+    w.library().fillCategoryTabs();
+    w.library().selectRememberedCategory();
     EXPECT_EQ(bar(w), QStringList{QStringLiteral("Books ")});
     EXPECT_EQ(listed(w).size(), 2);
     ResultSet others(db);
@@ -202,10 +200,10 @@ TEST_P(RenameThatChangesNothing, LeavesNameAndRowsAsTheyWere)
         static_cast<NameInputDialog*>(d)->nameEdit->setText(QString::fromUtf8(c.typed));
         return c.accepted;
     });
-    w.renameSubcategory(w.subcategoryBar->button(0));
+    w.library().renameSubcategory(SubcategoryBarOf(w)->button(0));
     EXPECT_EQ(bar(w), QStringList{QStringLiteral("News ")});
-    w.fillCategoryTabs();
-    w.selectRememberedCategory();
+    w.library().fillCategoryTabs();
+    w.library().selectRememberedCategory();
     EXPECT_EQ(bar(w), QStringList{QStringLiteral("News ")});
 }
 
@@ -219,32 +217,32 @@ TEST_F(Views, ACategoryCalledSearchResultIsAnOrdinaryCategory)
     add(QStringLiteral("Zoo"), QStringLiteral("z"), QStringLiteral("zebra"), {}, QStringLiteral("A"), {true, false});
     MainWindow& w = enter();
     EXPECT_EQ(tabs(w).first(), QStringLiteral("Search Result"));
-    EXPECT_EQ(w.resultTabIndex(), -1);
-    EXPECT_TRUE(w.subcategoryBar->isVisible());
+    EXPECT_EQ(w.library().resultTabIndex(), -1);
+    EXPECT_TRUE(SubcategoryBarOf(w)->isVisible());
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("reachable")});
 
     // The real result tab stands after it and shows the last search.
-    w.searchDialog->searchKind = SearchKind::Special;
-    w.searchDialog->inputs.special = SpecialChoice::Marked;
-    const int result = w.addResultTab();
+    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Special;
+    PartOf<SearchDialog>(w, "searchDialog")->inputs.special = SpecialChoice::Marked;
+    const int result = w.library().addResultTab();
     EXPECT_EQ(result, 2);
-    w.categoryTabs->setCurrentIndex(result);
-    EXPECT_FALSE(w.subcategoryBar->isVisible());
+    CategoryTabsOf(w)->setCurrentIndex(result);
+    EXPECT_FALSE(SubcategoryBarOf(w)->isVisible());
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("zebra")});
     EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06  Current/Total: 1/1 in SEARCH RESULT"));
 
     // Another tab keeps the result tab; closing it while a category shows keeps that category.
-    w.categoryTabs->setCurrentIndex(1);
-    EXPECT_EQ(w.resultTabIndex(), 2);
-    w.closeSearchResult();
-    EXPECT_EQ(w.resultTabIndex(), -1);
-    EXPECT_EQ(w.categoryTabs->currentIndex(), 1);
+    CategoryTabsOf(w)->setCurrentIndex(1);
+    EXPECT_EQ(w.library().resultTabIndex(), 2);
+    w.library().closeSearchResult();
+    EXPECT_EQ(w.library().resultTabIndex(), -1);
+    EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 1);
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("zebra")});
 
     // Closing the selected result tab goes back to the first category.
-    w.categoryTabs->setCurrentIndex(w.addResultTab());
-    w.closeSearchResult();
-    EXPECT_EQ(w.categoryTabs->currentIndex(), 0);
+    CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
+    w.library().closeSearchResult();
+    EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 0);
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("reachable")});
 }
 
@@ -253,20 +251,20 @@ TEST_F(Views, StatusLineCountsRowsOfTheSubcategoryInUpperCase)
     for (int i = 1; i <= 12; ++i)
         add(QStringLiteral("C"), QStringLiteral("News é"), QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')));
     MainWindow& w = enter();
-    w.bookmarkList->moveTo(2);
+    BookmarkListOf(w)->moveTo(2);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06  Current/Total: 3/12 in NEWS é"));
-    EXPECT_EQ(w.bookmarkGrid->currentIndex().row(), 2);
+    EXPECT_EQ(BookmarkGridOf(w)->currentIndex().row(), 2);
     // A click in the grid moves the list and the status line with it.
-    const QRect row5 = w.bookmarkGrid->visualRect(w.bookmarkGrid->model()->index(4, BookmarkTableModel::Title));
-    QTest::mouseClick(w.bookmarkGrid->viewport(), Qt::LeftButton, {}, row5.center());
-    EXPECT_EQ(w.bookmarkList->recNo(), 5);
+    const QRect row5 = BookmarkGridOf(w)->visualRect(BookmarkGridOf(w)->model()->index(4, BookmarkTableModel::Title));
+    QTest::mouseClick(BookmarkGridOf(w)->viewport(), Qt::LeftButton, {}, row5.center());
+    EXPECT_EQ(BookmarkListOf(w)->recNo(), 5);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06  Current/Total: 5/12 in NEWS é"));
-    EXPECT_TRUE(w.deleteButton->isEnabled());
-    EXPECT_TRUE(w.editButton->isEnabled());
-    EXPECT_TRUE(w.searchButton->isEnabled());
-    EXPECT_TRUE(w.categoryEditorAction->isEnabled());
-    EXPECT_TRUE(w.gridMenu->subscribeAction->isEnabled());
-    EXPECT_TRUE(w.gridMenu->deleteAction->isEnabled());
+    EXPECT_TRUE(PartOf<QToolButton>(w, "deleteButton")->isEnabled());
+    EXPECT_TRUE(PartOf<QToolButton>(w, "editButton")->isEnabled());
+    EXPECT_TRUE(PartOf<QToolButton>(w, "searchButton")->isEnabled());
+    EXPECT_TRUE(ToolActionOf(w, "categoryEditorAction")->isEnabled());
+    EXPECT_TRUE(GridMenuOf(w)->subscribeAction->isEnabled());
+    EXPECT_TRUE(GridMenuOf(w)->deleteAction->isEnabled());
 }
 
 TEST_F(Views, EmptyListDisablesItsCommandsAndKeepsTheCaption)
@@ -275,15 +273,16 @@ TEST_F(Views, EmptyListDisablesItsCommandsAndKeepsTheCaption)
     MainWindow& w = enter();
     const QString caption = w.windowTitle();
     ASSERT_TRUE(db.execute(QStringLiteral("delete from my_address")).ok());
-    w.showSubcategory();
-    EXPECT_EQ(w.bookmarkList->recordCount(), 0);
+    w.library().showSubcategory();
+    EXPECT_EQ(BookmarkListOf(w)->recordCount(), 0);
     EXPECT_EQ(w.windowTitle(), caption);
-    for (QToolButton* b : {w.deleteButton, w.editButton, w.searchButton})
+    for (QToolButton* b : {PartOf<QToolButton>(w, "deleteButton"), PartOf<QToolButton>(w, "editButton"),
+                           PartOf<QToolButton>(w, "searchButton")})
         EXPECT_FALSE(b->isEnabled());
-    EXPECT_FALSE(w.categoryEditorAction->isEnabled());
-    EXPECT_FALSE(w.gridMenu->subscribeAction->isEnabled());
-    EXPECT_FALSE(w.gridMenu->editAction->isEnabled());
-    EXPECT_TRUE(w.gridMenu->addBookmarkAction->isEnabled());
+    EXPECT_FALSE(ToolActionOf(w, "categoryEditorAction")->isEnabled());
+    EXPECT_FALSE(GridMenuOf(w)->subscribeAction->isEnabled());
+    EXPECT_FALSE(GridMenuOf(w)->editAction->isEnabled());
+    EXPECT_TRUE(GridMenuOf(w)->addBookmarkAction->isEnabled());
 }
 
 TEST_F(Views, HintShowsAddressDescriptionAndCounters)
@@ -293,16 +292,16 @@ TEST_F(Views, HintShowsAddressDescriptionAndCounters)
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("b"), QStringLiteral("http://b"), QStringLiteral("A"),
         {}, QStringLiteral("ann"), QStringLiteral(" good one "), 7);
     MainWindow& w = enter();
-    EXPECT_EQ(w.gridHint, QStringLiteral("http://a"));
-    w.view.showNoteHint = true;
-    w.bookmarkList->moveTo(0);
-    w.bookmarkList->moveTo(1);
-    EXPECT_EQ(w.gridHint, QStringLiteral("http://b\rgood one\rDouble-click it to browse, C/T:2/2, NO:7\r"
-                                         "Ctrl+click to select multi-bookmraks"));
-    w.bookmarkList->moveTo(0);
-    EXPECT_EQ(w.gridHint, QStringLiteral("http://a\rDouble-click it to browse, C/T:1/2, NO:\r"
-                                         "Ctrl+click to select multi-bookmraks"));
-    EXPECT_EQ(w.bookmarkGrid->toolTip().count(u'\n'), 2);
+    EXPECT_EQ(w.library().gridHint(), QStringLiteral("http://a"));
+    w.library().view().showNoteHint = true;
+    BookmarkListOf(w)->moveTo(0);
+    BookmarkListOf(w)->moveTo(1);
+    EXPECT_EQ(w.library().gridHint(), QStringLiteral("http://b\rgood one\rDouble-click it to browse, C/T:2/2, NO:7\r"
+                                                     "Ctrl+click to select multi-bookmraks"));
+    BookmarkListOf(w)->moveTo(0);
+    EXPECT_EQ(w.library().gridHint(), QStringLiteral("http://a\rDouble-click it to browse, C/T:1/2, NO:\r"
+                                                     "Ctrl+click to select multi-bookmraks"));
+    EXPECT_EQ(BookmarkGridOf(w)->toolTip().count(u'\n'), 2);
 }
 
 TEST_F(Views, MarkedAndSubscribedRowsTakeTheirColours)
@@ -311,13 +310,13 @@ TEST_F(Views, MarkedAndSubscribedRowsTakeTheirColours)
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("2 marked"), {}, QStringLiteral("AA"), {true, false});
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("3 both"), {}, QStringLiteral("A"), {true, true});
     MainWindow& w = enter();
-    w.view.markColour = 0x000000FFu;
-    w.view.subscribeColour = 0x00008000u;
+    w.library().view().markColour = 0x000000FFu;
+    w.library().view().subscribeColour = 0x00008000u;
     w.applyViewSettings();
-    const QAbstractItemModel* m = w.bookmarkGrid->model();
+    const QAbstractItemModel* m = BookmarkGridOf(w)->model();
     EXPECT_EQ(m->index(0, BookmarkTableModel::Title).data().toString(), QStringLiteral("1 plain"));
     EXPECT_EQ(m->index(0, BookmarkTableModel::Rating).data(Qt::ForegroundRole).value<QColor>(),
-              ColorFromValue(w.view.ratingFont.colour));
+              ColorFromValue(w.library().view().ratingFont.colour));
     EXPECT_EQ(m->index(1, BookmarkTableModel::Title).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_EQ(m->index(2, BookmarkTableModel::Rating).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
 }
@@ -326,21 +325,21 @@ TEST_F(Views, GridShowsRatingAndTitleColumnsByDefault)
 {
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("t"));
     MainWindow& w = enter();
-    EXPECT_FALSE(w.bookmarkGrid->isColumnHidden(BookmarkTableModel::Rating));
-    EXPECT_FALSE(w.bookmarkGrid->isColumnHidden(BookmarkTableModel::Title));
-    EXPECT_TRUE(w.bookmarkGrid->isColumnHidden(BookmarkTableModel::Content));
-    EXPECT_TRUE(w.bookmarkGrid->isColumnHidden(BookmarkTableModel::Description));
-    EXPECT_EQ(w.bookmarkGrid->columnWidth(BookmarkTableModel::Rating), 40);
-    EXPECT_EQ(w.bookmarkGrid->columnWidth(BookmarkTableModel::Title), 250);
-    EXPECT_FALSE(w.bookmarkGrid->horizontalHeader()->isVisible());
-    EXPECT_FALSE(w.bookmarkGrid->verticalHeader()->isVisible());
-    EXPECT_EQ(w.bookmarkGrid->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(w.bookmarkGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(BookmarkGridOf(w)->isColumnHidden(BookmarkTableModel::Rating));
+    EXPECT_FALSE(BookmarkGridOf(w)->isColumnHidden(BookmarkTableModel::Title));
+    EXPECT_TRUE(BookmarkGridOf(w)->isColumnHidden(BookmarkTableModel::Content));
+    EXPECT_TRUE(BookmarkGridOf(w)->isColumnHidden(BookmarkTableModel::Description));
+    EXPECT_EQ(BookmarkGridOf(w)->columnWidth(BookmarkTableModel::Rating), 40);
+    EXPECT_EQ(BookmarkGridOf(w)->columnWidth(BookmarkTableModel::Title), 250);
+    EXPECT_FALSE(BookmarkGridOf(w)->horizontalHeader()->isVisible());
+    EXPECT_FALSE(BookmarkGridOf(w)->verticalHeader()->isVisible());
+    EXPECT_EQ(BookmarkGridOf(w)->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(BookmarkGridOf(w)->editTriggers(), QAbstractItemView::NoEditTriggers);
     const int heights[] = {19, 16, 14};
     for (int spacing : {0, 1, 2}) {
-        w.view.rowSpacing = spacing;
+        w.library().view().rowSpacing = spacing;
         w.applyViewSettings();
-        EXPECT_EQ(w.bookmarkGrid->font().pixelSize(), heights[spacing]);
+        EXPECT_EQ(BookmarkGridOf(w)->font().pixelSize(), heights[spacing]);
     }
 }
 
@@ -351,36 +350,36 @@ TEST_F(Views, DragStartsOnlyAfterTenPixelsAndOnlyWithAnAddress)
     QStringList dragged;
     QPoint hotSpot;
     Qt::DropActions allowed;
-    w.bookmarkGrid->runDrag = [&](QDrag* drag, Qt::DropActions actions) {
+    BookmarkGridOf(w)->runDrag = [&](QDrag* drag, Qt::DropActions actions) {
         dragged << drag->mimeData()->text();
         hotSpot = drag->hotSpot();
         allowed = actions;
         return Qt::CopyAction;
     };
     const QPoint start =
-        w.bookmarkGrid->visualRect(w.bookmarkGrid->model()->index(0, BookmarkTableModel::Title)).center();
-    QTest::mousePress(w.bookmarkGrid->viewport(), Qt::LeftButton, {}, start);
+        BookmarkGridOf(w)->visualRect(BookmarkGridOf(w)->model()->index(0, BookmarkTableModel::Title)).center();
+    QTest::mousePress(BookmarkGridOf(w)->viewport(), Qt::LeftButton, {}, start);
     QMouseEvent nine(QEvent::MouseMove, start + QPoint(9, 9),
-                     w.bookmarkGrid->viewport()->mapToGlobal(start + QPoint(9, 9)), Qt::NoButton, Qt::LeftButton,
+                     BookmarkGridOf(w)->viewport()->mapToGlobal(start + QPoint(9, 9)), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
-    QCoreApplication::sendEvent(w.bookmarkGrid->viewport(), &nine);
+    QCoreApplication::sendEvent(BookmarkGridOf(w)->viewport(), &nine);
     EXPECT_TRUE(dragged.isEmpty());
-    QMouseEvent withCtrl(QEvent::MouseMove, start + QPoint(0, 12), w.bookmarkGrid->viewport()->mapToGlobal(start),
+    QMouseEvent withCtrl(QEvent::MouseMove, start + QPoint(0, 12), BookmarkGridOf(w)->viewport()->mapToGlobal(start),
                          Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
-    QCoreApplication::sendEvent(w.bookmarkGrid->viewport(), &withCtrl);
+    QCoreApplication::sendEvent(BookmarkGridOf(w)->viewport(), &withCtrl);
     EXPECT_TRUE(dragged.isEmpty());
-    QMouseEvent ten(QEvent::MouseMove, start + QPoint(-10, 0), w.bookmarkGrid->viewport()->mapToGlobal(start),
+    QMouseEvent ten(QEvent::MouseMove, start + QPoint(-10, 0), BookmarkGridOf(w)->viewport()->mapToGlobal(start),
                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.bookmarkGrid->viewport(), &ten);
+    QCoreApplication::sendEvent(BookmarkGridOf(w)->viewport(), &ten);
     EXPECT_EQ(dragged, QStringList{QStringLiteral("https://example.org/ä?q=1")});
     EXPECT_EQ(hotSpot, QPoint(16, 16));
     EXPECT_EQ(allowed, Qt::DropActions(Qt::CopyAction));
-    QTest::mouseRelease(w.bookmarkGrid->viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseRelease(BookmarkGridOf(w)->viewport(), Qt::LeftButton, {}, start);
 
     // Without an address nothing is dragged.
-    w.bookmarkList->close();
-    QTest::mousePress(w.bookmarkGrid->viewport(), Qt::LeftButton, {}, start);
-    QCoreApplication::sendEvent(w.bookmarkGrid->viewport(), &ten);
+    BookmarkListOf(w)->close();
+    QTest::mousePress(BookmarkGridOf(w)->viewport(), Qt::LeftButton, {}, start);
+    QCoreApplication::sendEvent(BookmarkGridOf(w)->viewport(), &ten);
     EXPECT_EQ(dragged.size(), 1);
 }
 
@@ -394,27 +393,27 @@ TEST_F(Views, SortingReordersACategoryButNotAFixedOrderResult)
     MainWindow& w = enter();
     EXPECT_EQ(listed(w),
               (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b")}));
-    w.gridMenu->sortByTitleAction->trigger();
-    w.gridMenu->ascendingAction->trigger();
-    EXPECT_EQ(w.sort.field, QStringLiteral("name"));
-    EXPECT_EQ(w.sort.order, QStringLiteral("asc"));
+    GridMenuOf(w)->sortByTitleAction->trigger();
+    GridMenuOf(w)->ascendingAction->trigger();
+    EXPECT_EQ(w.library().sort().field, QStringLiteral("name"));
+    EXPECT_EQ(w.library().sort().order, QStringLiteral("asc"));
     EXPECT_EQ(listed(w),
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("c")}));
-    EXPECT_EQ(w.bookmarkList->recNo(), 1);
+    EXPECT_EQ(BookmarkListOf(w)->recNo(), 1);
 
-    w.searchDialog->searchKind = SearchKind::Duplicates;
-    w.categoryTabs->setCurrentIndex(w.addResultTab());
+    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Duplicates;
+    CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
     const QStringList fixed = listed(w);
     EXPECT_EQ(fixed, (QStringList{QStringLiteral("b"), QStringLiteral("b")}));
-    w.gridMenu->sortByVisitsAction->trigger();
-    w.gridMenu->descendingAction->trigger();
+    GridMenuOf(w)->sortByVisitsAction->trigger();
+    GridMenuOf(w)->descendingAction->trigger();
     EXPECT_EQ(listed(w), fixed);
-    emit w.gridMenu->aboutToShow();
-    EXPECT_TRUE(w.gridMenu->sortByVisitsAction->isChecked());
-    EXPECT_FALSE(w.gridMenu->sortByVisitsAction->icon().isNull());
-    EXPECT_TRUE(w.gridMenu->descendingAction->isChecked());
-    EXPECT_FALSE(w.gridMenu->sortByTitleAction->isChecked());
-    EXPECT_TRUE(w.gridMenu->sortByTitleAction->icon().isNull());
+    emit GridMenuOf(w)->aboutToShow();
+    EXPECT_TRUE(GridMenuOf(w)->sortByVisitsAction->isChecked());
+    EXPECT_FALSE(GridMenuOf(w)->sortByVisitsAction->icon().isNull());
+    EXPECT_TRUE(GridMenuOf(w)->descendingAction->isChecked());
+    EXPECT_FALSE(GridMenuOf(w)->sortByTitleAction->isChecked());
+    EXPECT_TRUE(GridMenuOf(w)->sortByTitleAction->icon().isNull());
 }
 
 TEST_F(Views, GridMenuHasEveryItemAndFollowsTheRowAndMode)
@@ -422,7 +421,7 @@ TEST_F(Views, GridMenuHasEveryItemAndFollowsTheRowAndMode)
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("m"), {}, QStringLiteral("A"), {true, true});
     MainWindow& w = enter();
     QStringList top;
-    for (QAction* a : w.gridMenu->actions())
+    for (QAction* a : GridMenuOf(w)->actions())
         top << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + u'|' + a->text());
     EXPECT_EQ(
         top,
@@ -438,38 +437,38 @@ TEST_F(Views, GridMenuHasEveryItemAndFollowsTheRowAndMode)
             QStringLiteral("utilitiesMenuAction|Utility  Tools"), QStringLiteral("alwaysOnTopAction|Always On Top"),
             QStringLiteral("fillFormAction|Show Filling Form Window")}));
     QStringList sortItems;
-    for (QAction* a : w.gridMenu->sortMenuAction->menu()->actions())
+    for (QAction* a : GridMenuOf(w)->sortMenuAction->menu()->actions())
         sortItems << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'=' + a->data().toString());
     EXPECT_EQ(sortItems, (QStringList{QStringLiteral("Website Rating=31"), QStringLiteral("Title (Alphabetical)=32"),
                                       QStringLiteral("Times Website Visited=33"), QStringLiteral("-"),
                                       QStringLiteral("Ascending=34"), QStringLiteral("Descending=35")}));
 
-    emit w.gridMenu->aboutToShow();
-    EXPECT_EQ(w.gridMenu->subscribeAction->text(), QStringLiteral("U&nsubscribe to Sites"));
-    EXPECT_EQ(w.gridMenu->markAction->text(), QStringLiteral("Und&o Mark Bookmarks"));
-    EXPECT_EQ(w.gridMenu->fillFormAction->text(), QStringLiteral("Fill Form Window"));
-    EXPECT_FALSE(w.gridMenu->alwaysOnTopAction->isVisible());
-    EXPECT_FALSE(w.gridMenu->closeResultAction->isVisible());
-    EXPECT_TRUE(w.gridMenu->pasteAction->isVisible());
-    EXPECT_FALSE(w.gridMenu->pasteAction->isEnabled());
-    EXPECT_TRUE(w.gridMenu->importTextHereAction->isEnabled());
-    EXPECT_TRUE(w.gridMenu->sortByRatingAction->isChecked());
-    EXPECT_TRUE(w.gridMenu->descendingAction->isChecked());
+    emit GridMenuOf(w)->aboutToShow();
+    EXPECT_EQ(GridMenuOf(w)->subscribeAction->text(), QStringLiteral("U&nsubscribe to Sites"));
+    EXPECT_EQ(GridMenuOf(w)->markAction->text(), QStringLiteral("Und&o Mark Bookmarks"));
+    EXPECT_EQ(GridMenuOf(w)->fillFormAction->text(), QStringLiteral("Fill Form Window"));
+    EXPECT_FALSE(GridMenuOf(w)->alwaysOnTopAction->isVisible());
+    EXPECT_FALSE(GridMenuOf(w)->closeResultAction->isVisible());
+    EXPECT_TRUE(GridMenuOf(w)->pasteAction->isVisible());
+    EXPECT_FALSE(GridMenuOf(w)->pasteAction->isEnabled());
+    EXPECT_TRUE(GridMenuOf(w)->importTextHereAction->isEnabled());
+    EXPECT_TRUE(GridMenuOf(w)->sortByRatingAction->isChecked());
+    EXPECT_TRUE(GridMenuOf(w)->descendingAction->isChecked());
 
-    w.fillFormMode = true;
-    w.pasteBuffer << 1;
-    emit w.gridMenu->aboutToShow();
-    EXPECT_EQ(w.gridMenu->fillFormAction->text(), QStringLiteral("Restore Noraml Window"));
-    EXPECT_TRUE(w.gridMenu->alwaysOnTopAction->isVisible());
-    EXPECT_FALSE(w.gridMenu->browseMenuAction->isVisible());
-    EXPECT_FALSE(w.gridMenu->cutAction->isVisible());
-    EXPECT_FALSE(w.gridMenu->pasteAction->isVisible());
-    EXPECT_FALSE(w.gridMenu->importTextHereAction->isEnabled());
+    w.setFillFormMode(true);
+    w.setPasteBuffer({1});
+    emit GridMenuOf(w)->aboutToShow();
+    EXPECT_EQ(GridMenuOf(w)->fillFormAction->text(), QStringLiteral("Restore Noraml Window"));
+    EXPECT_TRUE(GridMenuOf(w)->alwaysOnTopAction->isVisible());
+    EXPECT_FALSE(GridMenuOf(w)->browseMenuAction->isVisible());
+    EXPECT_FALSE(GridMenuOf(w)->cutAction->isVisible());
+    EXPECT_FALSE(GridMenuOf(w)->pasteAction->isVisible());
+    EXPECT_FALSE(GridMenuOf(w)->importTextHereAction->isEnabled());
 
     // The grid's "Always On Top" is the twin of the tool menu's.
-    w.gridMenu->alwaysOnTopAction->trigger();
-    EXPECT_TRUE(w.alwaysOnTopAction->isChecked());
-    EXPECT_TRUE(w.gridMenu->alwaysOnTopAction->isChecked());
+    GridMenuOf(w)->alwaysOnTopAction->trigger();
+    EXPECT_TRUE(ToolActionOf(w, "alwaysOnTopAction")->isChecked());
+    EXPECT_TRUE(GridMenuOf(w)->alwaysOnTopAction->isChecked());
 }
 
 }  // namespace
@@ -492,23 +491,20 @@ TEST_F(Views, TabsBarAndGridStandInOrderAndFillTheWindow)
     add(QStringLiteral("News"), QStringLiteral("Sport"), QStringLiteral("Football"));
     add(QStringLiteral("News"), QStringLiteral("Tech"), QStringLiteral("Kernel News"));
     MainWindow& w = createWindow();
-    w.initialised = true;
-    w.rememberedCategory = QStringLiteral("News");
-    w.rememberedSubcategory = QStringLiteral("Daily");
-    w.rememberedTitle = QStringLiteral("Weather");
-    w.rememberedAddress = QStringLiteral("http://Weather");
+    w.skipFirstStart();
+    w.library().remembered().category = QStringLiteral("News");
+    w.library().remembered().subcategory = QStringLiteral("Daily");
+    w.library().remembered().title = QStringLiteral("Weather");
+    w.library().remembered().address = QStringLiteral("http://Weather");
     w.resize(318, 409);
     w.show();
-    w.currentUser = QStringLiteral("ann");
-    w.setCommandsEnabled(true);
-    w.fillCategoryTabs();
-    w.selectRememberedCategory();
+    w.session().enterSessionOf(QStringLiteral("ann"));
     settle();
 
-    EXPECT_GT(w.categoryTabs->height(), w.categoryTabs->tabButton(0)->height() + 4);  // seven tabs wrap onto rows
-    EXPECT_LT(w.categoryTabs->geometry().bottom(), w.subcategoryBar->geometry().top());
-    EXPECT_LT(w.subcategoryBar->geometry().bottom(), w.bookmarkGrid->geometry().top());
-    EXPECT_EQ(w.bookmarkGrid->geometry().bottom(), w.layout()->contentsRect().bottom());
+    EXPECT_GT(CategoryTabsOf(w)->height(), CategoryTabsOf(w)->tabButton(0)->height() + 4);  // seven tabs wrap onto rows
+    EXPECT_LT(CategoryTabsOf(w)->geometry().bottom(), SubcategoryBarOf(w)->geometry().top());
+    EXPECT_LT(SubcategoryBarOf(w)->geometry().bottom(), BookmarkGridOf(w)->geometry().top());
+    EXPECT_EQ(BookmarkGridOf(w)->geometry().bottom(), w.layout()->contentsRect().bottom());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06  Current/Total: 4/4 in DAILY"));
 
     const QString shots = qEnvironmentVariable("VARNELO_SHOTS");

@@ -60,13 +60,13 @@ protected:
     void expectLoggedOff(const MainWindow& w)
     {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06     Logoff"));
-        EXPECT_FALSE(w.loggedIn());
-        EXPECT_EQ(w.userBox->currentIndex(), -1);
-        EXPECT_EQ(w.categoryTabs->count(), 0);
-        EXPECT_FALSE(w.bookmarkGrid->isVisible());
-        EXPECT_FALSE(w.subcategoryBar->isVisible());
-        EXPECT_FALSE(w.bookmarkList->isOpen());
-        EXPECT_FALSE(w.importExportMenuAction->isEnabled());
+        EXPECT_FALSE(w.session().loggedIn());
+        EXPECT_EQ(w.session().userBox()->currentIndex(), -1);
+        EXPECT_EQ(CategoryTabsOf(w)->count(), 0);
+        EXPECT_FALSE(BookmarkGridOf(w)->isVisible());
+        EXPECT_FALSE(SubcategoryBarOf(w)->isVisible());
+        EXPECT_FALSE(BookmarkListOf(w)->isOpen());
+        EXPECT_FALSE(ToolActionOf(w, "importExportMenuAction")->isEnabled());
     }
 
     Connection db;
@@ -96,9 +96,9 @@ TEST_F(Session, LoginDialogStandsBelowTheWindowWithUserAndAutoLoginShown)
         return static_cast<int>(QDialog::Accepted);
     });
     MainWindow& w = showWindow();
-    EXPECT_TRUE(w.loggedIn());
-    EXPECT_EQ(w.currentUser, QStringLiteral("Zoë"));
-    EXPECT_EQ(w.userPassword, QStringLiteral("pw"));
+    EXPECT_TRUE(w.session().loggedIn());
+    EXPECT_EQ(w.session().currentUser(), QStringLiteral("Zoë"));
+    EXPECT_EQ(w.session().password(), QStringLiteral("pw"));
     EXPECT_TRUE(script.boxes.empty());
 }
 
@@ -108,7 +108,7 @@ TEST_F(Session, WrongPasswordBeepsSaysSoAndLeavesEverybodyLoggedOff)
     answerLogin(QStringLiteral("guess"));
     script.answerMessage();
     MainWindow& w = createWindow();
-    w.pendingTitle = QStringLiteral("handed in");
+    w.session().pendingTitle = QStringLiteral("handed in");
     showWindow();
     EXPECT_EQ(script.beeps, 1);
     ASSERT_EQ(script.boxes.size(), 1u);
@@ -116,14 +116,14 @@ TEST_F(Session, WrongPasswordBeepsSaysSoAndLeavesEverybodyLoggedOff)
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(-5, 80));
     expectLoggedOff(w);
-    EXPECT_TRUE(w.pendingTitle.isEmpty());
+    EXPECT_TRUE(w.session().pendingTitle.isEmpty());
 
     // Picking the user again tries again; there is no limit.
     answerLogin(QString());
-    w.userBox->setCurrentIndex(0);
-    w.switchUser();
-    EXPECT_TRUE(w.loggedIn());
-    EXPECT_EQ(w.categoryTabs->count(), 1);
+    w.session().userBox()->setCurrentIndex(0);
+    emit w.session().userBox()->activated(w.session().userBox()->currentIndex());
+    EXPECT_TRUE(w.session().loggedIn());
+    EXPECT_EQ(CategoryTabsOf(w)->count(), 1);
 }
 
 TEST_F(Session, CancelLeavesEverybodyLoggedOffWithoutAMessage)
@@ -133,7 +133,7 @@ TEST_F(Session, CancelLeavesEverybodyLoggedOffWithoutAMessage)
     expectLoggedOff(w);
     EXPECT_EQ(script.beeps, 0);
     EXPECT_TRUE(script.boxes.empty());
-    EXPECT_TRUE(w.userBox->isEnabled());
+    EXPECT_TRUE(w.session().userBox()->isEnabled());
 }
 
 TEST_F(Session, FirstStartShowsTheDefaults)
@@ -142,13 +142,13 @@ TEST_F(Session, FirstStartShowsTheDefaults)
     MainWindow& w = showWindow();
     EXPECT_EQ(w.pos(), QPoint(280, 120));
     EXPECT_EQ(w.size(), QSize(300, 390));
-    EXPECT_EQ(w.sort.field, QStringLiteral("mylevel"));
-    EXPECT_EQ(w.sort.order, QStringLiteral("desc"));
-    EXPECT_TRUE(w.view.ratingVisible);
-    EXPECT_FALSE(w.view.contentVisible);
-    EXPECT_FALSE(w.view.descriptionVisible);
-    EXPECT_TRUE(w.newWindowAction->isChecked());
-    EXPECT_FALSE(w.autoLoginAction->isChecked());
+    EXPECT_EQ(w.library().sort().field, QStringLiteral("mylevel"));
+    EXPECT_EQ(w.library().sort().order, QStringLiteral("desc"));
+    EXPECT_TRUE(w.library().view().ratingVisible);
+    EXPECT_FALSE(w.library().view().contentVisible);
+    EXPECT_FALSE(w.library().view().descriptionVisible);
+    EXPECT_TRUE(ToolActionOf(w, "newWindowAction")->isChecked());
+    EXPECT_FALSE(ToolActionOf(w, "autoLoginAction")->isChecked());
 }
 
 TEST_F(Session, WindowSavedOnAWiderScreenOpensWhereItCanBeReached)
@@ -169,18 +169,18 @@ TEST_F(Session, SwitchingUsersSavesTheOutgoingUserBeforeReadingTheNext)
     settings("[common]\nlast user=A\n[B]\nfield=number\norder=asc\n");
     answerLogin(QStringLiteral("a"));
     MainWindow& w = showWindow();
-    ASSERT_EQ(w.currentUser, QStringLiteral("A"));
-    w.sort = {QStringLiteral("name"), QStringLiteral("asc")};
+    ASSERT_EQ(w.session().currentUser(), QStringLiteral("A"));
+    w.library().useSort({QStringLiteral("name"), QStringLiteral("asc")});
 
     answerLogin(QStringLiteral("b"));
-    w.userBox->setCurrentIndex(w.userBox->findText(QStringLiteral("B")));
-    w.switchUser();
+    w.session().userBox()->setCurrentIndex(w.session().userBox()->findText(QStringLiteral("B")));
+    emit w.session().userBox()->activated(w.session().userBox()->currentIndex());
     const IniFile saved = savedSettings();
     EXPECT_EQ(saved.readString(QStringLiteral("common"), QStringLiteral("last user")), QStringLiteral("A"));
     EXPECT_EQ(saved.readString(QStringLiteral("A"), QStringLiteral("field")), QStringLiteral("name"));
     EXPECT_EQ(saved.readString(QStringLiteral("B"), QStringLiteral("field")), QStringLiteral("number"));
-    EXPECT_EQ(w.sort.field, QStringLiteral("number"));
-    EXPECT_EQ(w.categoryTabs->tabText(0), QStringLiteral("B's"));
+    EXPECT_EQ(w.library().sort().field, QStringLiteral("number"));
+    EXPECT_EQ(CategoryTabsOf(w)->tabText(0), QStringLiteral("B's"));
 }
 
 TEST_F(Session, AutoLoginLastsAcrossARestartUntilThePasswordChanges)
@@ -189,9 +189,9 @@ TEST_F(Session, AutoLoginLastsAcrossARestartUntilThePasswordChanges)
     settings("[common]\nlast user=O'Hara\n");
     answerLogin(QStringLiteral("sésame"), true);
     MainWindow& first = showWindow();
-    ASSERT_TRUE(first.loggedIn());
-    EXPECT_TRUE(first.autoLoginAction->isChecked());
-    first.exitProgram();
+    ASSERT_TRUE(first.session().loggedIn());
+    EXPECT_TRUE(ToolActionOf(first, "autoLoginAction")->isChecked());
+    PartOf<QToolButton>(first, "exitButton")->click();
     const IniFile saved = savedSettings();
     EXPECT_EQ(saved.readString(QStringLiteral("O'Hara"), QStringLiteral("auto")), QStringLiteral("1"));
     const QString stored = saved.readString(QStringLiteral("O'Hara"), QStringLiteral("password"));
@@ -200,14 +200,14 @@ TEST_F(Session, AutoLoginLastsAcrossARestartUntilThePasswordChanges)
     destroyWindow();
 
     MainWindow& second = showWindow();  // no dialog is answered: none may appear
-    EXPECT_TRUE(second.loggedIn());
-    EXPECT_EQ(second.userPassword, QStringLiteral("sésame"));
+    EXPECT_TRUE(second.session().loggedIn());
+    EXPECT_EQ(second.session().password(), QStringLiteral("sésame"));
     destroyWindow();
 
     ASSERT_TRUE(db.execute(QStringLiteral("update dl_table set qmrpassword='new' where qmruser='O''Hara'")).ok());
     answerLogin(QStringLiteral("new"));
     MainWindow& third = showWindow();
-    EXPECT_TRUE(third.loggedIn());
+    EXPECT_TRUE(third.session().loggedIn());
 }
 
 TEST_F(Session, TurningAutoLoginOffKeepsTheOldPasswordValueButIgnoresIt)
@@ -215,8 +215,8 @@ TEST_F(Session, TurningAutoLoginOffKeepsTheOldPasswordValueButIgnoresIt)
     settings("[ADMINISTER]\nauto=0\npassword=#1#2#3\n");
     answerLogin(QString());
     MainWindow& w = showWindow();
-    EXPECT_TRUE(w.userPassword.isEmpty());
-    w.exitProgram();
+    EXPECT_TRUE(w.session().password().isEmpty());
+    PartOf<QToolButton>(w, "exitButton")->click();
     const IniFile saved = savedSettings();
     EXPECT_EQ(saved.readString(QStringLiteral("ADMINISTER"), QStringLiteral("auto")), QStringLiteral("0"));
     EXPECT_EQ(saved.readString(QStringLiteral("ADMINISTER"), QStringLiteral("password")), QStringLiteral("#1#2#3"));
@@ -238,8 +238,8 @@ TEST_P(BadUserSettings, StopTheSwitchWithTheirMessageAndLeaveNobodyLoggedIn)
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QString::fromUtf8(GetParam().message));
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(5, 55));
-    EXPECT_FALSE(w.loggedIn());
-    EXPECT_FALSE(w.addButton->isEnabled());
+    EXPECT_FALSE(w.session().loggedIn());
+    EXPECT_FALSE(PartOf<QToolButton>(w, "addButton")->isEnabled());
     EXPECT_TRUE(script.dialogs.empty());  // no login dialog after the error
 }
 
@@ -256,19 +256,19 @@ TEST_F(Session, RecentVisitsAfterLoginShowAsResultOrFallBackToTheFirstCategory)
     settings("[ADMINISTER]\nlast record=1\nlatest=5\n");
     answerLogin(QString());
     MainWindow& w = showWindow();
-    EXPECT_EQ(w.resultTabIndex(), -1);
-    EXPECT_EQ(w.categoryTabs->tabText(w.categoryTabs->currentIndex()), QStringLiteral("News"));
+    EXPECT_EQ(w.library().resultTabIndex(), -1);
+    EXPECT_EQ(CategoryTabsOf(w)->tabText(CategoryTabsOf(w)->currentIndex()), QStringLiteral("News"));
     destroyWindow();
 
     addBookmark(QStringLiteral("ADMINISTER"), QStringLiteral("News"), QStringLiteral("visited"), "2026-12-01 10:00:00");
     answerLogin(QString());
     MainWindow& again = showWindow();
-    ASSERT_GE(again.resultTabIndex(), 0);
-    EXPECT_TRUE(again.resultTabSelected());
-    EXPECT_FALSE(again.subcategoryBar->isVisible());
+    ASSERT_GE(again.library().resultTabIndex(), 0);
+    EXPECT_TRUE(again.library().resultTabSelected());
+    EXPECT_FALSE(SubcategoryBarOf(again)->isVisible());
     // Never-visited bookmarks come last in the recent list.
     EXPECT_EQ(again.windowTitle(), QStringLiteral("V2.06  Current/Total: 1/2 in SEARCH RESULT"));
-    EXPECT_EQ(again.bookmarkList->text(QStringLiteral("name")), QStringLiteral("visited"));
+    EXPECT_EQ(BookmarkListOf(again)->text(QStringLiteral("name")), QStringLiteral("visited"));
 }
 
 TEST_F(Session, RestartKeepsWindowPlaceSortAndColumns)
@@ -278,40 +278,40 @@ TEST_F(Session, RestartKeepsWindowPlaceSortAndColumns)
     MainWindow& w = showWindow();
     w.move(150, 90);
     w.resize(420, 500);
-    w.sort = {QStringLiteral("number"), QStringLiteral("asc")};
-    w.view.contentVisible = true;
-    w.view.contentWidth = 123;
-    w.view.ratingVisible = false;
-    w.exitProgram();
+    w.library().useSort({QStringLiteral("number"), QStringLiteral("asc")});
+    w.library().view().contentVisible = true;
+    w.library().view().contentWidth = 123;
+    w.library().view().ratingVisible = false;
+    PartOf<QToolButton>(w, "exitButton")->click();
     destroyWindow();
 
     answerLogin(QString());
     MainWindow& again = showWindow();
     EXPECT_EQ(again.pos(), QPoint(150, 90));
     EXPECT_EQ(again.size(), QSize(420, 500));
-    EXPECT_EQ(again.sort.field, QStringLiteral("number"));
-    EXPECT_EQ(again.sort.order, QStringLiteral("asc"));
-    EXPECT_FALSE(again.bookmarkGrid->isColumnHidden(BookmarkTableModel::Content));
-    EXPECT_EQ(again.bookmarkGrid->columnWidth(BookmarkTableModel::Content), 123);
-    EXPECT_TRUE(again.bookmarkGrid->isColumnHidden(BookmarkTableModel::Rating));
+    EXPECT_EQ(again.library().sort().field, QStringLiteral("number"));
+    EXPECT_EQ(again.library().sort().order, QStringLiteral("asc"));
+    EXPECT_FALSE(BookmarkGridOf(again)->isColumnHidden(BookmarkTableModel::Content));
+    EXPECT_EQ(BookmarkGridOf(again)->columnWidth(BookmarkTableModel::Content), 123);
+    EXPECT_TRUE(BookmarkGridOf(again)->isColumnHidden(BookmarkTableModel::Rating));
 }
 
 TEST_F(Session, ReloadWithoutSavingKeepsARestoredSettingsFile)
 {
     answerLogin(QString());
     MainWindow& w = showWindow();
-    w.sort = {QStringLiteral("name"), QStringLiteral("asc")};
+    w.library().useSort({QStringLiteral("name"), QStringLiteral("asc")});
     settings("[common]\nlast user=ADMINISTER\n[ADMINISTER]\nfield=number\n");
     const QByteArray restored = TestEnvironment::readFile(env.settingsFile());
     answerLogin(QString());
-    w.reloadSession(true);
+    w.session().reloadSession(true);
     EXPECT_EQ(TestEnvironment::readFile(env.settingsFile()), restored);
-    EXPECT_EQ(w.sort.field, QStringLiteral("number"));
-    EXPECT_TRUE(w.loggedIn());
+    EXPECT_EQ(w.library().sort().field, QStringLiteral("number"));
+    EXPECT_TRUE(w.session().loggedIn());
 
     // Without skipping, the session is saved first.
     answerLogin(QString());
-    w.reloadSession(false);
+    w.session().reloadSession(false);
     EXPECT_NE(TestEnvironment::readFile(env.settingsFile()), restored);
 }
 
@@ -319,14 +319,14 @@ TEST_F(Session, NextAutoLoginFollowsTheMenuAndReachesTheFileAtTheNextSave)
 {
     answerLogin(QStringLiteral(""));
     MainWindow& w = showWindow();
-    w.autoLoginAction->trigger();
-    EXPECT_TRUE(w.autoLogin);
-    EXPECT_FALSE(w.autoLoginAction->icon().isNull());
-    ASSERT_TRUE(w.saveSettings().ok());
+    ToolActionOf(w, "autoLoginAction")->trigger();
+    EXPECT_TRUE(w.session().autoLogin());
+    EXPECT_FALSE(ToolActionOf(w, "autoLoginAction")->icon().isNull());
+    ASSERT_TRUE(w.session().saveSettings().ok());
     EXPECT_EQ(savedSettings().readString(QStringLiteral("ADMINISTER"), QStringLiteral("auto")), QStringLiteral("1"));
-    w.autoLoginAction->trigger();
-    EXPECT_FALSE(w.autoLogin);
-    EXPECT_TRUE(w.autoLoginAction->icon().isNull());
+    ToolActionOf(w, "autoLoginAction")->trigger();
+    EXPECT_FALSE(w.session().autoLogin());
+    EXPECT_TRUE(ToolActionOf(w, "autoLoginAction")->icon().isNull());
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ protected:
 TEST_F(Tray, UserWithoutBookmarksHasAnEmptyMenu)
 {
     MainWindow& w = enter();
-    EXPECT_TRUE(trayMenu(w)->actions().isEmpty());
+    EXPECT_TRUE(PartOf<QMenu>(w, "trayMenu")->actions().isEmpty());
 }
 
 TEST_F(Tray, CategoriesDescendAboveTheEightFixedEntries)
@@ -71,15 +71,15 @@ TEST_F(Tray, CategoriesDescendAboveTheEightFixedEntries)
     add(QStringLiteral("News"), QStringLiteral("a"), QStringLiteral("t2"));
     MainWindow& w = enter();
     EXPECT_EQ(
-        captions(trayMenu(w)),
+        captions(PartOf<QMenu>(w, "trayMenu")),
         (QStringList{QStringLiteral("Work"), QStringLiteral("R&&D"), QStringLiteral("News"), QStringLiteral("Blogs"),
                      QStringLiteral("-"), QStringLiteral("Search Result"), QStringLiteral("Search Bookmark"),
                      QStringLiteral("Browse Bookmarks Marked"), QStringLiteral("Browse Bookmarks Subscribed"),
                      QStringLiteral("-"), QStringLiteral("Hide Main Window"), QStringLiteral("Exit")}));
-    const QMenu* news = trayMenu(w)->actions().at(2)->menu();
+    const QMenu* news = PartOf<QMenu>(w, "trayMenu")->actions().at(2)->menu();
     ASSERT_NE(news, nullptr);
     EXPECT_EQ(captions(news), (QStringList{QStringLiteral("s"), QStringLiteral("a")}));
-    EXPECT_TRUE(searchResult(w)->actions().isEmpty());
+    EXPECT_TRUE(TraySearchResultOf(w)->actions().isEmpty());
 }
 
 TEST_F(Tray, SubcategoryShowsTheFirstEntriesInTheUsersOrderCutToWidth)
@@ -89,15 +89,15 @@ TEST_F(Tray, SubcategoryShowsTheFirstEntriesInTheUsersOrderCutToWidth)
             i == 24 ? "AAA" : "A");
     add(QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("abcdefghijklmnopqrstuvwxyz0123"), "AA");
     MainWindow& w = enter();
-    const QMenu* category = trayMenu(w)->actions().at(0)->menu();
+    const QMenu* category = PartOf<QMenu>(w, "trayMenu")->actions().at(0)->menu();
     const QMenu* s = category->actions().at(1)->menu();
     ASSERT_EQ(s->actions().size(), 20);
     EXPECT_EQ(s->actions().at(0)->text(), QStringLiteral("AAA title 24"));  // by rating, highest first
     EXPECT_EQ(s->actions().at(1)->text(), QStringLiteral("A   title 00"));
 
-    w.view.trayTitleWidth = 15;
+    w.library().view().trayTitleWidth = 15;
     w.buildTrayMenu();
-    const QMenu* t = trayMenu(w)->actions().at(0)->menu()->actions().at(0)->menu();
+    const QMenu* t = PartOf<QMenu>(w, "trayMenu")->actions().at(0)->menu()->actions().at(0)->menu();
     EXPECT_EQ(t->actions().at(0)->text(), QStringLiteral("AA  abcdefghijk"));
     EXPECT_EQ(TrayResultCaption(QStringLiteral("A"), QStringLiteral("x"), 40), QStringLiteral("A   x"));
     EXPECT_EQ(TrayResultCaption(QString(), QStringLiteral("x"), 40), QStringLiteral(" x"));
@@ -108,7 +108,7 @@ TEST_F(Tray, ClickingABookmarkCountsAVisitAndAGoneOneOpensNothing)
 {
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("page"));
     MainWindow& w = enter();
-    QAction* entry = trayMenu(w)->actions().at(0)->menu()->actions().at(0)->menu()->actions().at(0);
+    QAction* entry = PartOf<QMenu>(w, "trayMenu")->actions().at(0)->menu()->actions().at(0)->menu()->actions().at(0);
     entry->trigger();
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0].arguments, QStringList{QStringLiteral("https://page")});
@@ -127,19 +127,19 @@ TEST_F(Tray, ResultSubmenuAndTheHideShowEntryFollowTheWindow)
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("one"), "AA");
     MainWindow& w = enter();
     w.fillTraySearchResult();
-    EXPECT_EQ(captions(searchResult(w)), QStringList{QStringLiteral("AA  one")});
+    EXPECT_EQ(captions(TraySearchResultOf(w)), QStringList{QStringLiteral("AA  one")});
 
-    w.mainWindowShown = true;
-    emit trayMenu(w)->aboutToShow();
-    EXPECT_EQ(trayMenu(w)->actions().at(trayMenu(w)->actions().size() - 2)->text(),
+    w.setWindowShown(true);
+    emit PartOf<QMenu>(w, "trayMenu")->aboutToShow();
+    EXPECT_EQ(PartOf<QMenu>(w, "trayMenu")->actions().at(PartOf<QMenu>(w, "trayMenu")->actions().size() - 2)->text(),
               QStringLiteral("&Hide Main Window"));
     w.sendToTray();
-    EXPECT_FALSE(w.mainWindowShown);
-    emit trayMenu(w)->aboutToShow();
-    EXPECT_EQ(trayMenu(w)->actions().at(trayMenu(w)->actions().size() - 2)->text(),
+    EXPECT_FALSE(w.windowShown());
+    emit PartOf<QMenu>(w, "trayMenu")->aboutToShow();
+    EXPECT_EQ(PartOf<QMenu>(w, "trayMenu")->actions().at(PartOf<QMenu>(w, "trayMenu")->actions().size() - 2)->text(),
               QStringLiteral("&Show Main Window"));
     w.toggleMainWindow();
-    EXPECT_TRUE(w.mainWindowShown);
+    EXPECT_TRUE(w.windowShown());
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -147,7 +147,7 @@ TEST_F(Tray, TheHideShowAndExitEntriesReachTheWindow)
 {
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("one"));
     MainWindow& w = enter();
-    w.mainWindowShown = true;
+    w.setWindowShown(true);
     const auto entry = [&w](const QString& caption) {
         for (QAction* a : trayMenu(w)->actions())
             if (a->text().remove(u'&') == caption)
@@ -156,11 +156,11 @@ TEST_F(Tray, TheHideShowAndExitEntriesReachTheWindow)
     };
     ASSERT_NE(entry(QStringLiteral("Hide Main Window")), nullptr);
     entry(QStringLiteral("Hide Main Window"))->trigger();
-    EXPECT_FALSE(w.mainWindowShown);
+    EXPECT_FALSE(w.windowShown());
     emit trayMenu(w)->aboutToShow();
     ASSERT_NE(entry(QStringLiteral("Show Main Window")), nullptr);
     entry(QStringLiteral("Show Main Window"))->trigger();
-    EXPECT_TRUE(w.mainWindowShown);
+    EXPECT_TRUE(w.windowShown());
     EXPECT_TRUE(w.isVisible());
 
     entry(QStringLiteral("Exit"))->trigger();
