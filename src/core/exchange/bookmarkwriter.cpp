@@ -1,5 +1,6 @@
 #include "core/exchange/bookmarkwriter.h"
 
+#include "core/store/bulkstatement.h"
 #include "core/store/connection.h"
 #include "core/store/sqltext.h"
 

@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct sqlite3;
+
 namespace varnelo {
 
 class Connection {
@@ -24,6 +26,8 @@ public:
     QString databaseFile() const { return file_; }
 
     QSqlDatabase database() const;
+    // The engine's own handle, for the bulk path that goes around the driver; none when closed.
+    sqlite3* nativeHandle() const;
 
     // Runs a statement that returns no rows (the command object of the window).
     Status execute(const QString& statement);
@@ -39,31 +43,6 @@ public:
 private:
     QString name_;
     QString file_;
-};
-
-// One statement run for many rows inside one transaction: the fast path for imports.
-// Parameters are positional, counted from 1.
-class BulkStatement {
-public:
-    explicit BulkStatement(Connection& db);
-    // Rolls back nothing: rows stepped before are committed when commit() was not called.
-    ~BulkStatement();
-    BulkStatement(const BulkStatement&) = delete;
-    BulkStatement& operator=(const BulkStatement&) = delete;
-
-    // Begins the transaction and prepares the statement.
-    Status prepare(const QString& statement);
-    void bindText(int index, const QString& value);
-    void bindInteger(int index, qint64 value);
-    void bindNull(int index);
-    // Runs the statement once with the bound values, then clears them.
-    Status step();
-    Status commit();
-
-private:
-    struct Native;
-    Native* native_ = nullptr;
-    Connection& db_;
 };
 
 // Lays out an empty bookmark database in `file` (tables, indexes, the administrator).

@@ -1,7 +1,7 @@
 // Entry: one program per desktop user, the main window, and the event loop.
+#include "core/platform/desktoplauncher.h"
 #include "core/platform/folderlock.h"
 #include "core/platform/instancechannel.h"
-#include "core/platform/launcher.h"
 #include "core/platform/paths.h"
 #include "core/platform/registry.h"
 #include "gui/app/application.h"

@@ -1,3 +1,4 @@
+#include "core/store/bulkstatement.h"
 #include "core/store/connection.h"
 
 #include "core/store/storefixture.h"

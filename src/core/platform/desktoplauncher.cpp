@@ -1,4 +1,4 @@
-#include "core/platform/launcher.h"
+#include "core/platform/desktoplauncher.h"
 
 #include <QDir>
 #include <QFile>
