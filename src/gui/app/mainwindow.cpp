@@ -12,10 +12,10 @@
 #include "gui/app/application.h"
 #include "gui/commands/searchcommand.h"
 #include "gui/dialogs/bookmarkdialog.h"
+#include "gui/dialogs/dialoghost.h"
 #include "gui/dialogs/nameinputdialog.h"
 #include "gui/dialogs/searchdialog.h"
 #include "gui/mainwindow/commandactions.h"
-#include "gui/mainwindow/dialoghost.h"
 #include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
 #include "gui/mainwindow/traycontroller.h"
@@ -277,10 +277,10 @@ void MainWindow::createStartWindows()
                                 searchDialog->frameGeometry().top() - frameGeometry().top() + 15);
     };
     context_.parts.searchDialog = searchDialog;
-    bookmarkDialog = new BookmarkDialog(context_);
     nameDialog = new NameInputDialog(this);
+    bookmarkDialog = new BookmarkDialog(*dialogs_, db, *library_->bookmarkList(), *nameDialog,
+                                        [this] { return session_->currentUser(); });
     context_.parts.bookmarkDialog = bookmarkDialog;
-    context_.parts.nameDialog = nameDialog;
 }
 
 void MainWindow::loadCommonSettings()

@@ -4,9 +4,9 @@
 #include "core/search/listqueries.h"
 #include "core/settings/commonsettings.h"
 #include "core/store/connection.h"
+#include "gui/commands/commandcontext.h"
 #include "gui/dialogs/interaction.h"
 #include "gui/mainwindow/commandactions.h"
-#include "gui/mainwindow/commandcontext.h"
 #include "gui/widgets/pictures.h"
 #include "gui/widgets/viewlook.h"
 

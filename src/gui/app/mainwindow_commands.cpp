@@ -5,11 +5,11 @@
 #include "gui/commands/backupcommands.h"
 #include "gui/commands/bookmarkcommands.h"
 #include "gui/commands/bookmarkeditcommands.h"
+#include "gui/commands/exportcommands.h"
 #include "gui/commands/importcommands.h"
 #include "gui/commands/textexchangecommands.h"
 #include "gui/commands/visitcommands.h"
-#include "gui/dialogs/exportdialog.h"
-#include "gui/mainwindow/dialoghost.h"
+#include "gui/dialogs/dialoghost.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/gridmenu.h"
 

@@ -6,12 +6,9 @@
 #include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "core/store/schema.h"
+#include "gui/dialogs/dialoghost.h"
 #include "gui/dialogs/dialoglayout.h"
 #include "gui/dialogs/nameinputdialog.h"
-#include "gui/mainwindow/commandcontext.h"
-#include "gui/mainwindow/dialoghost.h"
-#include "gui/mainwindow/libraryview.h"
-#include "gui/mainwindow/sessioncontroller.h"
 #include "gui/widgets/commandguard.h"
 #include "gui/widgets/pictures.h"
 
@@ -53,10 +50,9 @@ int findIgnoringCase(const QComboBox* box, const QString& text)
     return -1;
 }
 
-QStringList columnOf(const CommandContext& w, const QString& statement, const QVariantMap& parameters,
-                     const QString& column)
+QStringList columnOf(Connection& db, const QString& statement, const QVariantMap& parameters, const QString& column)
 {
-    ResultSet list(w.db());
+    ResultSet list(db);
     list.setStatement(statement);
     for (auto it = parameters.begin(); it != parameters.end(); ++it)
         list.setParameter(it.key(), it.value());
@@ -67,8 +63,10 @@ QStringList columnOf(const CommandContext& w, const QString& statement, const QV
 
 }  // namespace
 
-BookmarkDialog::BookmarkDialog(const CommandContext& context)
-    : QDialog(&context.window(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), c_(context)
+BookmarkDialog::BookmarkDialog(DialogHost& host, Connection& db, ResultSet& bookmarkList, NameInputDialog& nameDialog,
+                               std::function<QString()> currentUser)
+    : QDialog(&host.window(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), host_(host), db_(db),
+      bookmarkList_(bookmarkList), nameDialog_(nameDialog), currentUser_(std::move(currentUser))
 {
     setObjectName(QStringLiteral("bookmarkDialog"));
     categoryBox = new QComboBox(this);
@@ -166,15 +164,14 @@ void BookmarkDialog::prepareToShow()
     opening_ = true;
     saved = newCategory = moved = false;
     titleEdit->setFocus();
-    PlaceOverMainWindow(this, &c_.window(), 40);
+    PlaceOverMainWindow(this, &host_.window(), 40);
     loadRow();
     subcategoryBox->clear();
     categoryBox->clear();
-    categoryBox->addItems(columnOf(c_, CategoryListStatement(), {{schema::bookmark::kUser, c_.session().currentUser()}},
+    categoryBox->addItems(columnOf(db_, CategoryListStatement(), {{schema::bookmark::kUser, currentUser_()}},
                                    schema::bookmark::kCategory));
     categoriesAtOpen_ = categoryBox->count();
-    categoryBox->setCurrentIndex(
-        findIgnoringCase(categoryBox, c_.library().bookmarkList()->text(schema::bookmark::kCategory)));
+    categoryBox->setCurrentIndex(findIgnoringCase(categoryBox, bookmarkList_.text(schema::bookmark::kCategory)));
     categoryChanged();
     categoryAtOpen_ = categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString();
     subcategoryAtOpen_ = subcategoryBox->currentIndex() >= 0 ? subcategoryBox->currentText() : QString();
@@ -185,7 +182,7 @@ void BookmarkDialog::prepareToShow()
 
 void BookmarkDialog::loadRow()
 {
-    const ResultSet& row = *c_.library().bookmarkList();
+    const ResultSet& row = bookmarkList_;
     titleEdit->setText(row.text(schema::bookmark::kTitle).left(kTitleLength));
     const int rating = ratingBox->findText(row.text(schema::bookmark::kRating));
     ratingBox->setCurrentIndex(rating);
@@ -216,19 +213,19 @@ void BookmarkDialog::fillSubcategories()
 {
     if (categoryBox->currentIndex() < 0)
         return;
-    subcategoryBox->addItems(columnOf(c_, SubcategoryListStatement(),
-                                      {{schema::bookmark::kUser, c_.session().currentUser()},
-                                       {schema::bookmark::kCategory, categoryBox->currentText()}},
-                                      schema::bookmark::kSubcategory));
+    subcategoryBox->addItems(
+        columnOf(db_, SubcategoryListStatement(),
+                 {{schema::bookmark::kUser, currentUser_()}, {schema::bookmark::kCategory, categoryBox->currentText()}},
+                 schema::bookmark::kSubcategory));
 }
 
 void BookmarkDialog::addCategory()
 {
-    c_.nameDialog()->nameEdit->clear();
-    c_.nameDialog()->setWindowTitle(QStringLiteral("Add Category"));
-    if (c_.dialogs().showModalDialog(c_.nameDialog()) != QDialog::Accepted)
+    nameDialog_.nameEdit->clear();
+    nameDialog_.setWindowTitle(QStringLiteral("Add Category"));
+    if (host_.showModalDialog(&nameDialog_) != QDialog::Accepted)
         return;
-    const QString name = c_.nameDialog()->nameEdit->text().trimmed();
+    const QString name = nameDialog_.nameEdit->text().trimmed();
     // The result tab's caption is no name for a category of one's own.
     if (name.isEmpty() || name == QString::fromLatin1(kResultTabCaption))
         return;
@@ -241,11 +238,11 @@ void BookmarkDialog::addCategory()
 
 void BookmarkDialog::addSubcategory()
 {
-    c_.nameDialog()->nameEdit->clear();
-    c_.nameDialog()->setWindowTitle(QStringLiteral("Add Subcategory"));
-    if (c_.dialogs().showModalDialog(c_.nameDialog()) != QDialog::Accepted)
+    nameDialog_.nameEdit->clear();
+    nameDialog_.setWindowTitle(QStringLiteral("Add Subcategory"));
+    if (host_.showModalDialog(&nameDialog_) != QDialog::Accepted)
         return;
-    const QString name = c_.nameDialog()->nameEdit->text().trimmed();
+    const QString name = nameDialog_.nameEdit->text().trimmed();
     if (name.isEmpty())
         return;
     subcategoryBox->addItem(name);
@@ -255,7 +252,7 @@ void BookmarkDialog::addSubcategory()
 
 void BookmarkDialog::writeRow()
 {
-    ResultSet& row = *c_.library().bookmarkList();
+    ResultSet& row = bookmarkList_;
     row.setValue(schema::bookmark::kTitle, titleEdit->text());
     row.setValue(schema::bookmark::kCategory,
                  categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString());
@@ -283,14 +280,14 @@ void BookmarkDialog::save()
     }
     writeRow();
     // Everything typed stays when the row is refused; it waits in its insert or edit state.
-    if (!BookmarkStore::MissingFields(*c_.library().bookmarkList()).isEmpty()) {
-        c_.dialogs().showMessageAt(
+    if (!BookmarkStore::MissingFields(bookmarkList_).isEmpty()) {
+        host_.showMessageAt(
             QStringLiteral("Bookmark can not be saved before filling in\r\r Category,Subcategory,Title and "
                            "Content!"),
             MessageKind::Error, 15, 100);
         return;
     }
-    if (const Status st = BookmarkStore(c_.db()).save(*c_.library().bookmarkList()); !st.ok()) {
+    if (const Status st = BookmarkStore(db_).save(bookmarkList_); !st.ok()) {
         // The disk or a constraint refused it: the reason, not a missing field, is what to tell.
         LogFailure(QStringLiteral("Bookmark can not be saved"), st.message());
         ReportError(st.message());
@@ -302,7 +299,7 @@ void BookmarkDialog::save()
 
 void BookmarkDialog::cancel()
 {
-    c_.library().bookmarkList()->cancel();
+    bookmarkList_.cancel();
     saved = newCategory = moved = false;
     reject();
 }

@@ -2,6 +2,7 @@
 // The add and edit dialog for one bookmark. It keeps no copy of the bookmark: it shows the
 // current row of the main window's list and stores into that row when saved.
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -12,12 +13,19 @@ class QToolButton;
 
 namespace varnelo {
 
-class CommandContext;
+class Connection;
+class DialogHost;
+class NameInputDialog;
+class ResultSet;
 
 class BookmarkDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit BookmarkDialog(const CommandContext& context);
+    // The dialog opens over the host's window, reads the lists through the connection, shows and
+    // stores the current row of the bookmark list, asks for new names in the name dialog, and
+    // lists the categories of the user that currentUser names when it opens.
+    BookmarkDialog(DialogHost& host, Connection& db, ResultSet& bookmarkList, NameInputDialog& nameDialog,
+                   std::function<QString()> currentUser);
 
     QLineEdit* titleEdit = nullptr;    // "Title"
     QComboBox* categoryBox = nullptr;  // "Category"
@@ -54,7 +62,11 @@ private:
     void fillSubcategories();
     void showFieldMenu(QPlainTextEdit* field, const QPoint& at);
 
-    const CommandContext& c_;
+    DialogHost& host_;
+    Connection& db_;
+    ResultSet& bookmarkList_;
+    NameInputDialog& nameDialog_;
+    std::function<QString()> currentUser_;
     int categoriesAtOpen_ = 0;
     QString categoryAtOpen_;
     QString subcategoryAtOpen_;

@@ -3,12 +3,9 @@
 #include "core/common/log.h"
 #include "core/store/connection.h"
 #include "core/store/resultset.h"
+#include "gui/dialogs/dialoghost.h"
 #include "gui/dialogs/dialoglayout.h"
 #include "gui/dialogs/interaction.h"
-#include "gui/mainwindow/commandcontext.h"
-#include "gui/mainwindow/dialoghost.h"
-#include "gui/mainwindow/libraryview.h"
-#include "gui/mainwindow/sessioncontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,65 +84,11 @@ private:
 
 }  // namespace
 
-// --- the file name field ---------------------------------------------------------------------
-
-FileNameEdit::FileNameEdit(QWidget* parent) : QWidget(parent)
-{
-    edit = new QLineEdit(this);
-    button = new QToolButton(this);
-    button->setText(QStringLiteral("..."));
-    button->setFocusPolicy(Qt::NoFocus);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    row->addWidget(edit, 1);
-    row->addWidget(button);
-    setFocusProxy(edit);
-    edit->installEventFilter(this);
-    connect(button, &QToolButton::clicked, this, &FileNameEdit::runFileDialog);
-}
-
-QString FileNameEdit::text() const
-{
-    return edit->text();
-}
-
-void FileNameEdit::setText(const QString& text)
-{
-    edit->setText(text);
-}
-
-void FileNameEdit::runFileDialog()
-{
-    emit beforeDialog();
-    if (!chooseFile)
-        return;
-    FileRequest request;
-    request.title = dialogTitle;
-    request.folder = initialDir;
-    request.fileName = dialogFileName;
-    request.filter = filter;
-    request.defaultSuffix = defaultExt;
-    const QString chosen = chooseFile(request);
-    if (chosen.isEmpty())
-        return;
-    dialogFileName = chosen;
-    edit->setText(chosen);
-}
-
-bool FileNameEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == edit && event->type() == QEvent::FocusOut)
-        emit exited();
-    return QWidget::eventFilter(watched, event);
-}
-
-// --- the dialog ------------------------------------------------------------------------------
-
-ExportDialog::ExportDialog(const CommandContext& context)
-    : QDialog(&context.window(),
+ExportDialog::ExportDialog(DialogHost& host, Connection& db, std::function<QString()> currentUser,
+                           std::function<QString()> backupFolder)
+    : QDialog(&host.window(),
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      c_(context)
+      host_(host), db_(db), currentUser_(std::move(currentUser)), backupFolder_(std::move(backupFolder))
 {
     setObjectName(QStringLiteral("mysj"));
     setWindowTitle(QStringLiteral("Export bookmarks to text or Html file"));
@@ -164,7 +107,7 @@ ExportDialog::ExportDialog(const CommandContext& context)
     fileNameEdit->setObjectName(QStringLiteral("fileNameEdit"));
     fileNameEdit->edit->setToolTip(QStringLiteral("Please input filename or click right button select"));
     fileNameEdit->button->setToolTip(QStringLiteral("Open File Dialog ..."));
-    fileNameEdit->chooseFile = [this](const FileRequest& request) { return c_.dialogs().chooseSaveFile(request); };
+    fileNameEdit->chooseFile = [this](const FileRequest& request) { return host_.chooseSaveFile(request); };
     auto* nameRow = new QHBoxLayout(name);
     nameRow->addWidget(fileNameEdit);
 
@@ -243,12 +186,12 @@ ExportChoice ExportDialog::ChoiceOf(const QListWidgetItem* item)
 void ExportDialog::prepareToShow()
 {
     chooseTextKind();
-    PlaceOverMainWindow(this, &c_.window(), 25);
+    PlaceOverMainWindow(this, &host_.window(), 25);
     availableList->clear();
     chosenList->clear();
-    const Result<QList<ExportChoice>> choices = ExportChoices(c_.db(), c_.session().currentUser());
+    const Result<QList<ExportChoice>> choices = ExportChoices(db_, currentUser_());
     if (!choices.ok()) {
-        c_.dialogs().handleError(choices.message());
+        host_.handleError(choices.message());
         return;
     }
     const int width = ExportCategoryWidth(choices.value());
@@ -324,7 +267,7 @@ void ExportDialog::prepareFileDialog()
 {
     // The folder of the last backup or restore; a stored folder this machine lacks (the
     // default is a drive letter) gives the home folder.
-    const QString folder = c_.session().common().backupRestorePath;
+    const QString folder = backupFolder_();
     fileNameEdit->initialDir = !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
 }
 
@@ -347,8 +290,8 @@ void ExportDialog::closeClicked()
 
 void ExportDialog::Message(const QString& text, bool error, int dx, int dy)
 {
-    c_.dialogs().showMessageAt(text, error ? MessageKind::Error : MessageKind::Information, dx,
-                               frameGeometry().top() - c_.window().frameGeometry().top() + dy);
+    host_.showMessageAt(text, error ? MessageKind::Error : MessageKind::Information, dx,
+                        frameGeometry().top() - host_.window().frameGeometry().top() + dy);
 }
 
 void ExportDialog::executeExport()
@@ -372,7 +315,7 @@ void ExportDialog::executeExport()
     if (availableList->count() > 0)  // otherwise every entry is chosen: all of the user's bookmarks
         for (int i = 0; i < chosenList->count(); ++i)
             choices << ChoiceOf(chosenList->item(i));
-    const Result<RowTable> rows = ExportRows(c_.db(), c_.session().currentUser(), choices);
+    const Result<RowTable> rows = ExportRows(db_, currentUser_(), choices);
     Status written = rows.ok() ? Status() : Status(rows.error());
     if (written.ok())
         written = html ? ExportHtml(rows.value(), file) : ExportText(rows.value(), file);
@@ -383,14 +326,6 @@ void ExportDialog::executeExport()
     if (!written.ok())
         LogFailure(fails, written.message());
     Message(written.ok() ? succeeds : fails, !written.ok(), 10, 30);
-}
-
-// --- the menu command ------------------------------------------------------------------------
-
-void ExportCommands::openExportDialog()
-{
-    ExportDialog dialog(c_);
-    c_.dialogs().showModalDialog(&dialog);
 }
 
 }  // namespace varnelo

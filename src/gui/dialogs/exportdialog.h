@@ -1,59 +1,30 @@
 #pragma once
-// The export dialog and the menu command that opens it.
+// The export dialog: the user's categories and subcategories to choose from, the kind and the
+// name of the file to write.
 #include "core/exchange/exportfile.h"
+#include "gui/dialogs/filenameedit.h"
 
 #include <QDialog>
 #include <QString>
 #include <functional>
 
-class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 
 namespace varnelo {
 
-class CommandContext;
-struct FileRequest;
-
-// A file name field with a button beside it that opens a save-file dialog with the field's
-// own title, filter and default extension.
-class FileNameEdit : public QWidget {
-    Q_OBJECT
-public:
-    explicit FileNameEdit(QWidget* parent = nullptr);
-
-    QString text() const;
-    void setText(const QString& text);
-
-    QLineEdit* edit = nullptr;
-    QToolButton* button = nullptr;
-
-    QString defaultExt;
-    QString filter;
-    QString dialogTitle;
-    QString initialDir;
-    QString dialogFileName;  // the name the dialog last gave, offered again next time
-    // Shows the dialog; an empty answer means it was cancelled.
-    std::function<QString(const FileRequest&)> chooseFile;
-
-    // Runs the dialog as the button does.
-    void runFileDialog();
-
-signals:
-    void beforeDialog();
-    void exited();  // the field lost the focus
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-};
+class Connection;
+class DialogHost;
 
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ExportDialog(const CommandContext& context);
+    // The dialog opens over the host's window and reads the bookmarks through the connection:
+    // those of the user that currentUser names, its file chooser starting in backupFolder.
+    ExportDialog(DialogHost& host, Connection& db, std::function<QString()> currentUser,
+                 std::function<QString()> backupFolder);
 
     QRadioButton *textKindButton = nullptr, *htmlKindButton = nullptr;
     FileNameEdit* fileNameEdit = nullptr;
@@ -87,16 +58,10 @@ private:
     // A message box at the main window's left edge plus dx and this dialog's top edge plus dy.
     void Message(const QString& text, bool error, int dx, int dy);
 
-    const CommandContext& c_;
-};
-
-class ExportCommands {
-public:
-    explicit ExportCommands(const CommandContext& context) : c_(context) {}
-    void openExportDialog();
-
-private:
-    const CommandContext& c_;
+    DialogHost& host_;
+    Connection& db_;
+    std::function<QString()> currentUser_;
+    std::function<QString()> backupFolder_;
 };
 
 }  // namespace varnelo

@@ -8,9 +8,9 @@
 #include "core/store/resultset.h"
 #include "core/store/schema.h"
 #include "core/store/sqltext.h"
+#include "gui/dialogs/dialoghost.h"
 #include "gui/dialogs/logindialog.h"
 #include "gui/dialogs/searchdialog.h"
-#include "gui/mainwindow/dialoghost.h"
 #include "gui/widgets/commandguard.h"
 #include "gui/widgets/pictures.h"
 

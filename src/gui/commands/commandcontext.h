@@ -1,5 +1,5 @@
 #pragma once
-// What the window hands its commands and their dialogs instead of itself: the dialog host,
+// What the window hands its commands instead of itself: the dialog host,
 // the session, the library view, the connection, the launcher, and the few controls and
 // steps of the window's other parts that a command touches.
 #include <QPointer>
@@ -17,7 +17,6 @@ class Connection;
 class DialogHost;
 class LibraryView;
 class Launcher;
-class NameInputDialog;
 class Registry;
 class SearchDialog;
 class SessionController;
@@ -37,7 +36,6 @@ public:
         Registry* registry = nullptr;
         SearchDialog* searchDialog = nullptr;
         BookmarkDialog* bookmarkDialog = nullptr;
-        NameInputDialog* nameDialog = nullptr;
         BookmarkCommands* bookmarkCommands = nullptr;
         VisitCommands* visitCommands = nullptr;
         QToolButton* addButton = nullptr;
@@ -60,7 +58,6 @@ public:
     Registry& registry() const { return *parts.registry; }
     SearchDialog* searchDialog() const { return parts.searchDialog; }
     BookmarkDialog* bookmarkDialog() const { return parts.bookmarkDialog; }
-    NameInputDialog* nameDialog() const { return parts.nameDialog; }
     BookmarkCommands* bookmarkCommands() const { return parts.bookmarkCommands; }
     VisitCommands* visitCommands() const { return parts.visitCommands; }
     QToolButton* addButton() const { return parts.addButton; }

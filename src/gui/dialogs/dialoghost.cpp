@@ -1,4 +1,4 @@
-#include "gui/mainwindow/dialoghost.h"
+#include "gui/dialogs/dialoghost.h"
 
 #include <QDialog>
 #include <QWidget>
