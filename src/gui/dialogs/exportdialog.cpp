@@ -90,7 +90,7 @@ ExportDialog::ExportDialog(DialogHost& host, Connection& db, std::function<QStri
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       host_(host), db_(db), currentUser_(std::move(currentUser)), backupFolder_(std::move(backupFolder))
 {
-    setObjectName(QStringLiteral("mysj"));
+    setObjectName(QStringLiteral("exportDialog"));
     setWindowTitle(QStringLiteral("Export bookmarks to text or Html file"));
 
     auto* kind = new QGroupBox(QStringLiteral("Export Type"), this);

@@ -19,7 +19,7 @@ LoginDialog::LoginDialog(QWidget* mainWindow, const QString& user, bool autoLogi
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       mainWindow_(mainWindow), user_(user), autoLogin_(autoLogin)
 {
-    setObjectName(QStringLiteral("mydl"));
+    setObjectName(QStringLiteral("loginDialog"));
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(15);
     setFont(arial);

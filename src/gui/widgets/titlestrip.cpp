@@ -16,9 +16,9 @@ constexpr int kButtonSize = 16;
 
 TitleStrip::TitleStrip(QWidget* parent) : QWidget(parent), button_(new QToolButton(this))
 {
-    setObjectName(QStringLiteral("TitleStrip"));
+    setObjectName(QStringLiteral("titleStrip"));
     setFixedHeight(kHeight);
-    button_->setObjectName(QStringLiteral("CaptionButton1"));
+    button_->setObjectName(QStringLiteral("sendToTrayButton"));
     button_->setAutoRaise(true);
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));

@@ -70,7 +70,7 @@ protected:
             return dialog->result();
         });
         ToolActionOf(w, "exportAction")->trigger();
-        ASSERT_EQ(script.dialogs, std::vector<QString>{QStringLiteral("mysj")});
+        ASSERT_EQ(script.dialogs, std::vector<QString>{QStringLiteral("exportDialog")});
         EXPECT_TRUE(shown.isNull()) << "the dialog is destroyed once closed";
     }
 
