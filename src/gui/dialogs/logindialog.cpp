@@ -26,15 +26,17 @@ LoginDialog::LoginDialog(QWidget* mainWindow, const QString& user, bool autoLogi
 
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::StyledPanel);
-    userLabel = new QLabel(QStringLiteral("Password"), panel);
+    passwordLabel = new QLabel(QStringLiteral("Password"), panel);
     passwordEdit = new QLineEdit(panel);
+    passwordEdit->setObjectName(QStringLiteral("passwordEdit"));
     passwordEdit->setEchoMode(QLineEdit::Password);
     passwordEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // every character as "*"
-    userLabel->setBuddy(passwordEdit);
+    passwordLabel->setBuddy(passwordEdit);
     autoLoginBox = new QCheckBox(QStringLiteral("Save  for   next   auto login"), panel);
+    autoLoginBox->setObjectName(QStringLiteral("autoLoginBox"));
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(6, 4, 2, 4);
-    grid->addWidget(userLabel, 0, 0);
+    grid->addWidget(passwordLabel, 0, 0);
     grid->addWidget(passwordEdit, 0, 1);
     grid->addWidget(autoLoginBox, 1, 0, 1, 2);
 

@@ -15,7 +15,7 @@ public:
     // The user and the auto-login state are shown when the dialog becomes active.
     LoginDialog(QWidget* mainWindow, const QString& user, bool autoLogin);
 
-    QLabel* userLabel = nullptr;
+    QLabel* passwordLabel = nullptr;
     QLineEdit* passwordEdit = nullptr;
     QCheckBox* autoLoginBox = nullptr;
     QPushButton* okButton = nullptr;
