@@ -26,6 +26,7 @@
 #include "gui/widgets/pictures.h"
 #include "gui/widgets/subcategorybar.h"
 #include "gui/widgets/titlestrip.h"
+#include "gui/widgets/toolmenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,21 +62,15 @@ QToolButton* flatButton(QWidget* parent, const QString& name, Picture picture, c
     return b;
 }
 
-QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(const MainServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), services_(services),
       dialogs_(std::make_unique<DialogHost>(*this, *services.interaction))
 {
-    dialogs_->setTopmostControl([this] { return alwaysOnTopAction && alwaysOnTopAction->isChecked(); },
-                                [this](bool on) { frame_->setTopmost(on); });
+    dialogs_->setTopmostControl(
+        [this] { return toolMenu->alwaysOnTopAction && toolMenu->alwaysOnTopAction->isChecked(); },
+        [this](bool on) { frame_->setTopmost(on); });
     session_ = new SessionController(*this, *dialogs_, db, services.programFolder, this);
     setObjectName(QStringLiteral("mainWindow"));
     createControls();
@@ -178,77 +173,14 @@ void MainWindow::createControls()
 
 void MainWindow::createToolMenu()
 {
-    toolMenu = new QMenu(this);
-    toolMenu->setObjectName(QStringLiteral("toolMenu"));
-
-    QMenu* browse = toolMenu->addMenu(QStringLiteral("Browse Bookmarks"));
-    browseMenuAction = browse->menuAction();
-    browseMenuAction->setObjectName(QStringLiteral("browseMenuAction"));
-    openInNewBrowserAction =
-        menuItem(browse, QStringLiteral("openInNewBrowserAction"), QStringLiteral("Browse bookmark in new browser"));
-    openInCurrentBrowserAction = menuItem(browse, QStringLiteral("openInCurrentBrowserAction"),
-                                          QStringLiteral("Browse bookmark in current browser"));
-    browse->addSeparator();
-    openSelectedAction =
-        menuItem(browse, QStringLiteral("openSelectedAction"), QStringLiteral("Browse all bookmarks selected"));
-    openSubcategoryAction = menuItem(browse, QStringLiteral("openSubcategoryAction"),
-                                     QStringLiteral("Browse all bookmarks in the subcategory"));
-    browse->addSeparator();
-    openMarkedAction = menuItem(browse, QStringLiteral("openMarkedAction"), QStringLiteral("Browse Bookmarks Marked"));
-    openSubscribedAction =
-        menuItem(browse, QStringLiteral("openSubscribedAction"), QStringLiteral("Browse Bookmarks Subscribed "));
-
-    toolMenu->addSeparator();
-    QMenu* tools = toolMenu->addMenu(QStringLiteral("Tools"));
-    toolsMenuAction = tools->menuAction();
-    toolsMenuAction->setObjectName(QStringLiteral("toolsMenuAction"));
-    userManagementAction = menuItem(tools, QStringLiteral("userManagementAction"), QStringLiteral("User  Management"));
-    newUserWizardAction = menuItem(tools, QStringLiteral("newUserWizardAction"), QStringLiteral("Wizard For New User"));
-    tools->addSeparator();
-    QMenu* exchange = tools->addMenu(QStringLiteral("Import && Export"));
-    importExportMenuAction = exchange->menuAction();
-    importExportMenuAction->setObjectName(QStringLiteral("importExportMenuAction"));
-    importFavoritesAction =
-        menuItem(exchange, QStringLiteral("importFavoritesAction"), QStringLiteral("Import from IE Favorites"));
-    importHtmlAction =
-        menuItem(exchange, QStringLiteral("importHtmlAction"), QStringLiteral("Import from IE Bookmark HTML File"));
-    importTextAction =
-        menuItem(exchange, QStringLiteral("importTextAction"), QStringLiteral("Import from ASCII Text File"));
-    exchange->addSeparator();
-    exportAction =
-        menuItem(exchange, QStringLiteral("exportAction"), QStringLiteral("Export to ASCII Text or HTML File"));
-    QMenu* backup = tools->addMenu(QStringLiteral("Backup && R&estore"));
-    backupRestoreMenuAction = backup->menuAction();
-    backupRestoreMenuAction->setObjectName(QStringLiteral("backupRestoreMenuAction"));
-    backupAction = menuItem(backup, QStringLiteral("backupAction"), QStringLiteral("Backup All Users' Bookmarks"));
-    restoreAction = menuItem(backup, QStringLiteral("restoreAction"), QStringLiteral("Restore All Users' Bookmarks"));
-    tools->addSeparator();
-    browserMenuEditorAction =
-        menuItem(tools, QStringLiteral("browserMenuEditorAction"), QStringLiteral("Edit IE Shortcut Menu"));
-    categoryEditorAction =
-        menuItem(tools, QStringLiteral("categoryEditorAction"), QStringLiteral("Edit Bookmark C&ategory"));
-    preferencesAction = menuItem(tools, QStringLiteral("preferencesAction"), QStringLiteral("Preferences"));
-
-    closeResultAction = menuItem(toolMenu, QStringLiteral("closeResultAction"), QStringLiteral("Cl&ose Search Result"));
-    toolMenu->addSeparator();
-    alwaysOnTopAction = menuItem(toolMenu, QStringLiteral("alwaysOnTopAction"), QStringLiteral("Always On Top"));
-    autoLoginAction = menuItem(toolMenu, QStringLiteral("autoLoginAction"), QStringLiteral("Next Auto Login"));
-    newWindowAction = menuItem(toolMenu, QStringLiteral("newWindowAction"), QStringLiteral("Browse In New Window"));
-    toolMenu->addSeparator();
-    homepageAction = menuItem(toolMenu, QStringLiteral("homepageAction"), QStringLiteral("Varnelo Homepage"));
-    helpAction = menuItem(toolMenu, QStringLiteral("helpAction"), QStringLiteral("Help..."));
-    aboutAction = menuItem(toolMenu, QStringLiteral("aboutAction"), QStringLiteral("About..."));
-
-    for (QAction* a : {alwaysOnTopAction, autoLoginAction, newWindowAction})
-        a->setCheckable(true);
-    setMenuCheck(newWindowAction, true);
-
+    toolMenu = new ToolMenu(this);
     menuButton->setMenu(toolMenu);
     connect(toolMenu, &QMenu::aboutToShow, this, Guarded(this, &MainWindow::prepareToolMenu));
-    connect(alwaysOnTopAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleAlwaysOnTop));
-    connect(autoLoginAction, &QAction::triggered, session_, Guarded(session_, &SessionController::toggleAutoLogin));
-    session_->setMenuActions(autoLoginAction, newWindowAction);
-    connect(newWindowAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleNewWindow));
+    connect(toolMenu->alwaysOnTopAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleAlwaysOnTop));
+    connect(toolMenu->autoLoginAction, &QAction::triggered, session_,
+            Guarded(session_, &SessionController::toggleAutoLogin));
+    session_->setMenuActions(toolMenu->autoLoginAction, toolMenu->newWindowAction);
+    connect(toolMenu->newWindowAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleNewWindow));
 }
 
 // Creation: program folder, installation when missing, the connection, the common settings.
@@ -319,10 +251,10 @@ UiState MainWindow::uiState() const
 
 void MainWindow::applyLoginStates(const ActionStates& a)
 {
-    userManagementAction->setEnabled(a.userManagement);
-    importExportMenuAction->setEnabled(a.importExport);
-    preferencesAction->setEnabled(a.preferences);
-    openSubscribedAction->setEnabled(a.openSubscribed);
+    toolMenu->userManagementAction->setEnabled(a.userManagement);
+    toolMenu->importExportMenuAction->setEnabled(a.importExport);
+    toolMenu->preferencesAction->setEnabled(a.preferences);
+    toolMenu->openSubscribedAction->setEnabled(a.openSubscribed);
     addButton->setEnabled(a.add);
     gridMenu->addBookmarkAction->setEnabled(a.add);
 }
@@ -332,7 +264,7 @@ void MainWindow::applyRowStates(const ActionStates& a)
     deleteButton->setEnabled(a.deleteRows);
     editButton->setEnabled(a.edit);
     searchButton->setEnabled(a.search);
-    categoryEditorAction->setEnabled(a.categoryEditor);
+    toolMenu->categoryEditorAction->setEnabled(a.categoryEditor);
     gridMenu->deleteAction->setEnabled(a.deleteRows);
     gridMenu->editAction->setEnabled(a.edit);
     gridMenu->subscribeAction->setEnabled(a.subscribe);
@@ -454,11 +386,11 @@ bool MainWindow::checkBrowser()
 void MainWindow::prepareToolMenu()
 {
     const ActionStates a = enabledActions(uiState());
-    closeResultAction->setVisible(a.toolCloseResultVisible);
-    autoLoginAction->setVisible(a.autoLoginVisible);
-    browserMenuEditorAction->setVisible(a.browserMenuEditorVisible);
-    browseMenuAction->setEnabled(a.browseMenuEnabled);
-    backupRestoreMenuAction->setEnabled(a.backupRestoreEnabled);
+    toolMenu->closeResultAction->setVisible(a.toolCloseResultVisible);
+    toolMenu->autoLoginAction->setVisible(a.autoLoginVisible);
+    toolMenu->browserMenuEditorAction->setVisible(a.browserMenuEditorVisible);
+    toolMenu->browseMenuAction->setEnabled(a.browseMenuEnabled);
+    toolMenu->backupRestoreMenuAction->setEnabled(a.backupRestoreEnabled);
 }
 
 void MainWindow::toggleAlwaysOnTop()
@@ -469,14 +401,14 @@ void MainWindow::toggleAlwaysOnTop()
 void MainWindow::setAlwaysOnTop(bool on)
 {
     session_->common().alwaysOnTop = on;
-    setMenuCheck(alwaysOnTopAction, on);
+    setMenuCheck(toolMenu->alwaysOnTopAction, on);
     setMenuCheck(gridMenu->alwaysOnTopAction, on);
     frame_->setTopmost(on);
 }
 
 void MainWindow::toggleNewWindow()
 {
-    setMenuCheck(newWindowAction, newWindowAction->isChecked());
+    setMenuCheck(toolMenu->newWindowAction, toolMenu->newWindowAction->isChecked());
 }
 
 // --- settings, exit and the end ----------------------------------------------------------------
@@ -521,7 +453,7 @@ void MainWindow::leaveFillFormMode() {}
 // A page handed in while nobody was logged in: add it now, above everything else.
 void MainWindow::addPendingBookmark()
 {
-    const bool wasOnTop = alwaysOnTopAction->isChecked();
+    const bool wasOnTop = toolMenu->alwaysOnTopAction->isChecked();
     if (!wasOnTop)
         toggleAlwaysOnTop();
     bringForward();

@@ -44,6 +44,7 @@ class BookmarkDialog;
 class NameInputDialog;
 class SearchDialog;
 class TrayController;
+class ToolMenu;
 
 // What the window needs from the outside world; tests hand in their own.
 struct MainServices {
@@ -192,17 +193,7 @@ private:
     GridMenu* gridMenu = nullptr;
     TrayController* trayController = nullptr;  // its menu exists even where the desktop has no tray
 
-    QMenu* toolMenu = nullptr;
-    QAction *browseMenuAction = nullptr, *toolsMenuAction = nullptr, *userManagementAction = nullptr,
-            *newUserWizardAction = nullptr, *importExportMenuAction = nullptr, *backupRestoreMenuAction = nullptr,
-            *browserMenuEditorAction = nullptr, *categoryEditorAction = nullptr, *preferencesAction = nullptr,
-            *closeResultAction = nullptr, *alwaysOnTopAction = nullptr, *autoLoginAction = nullptr,
-            *newWindowAction = nullptr, *homepageAction = nullptr, *helpAction = nullptr, *aboutAction = nullptr;
-    QAction *openInNewBrowserAction = nullptr, *openInCurrentBrowserAction = nullptr, *openSelectedAction = nullptr,
-            *openSubcategoryAction = nullptr, *openMarkedAction = nullptr, *openSubscribedAction = nullptr;
-    QAction *importFavoritesAction = nullptr, *importHtmlAction = nullptr, *importTextAction = nullptr,
-            *exportAction = nullptr;
-    QAction *backupAction = nullptr, *restoreAction = nullptr;
+    ToolMenu* toolMenu = nullptr;
 
     bool ended_ = false;
     int exitCode_ = 0;

@@ -12,6 +12,7 @@
 #include "gui/dialogs/dialoghost.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/gridmenu.h"
+#include "gui/widgets/toolmenu.h"
 
 #include <QToolButton>
 
@@ -30,7 +31,7 @@ void MainWindow::createCommands()
     p.addButton = addButton;
     p.editButton = editButton;
     p.searchButton = searchButton;
-    p.newBrowserWindow = [this] { return newWindowAction->isChecked(); };
+    p.newBrowserWindow = [this] { return toolMenu->newWindowAction->isChecked(); };
     p.leaveFillFormMode = [this] {
         if (fillFormMode)
             leaveFillFormMode();
@@ -52,17 +53,17 @@ void MainWindow::createCommands()
     VisitCommands* v = visitCommands;
 
     TextExchangeCommands* x = textCommands;
-    on(importTextAction, [x] { x->importText(); });
+    on(toolMenu->importTextAction, [x] { x->importText(); });
     on(gridMenu->importTextHereAction, [x] { x->importTextHere(); });
     on(gridMenu->exportSelectedAction, [x] { x->exportSelected(); });
     ImportCommands* i = importCommands;
-    on(importFavoritesAction, [i] { i->importFromFavorites(); });
-    on(importHtmlAction, [i] { i->importFromHtml(); });
+    on(toolMenu->importFavoritesAction, [i] { i->importFromFavorites(); });
+    on(toolMenu->importHtmlAction, [i] { i->importFromHtml(); });
     ExportCommands* out = exportCommands;
-    on(exportAction, [out] { out->openExportDialog(); });
+    on(toolMenu->exportAction, [out] { out->openExportDialog(); });
     BackupCommands* b = backupCommands;
-    on(backupAction, [b] { b->backupAllUsers(); });
-    on(restoreAction, [b] { b->restoreAllUsers(); });
+    on(toolMenu->backupAction, [b] { b->backupAllUsers(); });
+    on(toolMenu->restoreAction, [b] { b->restoreAllUsers(); });
 
     BookmarkEditCommands* e = editCommands;
     connect(addButton, &QToolButton::clicked, this, Guarded([e] { e->addBookmark(); }));
@@ -75,17 +76,17 @@ void MainWindow::createCommands()
     on(gridMenu->subscribeAction, [c] { c->toggleSubscribed(); });
     on(gridMenu->selectAllAction, [c] { c->selectAll(); });
 
-    on(openInNewBrowserAction, [v] { v->openCurrent(); });
+    on(toolMenu->openInNewBrowserAction, [v] { v->openCurrent(); });
     on(gridMenu->openInNewBrowserAction, [v] { v->openInNewBrowser(); });
-    for (QAction* a : {openInCurrentBrowserAction, gridMenu->openInCurrentBrowserAction})
+    for (QAction* a : {toolMenu->openInCurrentBrowserAction, gridMenu->openInCurrentBrowserAction})
         on(a, [v] { v->openInCurrentBrowser(); });
-    for (QAction* a : {openSelectedAction, gridMenu->openSelectedAction})
+    for (QAction* a : {toolMenu->openSelectedAction, gridMenu->openSelectedAction})
         on(a, [v] { v->openSelected(); });
-    for (QAction* a : {openSubcategoryAction, gridMenu->openSubcategoryAction})
+    for (QAction* a : {toolMenu->openSubcategoryAction, gridMenu->openSubcategoryAction})
         on(a, [v] { v->openSubcategory(); });
-    for (QAction* a : {openMarkedAction, gridMenu->openMarkedAction})
+    for (QAction* a : {toolMenu->openMarkedAction, gridMenu->openMarkedAction})
         on(a, [v] { v->openMarked(); });
-    for (QAction* a : {openSubscribedAction, gridMenu->openSubscribedAction})
+    for (QAction* a : {toolMenu->openSubscribedAction, gridMenu->openSubscribedAction})
         on(a, [v] { v->openSubscribed(); });
 }
 

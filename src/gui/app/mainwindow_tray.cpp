@@ -9,6 +9,7 @@
 #include "gui/mainwindow/traycontroller.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/commandguard.h"
+#include "gui/widgets/toolmenu.h"
 
 #include <QAction>
 
@@ -58,7 +59,7 @@ void MainWindow::openTrayBookmark(qint64 id)
                       + QString::number(id));
     Check(work.open());
     if (!work.isEmpty())
-        visitCommands->visitRow(work, newWindowAction->isChecked());
+        visitCommands->visitRow(work, toolMenu->newWindowAction->isChecked());
     work.close();
 }
 

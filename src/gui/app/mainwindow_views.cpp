@@ -15,6 +15,7 @@
 #include "gui/widgets/categorytabs.h"
 #include "gui/widgets/gridmenu.h"
 #include "gui/widgets/subcategorybar.h"
+#include "gui/widgets/toolmenu.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -28,7 +29,8 @@ void MainWindow::createGridMenu()
     connect(gridMenu, &QMenu::aboutToShow, this, Guarded(this, &MainWindow::prepareGridMenu));
     connect(gridMenu->closeResultAction, &QAction::triggered, library_,
             Guarded(library_, &LibraryView::closeSearchResult));
-    connect(closeResultAction, &QAction::triggered, library_, Guarded(library_, &LibraryView::closeSearchResult));
+    connect(toolMenu->closeResultAction, &QAction::triggered, library_,
+            Guarded(library_, &LibraryView::closeSearchResult));
     connect(gridMenu->alwaysOnTopAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleAlwaysOnTop));
     // Each sort entry sorts by its own field, or in its own order.
     const auto sortBy = [this](QAction* item, const QString& field) {
