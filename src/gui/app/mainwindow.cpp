@@ -27,6 +27,7 @@
 #include "gui/widgets/subcategorybar.h"
 #include "gui/widgets/titlestrip.h"
 #include "gui/widgets/toolmenu.h"
+#include "gui/widgets/toppanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,18 +50,6 @@ namespace varnelo {
 namespace {
 
 const QString kRegistryKey = QStringLiteral("software\\varnelo\\reg");
-
-QToolButton* flatButton(QWidget* parent, const QString& name, Picture picture, const QString& hint)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setAutoRaise(true);
-    b->setIcon(PictureIcon(picture));
-    b->setIconSize(QSize(22, 22));
-    b->setFixedSize(27, 28);
-    b->setToolTip(hint);
-    return b;
-}
 
 }  // namespace
 
@@ -124,29 +113,8 @@ void MainWindow::createControls()
     setWindowIcon(PictureIcon(Picture::Program));
     setCaption(QString::fromLatin1(kVersionLabel));
 
-    topPanel = new QFrame(this);
-    topPanel->setObjectName(QStringLiteral("topPanel"));
-    topPanel->setFrameShape(QFrame::StyledPanel);
-    topPanel->setAutoFillBackground(true);
-    QComboBox* userBox = session_->createUserBox(topPanel);
-    addButton = flatButton(topPanel, QStringLiteral("addButton"), Picture::Add, QStringLiteral("Add Bookmark"));
-    deleteButton =
-        flatButton(topPanel, QStringLiteral("deleteButton"), Picture::Delete, QStringLiteral("Del Bookmarks"));
-    editButton = flatButton(topPanel, QStringLiteral("editButton"), Picture::Edit, QStringLiteral("Edit Bookmark"));
-    searchButton =
-        flatButton(topPanel, QStringLiteral("searchButton"), Picture::Search, QStringLiteral("Search Bookmarks"));
-    menuButton = flatButton(topPanel, QStringLiteral("menuButton"), Picture::Tools, QStringLiteral("Menu"));
-    exitButton = flatButton(topPanel, QStringLiteral("exitButton"), Picture::Exit, QStringLiteral("Exit"));
-    menuButton->setPopupMode(QToolButton::InstantPopup);
-    menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-
-    auto* panelLayout = new QHBoxLayout(topPanel);
-    panelLayout->setContentsMargins(3, 2, 2, 2);
-    panelLayout->setSpacing(0);
-    panelLayout->addWidget(userBox, 1);
-    panelLayout->addSpacing(3);
-    for (QToolButton* b : {addButton, deleteButton, editButton, searchButton, menuButton, exitButton})
-        panelLayout->addWidget(b);
+    topPanel = new TopPanel(this);
+    topPanel->setUserBox(session_->createUserBox(topPanel));
 
     library_ = new LibraryView(*this, *dialogs_, db, *session_);
     library_->setCaptionSink([this](const QString& text) { setCaption(text); });
@@ -166,15 +134,15 @@ void MainWindow::createControls()
     layout->addStretch(0);
 
     connect(bookmarkGrid, &BookmarkGrid::rowDoubleClicked, this, Guarded(this, &MainWindow::openCurrent));
-    connect(exitButton, &QToolButton::clicked, this, Guarded(this, &MainWindow::exitProgram));
-    connect(searchButton, &QToolButton::clicked, this, Guarded(this, &MainWindow::openSearch));
+    connect(topPanel->exitButton, &QToolButton::clicked, this, Guarded(this, &MainWindow::exitProgram));
+    connect(topPanel->searchButton, &QToolButton::clicked, this, Guarded(this, &MainWindow::openSearch));
     connect(titleStrip, &TitleStrip::buttonClicked, this, Guarded(this, &MainWindow::sendToTray));
 }
 
 void MainWindow::createToolMenu()
 {
     toolMenu = new ToolMenu(this);
-    menuButton->setMenu(toolMenu);
+    topPanel->menuButton->setMenu(toolMenu);
     connect(toolMenu, &QMenu::aboutToShow, this, Guarded(this, &MainWindow::prepareToolMenu));
     connect(toolMenu->alwaysOnTopAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleAlwaysOnTop));
     connect(toolMenu->autoLoginAction, &QAction::triggered, session_,
@@ -255,15 +223,15 @@ void MainWindow::applyLoginStates(const ActionStates& a)
     toolMenu->importExportMenuAction->setEnabled(a.importExport);
     toolMenu->preferencesAction->setEnabled(a.preferences);
     toolMenu->openSubscribedAction->setEnabled(a.openSubscribed);
-    addButton->setEnabled(a.add);
+    topPanel->addButton->setEnabled(a.add);
     gridMenu->addBookmarkAction->setEnabled(a.add);
 }
 
 void MainWindow::applyRowStates(const ActionStates& a)
 {
-    deleteButton->setEnabled(a.deleteRows);
-    editButton->setEnabled(a.edit);
-    searchButton->setEnabled(a.search);
+    topPanel->deleteButton->setEnabled(a.deleteRows);
+    topPanel->editButton->setEnabled(a.edit);
+    topPanel->searchButton->setEnabled(a.search);
     toolMenu->categoryEditorAction->setEnabled(a.categoryEditor);
     gridMenu->deleteAction->setEnabled(a.deleteRows);
     gridMenu->editAction->setEnabled(a.edit);

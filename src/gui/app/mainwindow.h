@@ -45,6 +45,7 @@ class NameInputDialog;
 class SearchDialog;
 class TrayController;
 class ToolMenu;
+class TopPanel;
 
 // What the window needs from the outside world; tests hand in their own.
 struct MainServices {
@@ -187,9 +188,7 @@ private:
     BookmarkDialog* bookmarkDialog = nullptr;
     NameInputDialog* nameDialog = nullptr;
 
-    QFrame* topPanel = nullptr;
-    QToolButton *addButton = nullptr, *deleteButton = nullptr, *editButton = nullptr, *searchButton = nullptr,
-                *menuButton = nullptr, *exitButton = nullptr;
+    TopPanel* topPanel = nullptr;
     GridMenu* gridMenu = nullptr;
     TrayController* trayController = nullptr;  // its menu exists even where the desktop has no tray
 

@@ -13,6 +13,7 @@
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/gridmenu.h"
 #include "gui/widgets/toolmenu.h"
+#include "gui/widgets/toppanel.h"
 
 #include <QToolButton>
 
@@ -28,9 +29,9 @@ void MainWindow::createCommands()
     p.db = &db;
     p.launcher = services_.launcher;
     p.registry = services_.registry;
-    p.addButton = addButton;
-    p.editButton = editButton;
-    p.searchButton = searchButton;
+    p.addButton = topPanel->addButton;
+    p.editButton = topPanel->editButton;
+    p.searchButton = topPanel->searchButton;
     p.newBrowserWindow = [this] { return toolMenu->newWindowAction->isChecked(); };
     p.leaveFillFormMode = [this] {
         if (fillFormMode)
@@ -66,11 +67,11 @@ void MainWindow::createCommands()
     on(toolMenu->restoreAction, [b] { b->restoreAllUsers(); });
 
     BookmarkEditCommands* e = editCommands;
-    connect(addButton, &QToolButton::clicked, this, Guarded([e] { e->addBookmark(); }));
-    connect(editButton, &QToolButton::clicked, this, Guarded([e] { e->editBookmark(); }));
+    connect(topPanel->addButton, &QToolButton::clicked, this, Guarded([e] { e->addBookmark(); }));
+    connect(topPanel->editButton, &QToolButton::clicked, this, Guarded([e] { e->editBookmark(); }));
     on(gridMenu->addBookmarkAction, [e] { e->addBookmark(); });
     on(gridMenu->editAction, [e] { e->editBookmark(); });
-    connect(deleteButton, &QToolButton::clicked, this, Guarded([c] { c->deleteChosen(); }));
+    connect(topPanel->deleteButton, &QToolButton::clicked, this, Guarded([c] { c->deleteChosen(); }));
     on(gridMenu->deleteAction, [c] { c->deleteChosen(); });
     on(gridMenu->markAction, [c] { c->toggleMarked(); });
     on(gridMenu->subscribeAction, [c] { c->toggleSubscribed(); });

@@ -16,6 +16,7 @@
 #include "gui/widgets/gridmenu.h"
 #include "gui/widgets/subcategorybar.h"
 #include "gui/widgets/toolmenu.h"
+#include "gui/widgets/toppanel.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
