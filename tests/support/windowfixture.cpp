@@ -4,6 +4,7 @@
 #include "gui/dialogs/logindialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <QCoreApplication>
@@ -16,7 +17,7 @@ MainWindow& WindowFixture::createWindow()
     MainServices services;
     services.programFolder = env.programFolder();
     services.interaction = &script;
-    services.launcher = &launcher;
+    services.launcher = windowLauncher;
     services.registry = registry.get();
     window_ = std::make_unique<MainWindow>(services);
     if (Application* app = Application::instance())
@@ -45,6 +46,27 @@ MainWindow& WindowFixture::enterSession(const QString& user, const std::function
         prepare(w);
     w.session().enterSessionOf(user, password);
     return w;
+}
+
+MainWindow& WindowFixture::logIn(const QString& user, const QString& password)
+{
+    cancelLogin();
+    MainWindow& w = showWindow();
+    pickUser(user, password);
+    // What a test looks at begins with the session: the two login dialogs are not part of it.
+    script.dialogs.clear();
+    script.dialogOwnerTopmost.clear();
+    return w;
+}
+
+void WindowFixture::pickUser(const QString& user, const QString& password)
+{
+    QComboBox* userBox = PartOf<QComboBox>(*window_, "userBox");
+    const int entry = userBox->findText(user, Qt::MatchFixedString);
+    ASSERT_GE(entry, 0) << "the user box has no " << user.toStdString();
+    answerLogin(password);
+    userBox->setCurrentIndex(entry);
+    emit userBox->activated(entry);
 }
 
 void WindowFixture::destroyWindow()

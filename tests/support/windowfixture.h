@@ -104,6 +104,12 @@ protected:
     MainWindow& enterSession(const QString& user, const std::function<void(MainWindow&)>& prepare = {},
                              const QString& password = {});
 
+    // Logs the user in as a person does: the first login is cancelled, then the user is picked in
+    // the user box and the password typed into the login dialog.
+    MainWindow& logIn(const QString& user, const QString& password = {});
+    // Picks the user in the user box, and answers the login dialog that follows.
+    void pickUser(const QString& user, const QString& password = {});
+
     // Answers the next login dialog: typed password and the auto-login box.
     void answerLogin(const QString& password, bool autoLogin = false);
     void cancelLogin();
@@ -111,6 +117,8 @@ protected:
     TestEnvironment env;
     ScriptedInteraction script;
     RecordingLauncher launcher;
+    // What the window is handed to open addresses; a test may set its own before the window is made.
+    Launcher* windowLauncher = &launcher;
     std::unique_ptr<Registry> registry = std::make_unique<Registry>(env.registryFile());
 
 private:

@@ -22,7 +22,7 @@ using namespace varnelo::test;
 
 namespace {
 
-// Each entry of a menu as "name|caption", separators as "-", submenus indented by "  ".
+// Each entry of a menu by its caption, separators as "-", submenus indented by "  ".
 void describe(const QMenu* menu, QStringList& out, const QString& indent = QString())
 {
     for (QAction* a : menu->actions()) {
@@ -30,7 +30,7 @@ void describe(const QMenu* menu, QStringList& out, const QString& indent = QStri
             out << indent + u'-';
             continue;
         }
-        out << indent + a->objectName() + u'|' + a->text();
+        out << indent + a->text();
         if (a->menu())
             describe(a->menu(), out, indent + QStringLiteral("  "));
     }
@@ -98,42 +98,42 @@ TEST_F(MainWindowTest, ToolMenuHasEveryItemInOrderWithItsCaption)
     QStringList items;
     describe(PartOf<QMenu>(w, "toolMenu"), items);
     const QStringList expected{
-        QStringLiteral("browseMenuAction|Browse Bookmarks"),
-        QStringLiteral("  openInNewBrowserAction|Browse bookmark in new browser"),
-        QStringLiteral("  openInCurrentBrowserAction|Browse bookmark in current browser"),
+        QStringLiteral("Browse Bookmarks"),
+        QStringLiteral("  Browse bookmark in new browser"),
+        QStringLiteral("  Browse bookmark in current browser"),
         QStringLiteral("  -"),
-        QStringLiteral("  openSelectedAction|Browse all bookmarks selected"),
-        QStringLiteral("  openSubcategoryAction|Browse all bookmarks in the subcategory"),
+        QStringLiteral("  Browse all bookmarks selected"),
+        QStringLiteral("  Browse all bookmarks in the subcategory"),
         QStringLiteral("  -"),
-        QStringLiteral("  openMarkedAction|Browse Bookmarks Marked"),
-        QStringLiteral("  openSubscribedAction|Browse Bookmarks Subscribed "),
+        QStringLiteral("  Browse Bookmarks Marked"),
+        QStringLiteral("  Browse Bookmarks Subscribed "),
         QStringLiteral("-"),
-        QStringLiteral("toolsMenuAction|Tools"),
-        QStringLiteral("  userManagementAction|User  Management"),
-        QStringLiteral("  newUserWizardAction|Wizard For New User"),
+        QStringLiteral("Tools"),
+        QStringLiteral("  User  Management"),
+        QStringLiteral("  Wizard For New User"),
         QStringLiteral("  -"),
-        QStringLiteral("  importExportMenuAction|Import && Export"),
-        QStringLiteral("    importFavoritesAction|Import from IE Favorites"),
-        QStringLiteral("    importHtmlAction|Import from IE Bookmark HTML File"),
-        QStringLiteral("    importTextAction|Import from ASCII Text File"),
+        QStringLiteral("  Import && Export"),
+        QStringLiteral("    Import from IE Favorites"),
+        QStringLiteral("    Import from IE Bookmark HTML File"),
+        QStringLiteral("    Import from ASCII Text File"),
         QStringLiteral("    -"),
-        QStringLiteral("    exportAction|Export to ASCII Text or HTML File"),
-        QStringLiteral("  backupRestoreMenuAction|Backup && R&estore"),
-        QStringLiteral("    backupAction|Backup All Users' Bookmarks"),
-        QStringLiteral("    restoreAction|Restore All Users' Bookmarks"),
+        QStringLiteral("    Export to ASCII Text or HTML File"),
+        QStringLiteral("  Backup && R&estore"),
+        QStringLiteral("    Backup All Users' Bookmarks"),
+        QStringLiteral("    Restore All Users' Bookmarks"),
         QStringLiteral("  -"),
-        QStringLiteral("  browserMenuEditorAction|Edit IE Shortcut Menu"),
-        QStringLiteral("  categoryEditorAction|Edit Bookmark C&ategory"),
-        QStringLiteral("  preferencesAction|Preferences"),
-        QStringLiteral("closeResultAction|Cl&ose Search Result"),
+        QStringLiteral("  Edit IE Shortcut Menu"),
+        QStringLiteral("  Edit Bookmark C&ategory"),
+        QStringLiteral("  Preferences"),
+        QStringLiteral("Cl&ose Search Result"),
         QStringLiteral("-"),
-        QStringLiteral("alwaysOnTopAction|Always On Top"),
-        QStringLiteral("autoLoginAction|Next Auto Login"),
-        QStringLiteral("newWindowAction|Browse In New Window"),
+        QStringLiteral("Always On Top"),
+        QStringLiteral("Next Auto Login"),
+        QStringLiteral("Browse In New Window"),
         QStringLiteral("-"),
-        QStringLiteral("homepageAction|Varnelo Homepage"),
-        QStringLiteral("helpAction|Help..."),
-        QStringLiteral("aboutAction|About..."),
+        QStringLiteral("Varnelo Homepage"),
+        QStringLiteral("Help..."),
+        QStringLiteral("About..."),
     };
     EXPECT_EQ(items, expected);
     // Checks show as the check and as the check-mark picture; no picture when unchecked.
@@ -192,56 +192,6 @@ TEST_F(MainWindowTest, SessionCommandsFollowTheLoginState)
     EXPECT_FALSE(w.session().loggedIn());
 }
 
-TEST_F(MainWindowTest, UnhandledErrorShowsAtFiveFiftyFiveAndTheProgramGoesOn)
-{
-    cancelLogin();
-    MainWindow& w = showWindow();
-    w.move(100, 200);
-    QCoreApplication::processEvents();
-    QPushButton trigger(&w);
-    int clicks = 0;
-    QObject::connect(&trigger, &QPushButton::clicked, &w, Guarded([&clicks] {
-        ++clicks;
-        Check(Status(makeError(QStringLiteral("near \"frm\": syntax error"))));
-    }));
-    script.answerMessage();
-    script.answerMessage();
-    QTest::mouseClick(&trigger, Qt::LeftButton);
-    QTest::mouseClick(&trigger, Qt::LeftButton);
-    EXPECT_EQ(clicks, 2);
-    ASSERT_EQ(script.boxes.size(), 2u);
-    EXPECT_EQ(script.boxes[0].text, QStringLiteral("near \"frm\": syntax error"));
-    EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
-    EXPECT_EQ(script.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(5, 55));
-    EXPECT_FALSE(w.ended());
-}
-
-TEST_F(MainWindowTest, AlwaysOnTopIsLiftedWhileABoxOrDialogIsUp)
-{
-    cancelLogin();
-    MainWindow& w = showWindow();
-    ToolActionOf(w, "alwaysOnTopAction")->trigger();
-    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(ToolActionOf(w, "alwaysOnTopAction")->isChecked());
-    EXPECT_FALSE(ToolActionOf(w, "alwaysOnTopAction")->icon().isNull());
-
-    script.answerMessage();
-    w.dialogs().showMessageAt(QStringLiteral("hello"), MessageKind::Information, 10, 20);
-    script.answerDialog([&w](QDialog*) {
-        EXPECT_TRUE(w.dialogs().dialogShown());
-        return static_cast<int>(QDialog::Accepted);
-    });
-    EXPECT_EQ(w.dialogs().showModalDialog(PartOf<NameInputDialog>(w, "nameDialog")), QDialog::Accepted);
-    ASSERT_EQ(script.boxes.size(), 1u);
-    EXPECT_FALSE(script.boxes[0].ownerTopmost);
-    ASSERT_EQ(script.dialogOwnerTopmost.size(), 2u);  // the login, then this dialog
-    EXPECT_FALSE(script.dialogOwnerTopmost[1]);
-    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.dialogs().dialogShown());
-}
-
 TEST_F(MainWindowTest, NoBrowserEndsTheProgramWithItsMessageAndSavesNothing)
 {
     launcher.browser.clear();
@@ -272,31 +222,6 @@ TEST_F(MainWindowTest, StoredBrowserThatStillExistsIsKept)
     EXPECT_EQ(launcher.browserLookups, 0);
 }
 
-TEST_F(MainWindowTest, StoredLastUserWhoIsGoneFallsBackToTheAdministrator)
-{
-    env.install();
-    TestEnvironment::writeFile(env.settingsFile(), "[COMMON]\nLast User=nobody\n");
-    answerLogin(QString());
-    MainWindow& w = showWindow();
-    EXPECT_EQ(w.session().userBox()->currentText(), QStringLiteral("ADMINISTER"));
-    EXPECT_EQ(w.session().currentUser(), QStringLiteral("ADMINISTER"));
-}
-
-TEST_F(MainWindowTest, StoredLastUserIsSelectedWithoutRegardToCase)
-{
-    env.install();
-    {
-        Connection db;
-        ASSERT_TRUE(db.open(env.databaseFile()).ok());
-        ASSERT_TRUE(db.execute(QStringLiteral("insert into dl_table values ('Zoë O''Neil', 'x')")).ok());
-    }
-    TestEnvironment::writeFile(env.settingsFile(), "[common]\nlast user=zoË o'neil\n");
-    answerLogin(QStringLiteral("x"));
-    MainWindow& w = showWindow();
-    EXPECT_EQ(w.session().userBox()->count(), 2);
-    EXPECT_EQ(w.session().userBox()->currentText(), QStringLiteral("Zoë O'Neil"));
-}
-
 TEST_F(MainWindowTest, ExitWhileLoggedInSavesCommonSettingsAndRemovesTheMailFile)
 {
     env.install();
@@ -314,6 +239,7 @@ TEST_F(MainWindowTest, ExitWhileLoggedInSavesCommonSettingsAndRemovesTheMailFile
     EXPECT_EQ(ini->readString(QStringLiteral("common"), QStringLiteral("last user")), QStringLiteral("ADMINISTER"));
     EXPECT_EQ(ini->readString(QStringLiteral("common"), QStringLiteral("last directory")), env.programFolder());
     EXPECT_EQ(ini->readString(QStringLiteral("common"), QStringLiteral("browser")), launcher.browser);
+    ASSERT_FALSE(ini->keys(QStringLiteral("common")).isEmpty());
     EXPECT_EQ(ini->keys(QStringLiteral("common")).last(), QStringLiteral("AlwaysOnTop"));
     EXPECT_EQ(ini->readString(QStringLiteral("ADMINISTER"), QStringLiteral("field")), QStringLiteral("name"));
     EXPECT_TRUE(ini->toText().startsWith(QStringLiteral("; kept")));
@@ -394,25 +320,6 @@ TEST_F(MainWindowTest, NewUserValueAlreadySetIsLeftAsItIs)
     showWindow();
     EXPECT_EQ(registry->readString(QStringLiteral("software\\varnelo\\reg"), QStringLiteral("newuser")),
               std::optional<QString>(QStringLiteral("1")));
-}
-
-TEST_F(MainWindowTest, OneLineDialogStandsBelowTheMainWindowTop)
-{
-    cancelLogin();
-    MainWindow& w = showWindow();
-    w.move(300, 100);
-    QCoreApplication::processEvents();
-    PartOf<NameInputDialog>(w, "nameDialog")->setWindowTitle(QStringLiteral("Rename Subcategory"));
-    script.answerDialog([&w](QDialog* d) {
-        auto* diag = static_cast<NameInputDialog*>(d);
-        EXPECT_EQ(diag->frameGeometry().top(), w.frameGeometry().top() + 110);
-        EXPECT_EQ(diag->frameGeometry().left(),
-                  w.frameGeometry().left() + (w.frameGeometry().width() - diag->frameGeometry().width()) / 2);
-        QTest::keyClicks(diag->nameEdit, QStringLiteral("Tom & Jerry"));
-        return static_cast<int>(QDialog::Accepted);
-    });
-    EXPECT_EQ(w.dialogs().showModalDialog(PartOf<NameInputDialog>(w, "nameDialog")), QDialog::Accepted);
-    EXPECT_EQ(PartOf<NameInputDialog>(w, "nameDialog")->nameEdit->text(), QStringLiteral("Tom & Jerry"));
 }
 
 }  // namespace

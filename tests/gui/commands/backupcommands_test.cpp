@@ -1,5 +1,3 @@
-#include "gui/commands/backupcommands.h"
-
 #include "core/exchange/backup.h"
 #include "core/platform/inifile.h"
 #include "core/settings/usersettings.h"
@@ -133,7 +131,7 @@ TEST_P(RestoreUser, OnlyTheAdministratorInAnyLetterCaseGetsTheDialog)
         script.answerFile(QString());  // cancelled: nothing more happens
     else
         script.answerMessage();
-    BackupCommands(w.commandContext()).restoreAllUsers();
+    ToolActionOf(w, "restoreAction")->trigger();
     if (administrator) {
         EXPECT_TRUE(script.boxes.empty());
         ASSERT_EQ(script.fileRequests.size(), 1u);
@@ -157,8 +155,8 @@ TEST_F(BackupCommandsTest, CancellingEitherDialogSaysNothingAndKeepsTheConnectio
     const QByteArray database = TestEnvironment::readFile(env.databaseFile());
     script.answerFile(QString());
     script.answerFile(QString());
-    BackupCommands(w.commandContext()).backupAllUsers();
-    BackupCommands(w.commandContext()).restoreAllUsers();
+    ToolActionOf(w, "backupAction")->trigger();
+    ToolActionOf(w, "restoreAction")->trigger();
     EXPECT_TRUE(script.boxes.empty());
     ASSERT_EQ(script.fileRequests.size(), 2u);
     EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Backup all users' bookmarks and settings to ZIP file"));
@@ -178,7 +176,7 @@ TEST_F(BackupCommandsTest, BackupWritesTheArchiveAndRemembersItsFolder)
     BookmarkListOf(w)->moveTo(1);
     script.answerFile(saves() + QStringLiteral("all"));  // typed without the extension
     script.answerMessage();
-    BackupCommands(w.commandContext()).backupAllUsers();
+    ToolActionOf(w, "backupAction")->trigger();
 
     ASSERT_EQ(script.boxes.size(), 1u);
     expectBox(0, QStringLiteral("Backup Bookmarks succeeds"), MessageKind::Information, {10, 20});
@@ -189,7 +187,7 @@ TEST_F(BackupCommandsTest, BackupWritesTheArchiveAndRemembersItsFolder)
     EXPECT_EQ(BookmarkListOf(w)->currentRow(), 1);  // the list shows what it showed before
 
     script.answerFile(QString());
-    BackupCommands(w.commandContext()).backupAllUsers();
+    ToolActionOf(w, "backupAction")->trigger();
     ASSERT_EQ(script.fileRequests.size(), 2u);
     EXPECT_EQ(script.fileRequests[1].folder, saves());
 }
@@ -201,7 +199,7 @@ TEST_F(BackupCommandsTest, AFailedBackupSaysSoAndTheWindowKeepsWorking)
     TestEnvironment::writeFile(letter, "Dear Ann,");
     script.answerFile(letter);
     script.answerMessage();
-    BackupCommands(w.commandContext()).backupAllUsers();
+    ToolActionOf(w, "backupAction")->trigger();
 
     ASSERT_EQ(script.boxes.size(), 1u);
     expectBox(0, QStringLiteral("Backup Bookmarks fails"), MessageKind::Error, {10, 20});
@@ -221,7 +219,7 @@ TEST_F(BackupCommandsTest, AnArchiveWithoutTheCommentIsInvalidAndChangesNothing)
     script.answerMessage();
     answerLogin(QString());  // the session is taken up again
     const QPoint corner = w.frameGeometry().topLeft();
-    BackupCommands(w.commandContext()).restoreAllUsers();
+    ToolActionOf(w, "restoreAction")->trigger();
 
     expectBox(0, QStringLiteral("Invalid backup file"), MessageKind::Error, {10, 20}, corner);
     EXPECT_EQ(titles(), kOriginal);
@@ -236,7 +234,7 @@ TEST_F(BackupCommandsTest, RestoreLogsTheUserInAgainFromTheRestoredData)
     const QString archive = saves() + QStringLiteral("all.zip");
     script.answerFile(archive);
     script.answerMessage();
-    BackupCommands(w.commandContext()).backupAllUsers();
+    ToolActionOf(w, "backupAction")->trigger();
     ASSERT_TRUE(IsBackupArchive(archive));
 
     // Afterwards the data changes, and the settings no longer log the administrator in alone.
@@ -256,7 +254,7 @@ TEST_F(BackupCommandsTest, RestoreLogsTheUserInAgainFromTheRestoredData)
     const QPoint corner = w.frameGeometry().topLeft();
     const qint64 packedNumber = w.session().common().ieBookmarksNumber;
     w.session().common().ieBookmarksNumber = packedNumber + 77;  // held in memory only, never in the archive
-    BackupCommands(w.commandContext()).restoreAllUsers();
+    ToolActionOf(w, "restoreAction")->trigger();
 
     ASSERT_EQ(script.boxes.size(), 2u);
     expectBox(1, QStringLiteral("Restore Bookmarks succeeds"), MessageKind::Information, {5, 20}, corner);
@@ -312,7 +310,7 @@ TEST_P(RestoreFailure, ARestoreThatFailsHalfwayLeavesTheDataUsable)
     script.answerMessage();
     answerLogin(QString());  // the unchanged settings still ask for the password
     const QPoint corner = w.frameGeometry().topLeft();
-    BackupCommands(w.commandContext()).restoreAllUsers();
+    ToolActionOf(w, "restoreAction")->trigger();
 
     ASSERT_EQ(script.boxes.size(), 1u);
     expectBox(0, QStringLiteral("Restore bookmarks fails!"), MessageKind::Error, {10, 20}, corner);

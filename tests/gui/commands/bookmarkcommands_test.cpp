@@ -168,11 +168,11 @@ TEST_F(Commands, AnsweringNoDeletesNothingAndTheWindowStaysOnTop)
 {
     addRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     MainWindow& w = enter();
-    w.setAlwaysOnTop(true);
+    ToolActionOf(w, "alwaysOnTopAction")->trigger();
     choose(w, {0, 2});
 
     script.answerMessage(QMessageBox::No);
-    BookmarkCommands(w.commandContext()).deleteChosen();
+    PartOf<QToolButton>(w, "deleteButton")->click();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want delete the 2 bookmarks?"));
     EXPECT_FALSE(script.boxes[0].ownerTopmost);  // the question is not hidden behind the window
@@ -194,7 +194,7 @@ TEST_F(Commands, EmptyingASubcategoryOrCategoryBuildsTheTabsAnew)
 
     // The subcategory is gone, the category stays; the first category is shown.
     script.answerMessage(QMessageBox::Yes);
-    BookmarkCommands(w.commandContext()).deleteChosen();
+    GridMenuOf(w)->deleteAction->trigger();
     EXPECT_EQ(tabs(w), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
     EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 0);
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("a1")});
@@ -203,7 +203,7 @@ TEST_F(Commands, EmptyingASubcategoryOrCategoryBuildsTheTabsAnew)
     CategoryTabsOf(w)->setCurrentIndex(1);
     ASSERT_EQ(listed(w), QStringList{QStringLiteral("p1")});
     script.answerMessage(QMessageBox::Yes);
-    BookmarkCommands(w.commandContext()).deleteChosen();
+    QTest::mouseClick(PartOf<QToolButton>(w, "deleteButton"), Qt::LeftButton);
     EXPECT_EQ(tabs(w), QStringList{QStringLiteral("Alpha")});
     EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 0);
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("a1")});
@@ -221,9 +221,9 @@ TEST_F(Commands, DeletingAWholeSearchResultRemovesItsTab)
     CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
     ASSERT_EQ(listed(w).size(), 2);
 
-    BookmarkCommands(w.commandContext()).selectAll();
+    GridMenuOf(w)->selectAllAction->trigger();
     script.answerMessage(QMessageBox::Yes);
-    BookmarkCommands(w.commandContext()).deleteChosen();
+    PartOf<QToolButton>(w, "deleteButton")->click();
     EXPECT_EQ(script.boxes.back().text, QStringLiteral("Do you want delete the 2 bookmarks?"));
     EXPECT_EQ(w.library().resultTabIndex(), -1);
     EXPECT_EQ(tabs(w), QStringList{QStringLiteral("Alpha")});
@@ -236,7 +236,7 @@ TEST_F(Commands, DeletingTheLastBookmarkOfAllLeavesNoTabs)
     addRows({QStringLiteral("only")});
     MainWindow& w = enter();
     script.answerMessage(QMessageBox::Yes);
-    BookmarkCommands(w.commandContext()).deleteChosen();
+    GridMenuOf(w)->deleteAction->trigger();
     EXPECT_EQ(CategoryTabsOf(w)->count(), 0);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("V2.06    No bookmark"));
     EXPECT_FALSE(PartOf<QToolButton>(w, "deleteButton")->isEnabled());
@@ -332,10 +332,11 @@ TEST_F(Commands, OnAClosedListNothingHappens)
     MainWindow& w = enter();
     BookmarkListOf(w)->close();
     EXPECT_TRUE(BookmarkCommands(w.commandContext()).actedOnRows().isEmpty());
-    BookmarkCommands(w.commandContext()).deleteChosen();
-    BookmarkCommands(w.commandContext()).toggleMarked();
-    BookmarkCommands(w.commandContext()).toggleSubscribed();
-    BookmarkCommands(w.commandContext()).selectAll();
+    // What a person can still reach: the button and every entry of the grid menu.
+    PartOf<QToolButton>(w, "deleteButton")->click();
+    for (QAction* entry : {GridMenuOf(w)->deleteAction, GridMenuOf(w)->markAction, GridMenuOf(w)->subscribeAction,
+                           GridMenuOf(w)->selectAllAction})
+        entry->trigger();
     EXPECT_TRUE(script.boxes.empty());
     EXPECT_EQ(script.beeps, 0);
     EXPECT_EQ(stored(), QStringList{QStringLiteral("a")});

@@ -74,7 +74,7 @@ TEST_F(ImportCommandsTest, FavoritesAskFirstAndNoEndsTheCommand)
 {
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.answerMessage(QMessageBox::No);
-    ImportCommands(w.commandContext()).importFromFavorites();
+    ToolActionOf(w, "importFavoritesAction")->trigger();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want import bookmarks from IE Favorites?"));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Information);
@@ -92,7 +92,7 @@ TEST_F(ImportCommandsTest, WithoutAStoredFolderTheChosenOneIsImportedAndRemember
     script.answerFile(folder);
     script.answerMessage();  // succeeds
     answerLogin(QString());  // the session is entered again
-    ImportCommands(w.commandContext()).importFromFavorites();
+    ToolActionOf(w, "importFavoritesAction")->trigger();
     ASSERT_EQ(script.fileRequests.size(), 1u);
     EXPECT_EQ(script.boxes.at(1).text, QStringLiteral("Import Bookmarks succeeds"));
     EXPECT_EQ(script.boxes.at(1).position, w.frameGeometry().topLeft() + QPoint(10, 30));
@@ -104,7 +104,7 @@ TEST_F(ImportCommandsTest, WithoutAStoredFolderTheChosenOneIsImportedAndRemember
     script.answerMessage(QMessageBox::Yes);
     script.answerMessage();
     answerLogin(QString());
-    ImportCommands(w.commandContext()).importFromFavorites();
+    ToolActionOf(w, "importFavoritesAction")->trigger();
     EXPECT_EQ(script.fileRequests.size(), 1u);
     EXPECT_EQ(rows(QStringLiteral("main_name='Links'")).size(), 4);
 }
@@ -114,7 +114,7 @@ TEST_F(ImportCommandsTest, CancellingTheFolderDialogImportsNothingSaysNothingAnd
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.answerMessage(QMessageBox::Yes);
     script.answerFile(QString());  // no login follows: nothing changed
-    ImportCommands(w.commandContext()).importFromFavorites();
+    ToolActionOf(w, "importFavoritesAction")->trigger();
     EXPECT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(rows().size(), 1);
 }
@@ -157,7 +157,7 @@ TEST_F(ImportCommandsTest, HtmlFileIsChosenImportedAndTheSessionEnteredAgain)
     script.answerFile(QString(QStringLiteral("  ") + file + QStringLiteral(" ")));
     script.answerMessage();
     answerLogin(QString());
-    ImportCommands(w.commandContext()).importFromHtml();
+    ToolActionOf(w, "importHtmlAction")->trigger();
     ASSERT_EQ(script.fileRequests.size(), 1u);
     EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Import bookmark from IE bookmark HTML file"));
     EXPECT_EQ(script.fileRequests[0].defaultSuffix, QStringLiteral("htm"));
@@ -191,7 +191,7 @@ TEST_F(ImportCommandsTest, ARefusedHtmlRowShowsTheDatabaseMessageKeepsTheRowsBef
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.answerFile(file);
     script.answerMessage();  // the error handler's box; no login follows
-    ImportCommands(w.commandContext()).importFromHtml();
+    ToolActionOf(w, "importHtmlAction")->trigger();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(5, 55));

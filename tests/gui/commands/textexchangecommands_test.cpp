@@ -1,5 +1,3 @@
-#include "gui/commands/textexchangecommands.h"
-
 #include "core/exchange/textformat.h"
 #include "core/store/resultset.h"
 #include "gui/app/mainwindow.h"
@@ -56,7 +54,7 @@ TEST_F(TextCommands, ImportIntoTheCurrentSubcategoryIgnoresTheNamedOnesAndShowsT
     script.answerFile(file("X <|> Y <|> A <|> Tom's page <|> http://t <|> 3 <|> 2026-01-02 03:04:05 <|> d <|> t <|> "
                            "FALSE <|>  <|>  <|> \r\r\n"));
     script.answerMessage();
-    TextExchangeCommands(w.commandContext()).importTextHere();
+    GridMenuOf(w)->importTextHereAction->trigger();
     ASSERT_EQ(script.fileRequests.size(), 1u);
     EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Import bookmarks from text to current subcategory"));
     ASSERT_EQ(script.boxes.size(), 1u);
@@ -76,7 +74,7 @@ TEST_F(TextCommands, AFailingLineStopsTheImportAndKeepsTheRowsBefore)
                            "Work <|> Mail <|> A <|> third <|> http://3 <|>\r\r\n"));
     script.answerMessage();
     answerLogin(QString());  // the session is entered again afterwards
-    TextExchangeCommands(w.commandContext()).importText();
+    ToolActionOf(w, "importTextAction")->trigger();
     ASSERT_GE(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import bookmarks fails"));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
@@ -90,7 +88,7 @@ TEST_F(TextCommands, CancelledImportStoresNothingAndSaysNothing)
 {
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.answerFile(QString());
-    TextExchangeCommands(w.commandContext()).importTextHere();
+    GridMenuOf(w)->importTextHereAction->trigger();
     EXPECT_TRUE(script.boxes.empty());
     EXPECT_EQ(column(QStringLiteral("select count(*) from my_address")), QStringList{QStringLiteral("3")});
 }
@@ -101,7 +99,7 @@ TEST_F(TextCommands, ExportWritesTheSelectedRowsOrTheCurrentOneAndTheyReadBack)
     const QString out = env.root() + QStringLiteral("out.txt");
     BookmarkListOf(w)->moveTo(1);
     script.answerFile(out);
-    TextExchangeCommands(w.commandContext()).exportSelected();
+    GridMenuOf(w)->exportSelectedAction->trigger();
     const QByteArray one = TestEnvironment::readFile(out);
     EXPECT_TRUE(one.endsWith("\r\r\n"));
     EXPECT_EQ(one.count("\r\r\n"), 1);
@@ -117,7 +115,7 @@ TEST_F(TextCommands, ExportWritesTheSelectedRowsOrTheCurrentOneAndTheyReadBack)
     BookmarkGridOf(w)->selectionModel()->select(m->index(2, 0),
                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     script.answerFile(out);
-    TextExchangeCommands(w.commandContext()).exportSelected();
+    GridMenuOf(w)->exportSelectedAction->trigger();
     EXPECT_EQ(TestEnvironment::readFile(out).count("\r\r\n"), 2);
 }
 

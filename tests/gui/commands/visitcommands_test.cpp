@@ -1,6 +1,5 @@
 #include "core/store/resultset.h"
 #include "gui/app/mainwindow.h"
-#include "gui/commands/bookmarkcommands.h"
 #include "gui/commands/visitcommands.h"
 #include "gui/dialogs/searchdialog.h"
 #include "gui/widgets/bookmarkgrid.h"
@@ -159,7 +158,7 @@ TEST_F(VisitCommandsTest, WithoutABrowserPathTheDesktopOpensTheNewWindow)
     add({QStringLiteral("a"), QStringLiteral("http://a")});
     MainWindow& w = enter();
     w.session().setBrowserPath(QString());
-    VisitCommands(w.commandContext(), w.commandContext().launcher()).openInNewBrowser();
+    GridMenuOf(w)->openInNewBrowserAction->trigger();
     EXPECT_EQ(launched(), QList<QStringList>{opened(QStringLiteral("http://a"))});
 }
 
@@ -183,18 +182,19 @@ TEST_F(VisitCommandsTest, TheVisitIsStoredBeforeTheAddressIsOpened)
 {
     add({QStringLiteral("a"), QStringLiteral("http://a")});
     add({QStringLiteral("m"), QStringLiteral("m@example.org")});
-    MainWindow& w = enter();
     ProbeLauncher probe;
+    windowLauncher = &probe;
+    MainWindow& w = enter();
     QList<qint64> seen;
     probe.onLaunch = [&] { seen << visitOf(BookmarkListOf(w)->text(QStringLiteral("name"))).first; };
-    varnelo::VisitCommands visits(w.commandContext(), probe);
-    visits.visitBookmark(true);
+    GridMenuOf(w)->openInNewBrowserAction->trigger();
     BookmarkListOf(w)->moveTo(1);
-    visits.visitBookmark(false);
+    GridMenuOf(w)->openInCurrentBrowserAction->trigger();
     EXPECT_EQ(seen, (QList<qint64>{1, 1}));
     EXPECT_EQ(launchesOf(probe), (QList<QStringList>{browser(QStringLiteral("http://a")),
                                                      opened(QStringLiteral("mailto:m@example.org"))}));
     EXPECT_TRUE(launched().empty());
+    destroyWindow();  // before the probe it was handed goes
 }
 
 TEST_F(VisitCommandsTest, AVisitThatCannotBeStoredOpensNothing)
@@ -230,7 +230,7 @@ TEST_P(VisitsAddress, GoesWhereItsKindSays)
     add({QStringLiteral("t"), QString::fromUtf8(c.stored)});
     MainWindow& w = enter();
     MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), true);
-    VisitCommands(w.commandContext(), w.commandContext().launcher()).openCurrent();
+    doubleClick(w, 0);
     const QString target = QString::fromUtf8(c.target);
     EXPECT_EQ(launched(), QList<QStringList>{c.toBrowser ? browser(target) : opened(target)});
     EXPECT_EQ(visitOf(QStringLiteral("t")).first, 1);
@@ -274,7 +274,7 @@ TEST_F(VisitCommandsTest, BrowseAllSelectedHandsEachAddressOverWholeAndUncounted
         add({QStringLiteral("t%1").arg(i), addresses[i]});
     MainWindow& w = enter();
     MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), false);  // browsing several always takes new windows
-    BookmarkCommands(w.commandContext()).selectAll();
+    GridMenuOf(w)->selectAllAction->trigger();
     ToolActionOf(w, "openSelectedAction")->trigger();
 
     QList<QStringList> expected;
@@ -341,7 +341,7 @@ TEST_F(VisitCommandsTest, BrowseAllInASearchResultAsksWithoutASubcategoryAndNoOp
     ASSERT_EQ(BookmarkListOf(w)->recordCount(), 1);
 
     script.answerMessage(QMessageBox::No);
-    VisitCommands(w.commandContext(), w.commandContext().launcher()).openSubcategory();
+    ToolActionOf(w, "openSubcategoryAction")->trigger();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want browse all sites in Search Result"));
     EXPECT_TRUE(launched().empty());
@@ -349,14 +349,20 @@ TEST_F(VisitCommandsTest, BrowseAllInASearchResultAsksWithoutASubcategoryAndNoOp
 }
 
 struct FlagCase {
-    void (varnelo::VisitCommands::*command)();
+    const char* action;  // the entry of that name in the tool menu or the grid menu
+    bool inGridMenu;
     bool marked;  // false: subscribed
     const char* word;
 };
 
+QAction* EntryOf(const MainWindow& w, const FlagCase& c)
+{
+    return c.inGridMenu ? GridMenuOf(w)->findChild<QAction*>(QString::fromLatin1(c.action)) : ToolActionOf(w, c.action);
+}
+
 void PrintTo(const FlagCase& c, std::ostream* out)
 {
-    *out << c.word;
+    *out << c.word << (c.inGridMenu ? " from the grid menu" : " from the tool menu");
 }
 
 class VisitsFlagged : public VisitCommandsTest, public ::testing::WithParamInterface<FlagCase> {};
@@ -372,7 +378,7 @@ TEST_P(VisitsFlagged, OpensTheUsersFlaggedSitesUncounted)
     MainWindow& w = enter(user);
 
     script.answerMessage(QMessageBox::Yes);
-    (VisitCommands(w.commandContext(), w.commandContext().launcher()).*c.command)();
+    EntryOf(w, c)->trigger();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text,
               QStringLiteral("Do you want browse all sites") + QString::fromLatin1(c.word) + u'?');
@@ -396,7 +402,7 @@ TEST_P(VisitsFlagged, WithNothingFlaggedSaysSoAndOpensNothing)
 
     script.answerMessage(QMessageBox::Yes);
     script.answerMessage(QMessageBox::Ok);
-    (VisitCommands(w.commandContext(), w.commandContext().launcher()).*c.command)();
+    EntryOf(w, c)->trigger();
     ASSERT_EQ(script.boxes.size(), 2u);
     EXPECT_EQ(script.boxes[1].text,
               QStringLiteral("You cannot execute this function\r if no site has been") + QString::fromLatin1(c.word));
@@ -412,13 +418,15 @@ TEST_P(VisitsFlagged, AnsweringNoOpensNothing)
     add({QStringLiteral("f"), QStringLiteral("http://f"), true, true});
     MainWindow& w = enter();
     script.answerMessage(QMessageBox::No);
-    (VisitCommands(w.commandContext(), w.commandContext().launcher()).*c.command)();
+    EntryOf(w, c)->trigger();
     EXPECT_EQ(script.boxes.size(), 1u);
     EXPECT_TRUE(launched().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(VisitsCases, VisitsFlagged,
-                         ::testing::Values(FlagCase{&varnelo::VisitCommands::openMarked, true, " marked"},
-                                           FlagCase{&varnelo::VisitCommands::openSubscribed, false, " subscribed"}));
+                         ::testing::Values(FlagCase{"openMarkedAction", false, true, " marked"},
+                                           FlagCase{"openSubscribedAction", false, false, " subscribed"},
+                                           FlagCase{"openMarkedAction", true, true, " marked"},
+                                           FlagCase{"openSubscribedAction", true, false, " subscribed"}));
 
 }  // namespace

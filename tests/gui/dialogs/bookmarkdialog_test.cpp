@@ -256,7 +256,8 @@ TEST_F(AddEdit, ARefusedStoreShowsTheReasonNotAMissingField)
     });
     PartOf<QToolButton>(w, "addButton")->click();
     ASSERT_EQ(script.boxes.size(), 1u);
-    EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("the disk is full"))) << script.boxes[0].text.toStdString();
+    EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("the disk is full")))
+        << script.boxes[0].text.toStdString();
     EXPECT_FALSE(script.boxes[0].text.contains(QStringLiteral("filling in")));
     EXPECT_EQ(countRows(db, QStringLiteral("1=1")), 1);
 }
@@ -317,6 +318,23 @@ TEST_F(AddEdit, EditingTheLastRowIntoAnotherSubcategoryRebuildsTheTabs)
     EXPECT_EQ(CategoryTabsOf(w)->tabText(CategoryTabsOf(w)->currentIndex()), QStringLiteral("News"));
     EXPECT_EQ(BookmarkListOf(w)->text(QStringLiteral("name")), QStringLiteral("only"));
     EXPECT_TRUE(PartOf<QToolButton>(w, "editButton")->isEnabled());
+}
+
+TEST_F(AddEdit, TheGridMenuEntriesOpenTheAddAndEditDialogs)
+{
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("one"));
+    MainWindow& w = enter();
+    QStringList captions;
+    for (int i = 0; i < 2; ++i)
+        script.answerDialog([&captions](QDialog* d) {
+            captions << d->windowTitle();
+            return static_cast<int>(QDialog::Rejected);
+        });
+    GridMenuOf(w)->addBookmarkAction->trigger();
+    GridMenuOf(w)->editAction->trigger();
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Add Bookmark   User:ann"), QStringLiteral("Edit Bookmark   User:ann")}));
+    EXPECT_EQ(countRows(db, QStringLiteral("1=1")), 1);
 }
 
 TEST_F(AddEdit, EditInPlaceStoresTheChangesAndStaysOnTheRow)

@@ -200,7 +200,7 @@ TEST_P(RenameThatChangesNothing, LeavesNameAndRowsAsTheyWere)
         static_cast<NameInputDialog*>(d)->nameEdit->setText(QString::fromUtf8(c.typed));
         return c.accepted;
     });
-    w.library().renameSubcategory(SubcategoryBarOf(w)->button(0));
+    QTest::mouseClick(SubcategoryBarOf(w)->button(0), Qt::RightButton);
     EXPECT_EQ(bar(w), QStringList{QStringLiteral("News ")});
     w.library().fillCategoryTabs();
     w.library().selectRememberedCategory();
@@ -234,14 +234,14 @@ TEST_F(Views, ACategoryCalledSearchResultIsAnOrdinaryCategory)
     // Another tab keeps the result tab; closing it while a category shows keeps that category.
     CategoryTabsOf(w)->setCurrentIndex(1);
     EXPECT_EQ(w.library().resultTabIndex(), 2);
-    w.library().closeSearchResult();
+    GridMenuOf(w)->closeResultAction->trigger();
     EXPECT_EQ(w.library().resultTabIndex(), -1);
     EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 1);
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("zebra")});
 
     // Closing the selected result tab goes back to the first category.
     CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
-    w.library().closeSearchResult();
+    ToolActionOf(w, "closeResultAction")->trigger();
     EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 0);
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("reachable")});
 }
@@ -416,26 +416,36 @@ TEST_F(Views, SortingReordersACategoryButNotAFixedOrderResult)
     EXPECT_TRUE(GridMenuOf(w)->sortByTitleAction->icon().isNull());
 }
 
+TEST_F(Views, TheRatingEntrySortsByRatingAgain)
+{
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("x"), {}, QStringLiteral("AAA"));
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("y"), {}, QStringLiteral("A"));
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("z"), {}, QStringLiteral("AA"));
+    MainWindow& w = enter();
+    GridMenuOf(w)->ascendingAction->trigger();
+    GridMenuOf(w)->sortByTitleAction->trigger();
+    ASSERT_EQ(listed(w), (QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}));
+    GridMenuOf(w)->sortByRatingAction->trigger();
+    EXPECT_EQ(w.library().sort().field, QStringLiteral("mylevel"));
+    EXPECT_EQ(listed(w), (QStringList{QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("x")}));
+}
+
 TEST_F(Views, GridMenuHasEveryItemAndFollowsTheRowAndMode)
 {
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("m"), {}, QStringLiteral("A"), {true, true});
     MainWindow& w = enter();
     QStringList top;
     for (QAction* a : GridMenuOf(w)->actions())
-        top << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + u'|' + a->text());
+        top << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(
-        top,
-        (QStringList{
-            QStringLiteral("browseMenuAction|Browse Bookmark"), QStringLiteral("sortMenuAction|Sort Bookmarks by"),
-            QStringLiteral("closeResultAction|&Close Search Result"), QStringLiteral("-"),
-            QStringLiteral("addBookmarkAction|&Add  Bookmark"), QStringLiteral("deleteAction|&Del  Bookmarks"),
-            QStringLiteral("editAction|&Edit Bookmark"), QStringLiteral("-"),
-            QStringLiteral("markAction|Mark  Bookmarks"), QStringLiteral("subscribeAction|Sites Subscribe"),
-            QStringLiteral("-"), QStringLiteral("cutAction|C&ut  Bookmarks"),
-            QStringLiteral("copyAction|C&opy Bookmarks"), QStringLiteral("pasteAction|&Paste Bookmarks"),
-            QStringLiteral("selectAllAction|S&elect All Bookmark"), QStringLiteral("-"),
-            QStringLiteral("utilitiesMenuAction|Utility  Tools"), QStringLiteral("alwaysOnTopAction|Always On Top"),
-            QStringLiteral("fillFormAction|Show Filling Form Window")}));
+        top, (QStringList{QStringLiteral("Browse Bookmark"), QStringLiteral("Sort Bookmarks by"),
+                          QStringLiteral("&Close Search Result"), QStringLiteral("-"), QStringLiteral("&Add  Bookmark"),
+                          QStringLiteral("&Del  Bookmarks"), QStringLiteral("&Edit Bookmark"), QStringLiteral("-"),
+                          QStringLiteral("Mark  Bookmarks"), QStringLiteral("Sites Subscribe"), QStringLiteral("-"),
+                          QStringLiteral("C&ut  Bookmarks"), QStringLiteral("C&opy Bookmarks"),
+                          QStringLiteral("&Paste Bookmarks"), QStringLiteral("S&elect All Bookmark"),
+                          QStringLiteral("-"), QStringLiteral("Utility  Tools"), QStringLiteral("Always On Top"),
+                          QStringLiteral("Show Filling Form Window")}));
     QStringList sortItems;
     for (QAction* a : GridMenuOf(w)->sortMenuAction->menu()->actions())
         sortItems << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'=' + a->data().toString());

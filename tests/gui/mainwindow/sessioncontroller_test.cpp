@@ -136,6 +136,25 @@ TEST_F(Session, CancelLeavesEverybodyLoggedOffWithoutAMessage)
     EXPECT_TRUE(w.session().userBox()->isEnabled());
 }
 
+TEST_F(Session, StoredLastUserWhoIsGoneFallsBackToTheAdministrator)
+{
+    settings("[COMMON]\nLast User=nobody\n");
+    answerLogin(QString());
+    MainWindow& w = showWindow();
+    EXPECT_EQ(w.session().userBox()->currentText(), QStringLiteral("ADMINISTER"));
+    EXPECT_EQ(w.session().currentUser(), QStringLiteral("ADMINISTER"));
+}
+
+TEST_F(Session, StoredLastUserIsSelectedWithoutRegardToCase)
+{
+    addUser(QStringLiteral("Zoë O'Neil"), QStringLiteral("x"));
+    settings("[common]\nlast user=zoË o'neil\n");
+    answerLogin(QStringLiteral("x"));
+    MainWindow& w = showWindow();
+    EXPECT_EQ(w.session().userBox()->count(), 2);
+    EXPECT_EQ(w.session().userBox()->currentText(), QStringLiteral("Zoë O'Neil"));
+}
+
 TEST_F(Session, FirstStartShowsTheDefaults)
 {
     answerLogin(QString());

@@ -2,10 +2,13 @@
 
 #include "core/bookmarks/traytree.h"
 #include "core/store/resultset.h"
-#include "gui/mainwindow/traycontroller.h"
+#include "gui/widgets/titlestrip.h"
 #include "support/windowfixture.h"
 
+#include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
 
 using namespace varnelo;
 using namespace varnelo::test;
@@ -18,6 +21,7 @@ protected:
     {
         env.install();
         ASSERT_TRUE(db.open(env.databaseFile()).ok());
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into dl_table values ('ann', '')")).ok());
     }
 
     void add(const QString& category, const QString& sub, const QString& title, const char* rating = "A")
@@ -33,18 +37,18 @@ protected:
                         .ok());
     }
 
-    MainWindow& enter()
-    {
-        MainWindow& w = enterSession(QStringLiteral("ann"));
-        w.buildTrayMenu();
-        return w;
-    }
+    // A login draws the tray menu.
+    MainWindow& enter() { return logIn(QStringLiteral("ann")); }
 
     static QMenu* trayMenu(const MainWindow& w) { return w.findChild<QMenu*>(QStringLiteral("trayMenu")); }
 
-    static QMenu* searchResult(const MainWindow& w)
+    // The tray menu's entry of that caption, read without its shortcut mark.
+    static QAction* entry(const MainWindow& w, const QString& caption)
     {
-        return w.findChild<TrayController*>(QStringLiteral("trayController"))->searchResultMenu();
+        for (QAction* a : trayMenu(w)->actions())
+            if (a->text().remove(u'&') == caption)
+                return a;
+        return nullptr;
     }
 
     static QStringList captions(const QMenu* menu)
@@ -96,7 +100,7 @@ TEST_F(Tray, SubcategoryShowsTheFirstEntriesInTheUsersOrderCutToWidth)
     EXPECT_EQ(s->actions().at(1)->text(), QStringLiteral("A   title 00"));
 
     w.library().view().trayTitleWidth = 15;
-    w.buildTrayMenu();
+    pickUser(QStringLiteral("ann"));  // the next login draws the menu at the new width
     const QMenu* t = PartOf<QMenu>(w, "trayMenu")->actions().at(0)->menu()->actions().at(0)->menu();
     EXPECT_EQ(t->actions().at(0)->text(), QStringLiteral("AA  abcdefghijk"));
     EXPECT_EQ(TrayResultCaption(QStringLiteral("A"), QStringLiteral("x"), 40), QStringLiteral("A   x"));
@@ -108,8 +112,8 @@ TEST_F(Tray, ClickingABookmarkCountsAVisitAndAGoneOneOpensNothing)
 {
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("page"));
     MainWindow& w = enter();
-    QAction* entry = PartOf<QMenu>(w, "trayMenu")->actions().at(0)->menu()->actions().at(0)->menu()->actions().at(0);
-    entry->trigger();
+    QAction* page = PartOf<QMenu>(w, "trayMenu")->actions().at(0)->menu()->actions().at(0)->menu()->actions().at(0);
+    page->trigger();
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0].arguments, QStringList{QStringLiteral("https://page")});
     ResultSet visits(db);
@@ -118,7 +122,7 @@ TEST_F(Tray, ClickingABookmarkCountsAVisitAndAGoneOneOpensNothing)
     EXPECT_EQ(visits.integer(QStringLiteral("number")), 1);
 
     ASSERT_TRUE(db.execute(QStringLiteral("delete from my_address")).ok());
-    entry->trigger();
+    page->trigger();
     EXPECT_EQ(launcher.launches.size(), 1u);
 }
 
@@ -126,21 +130,56 @@ TEST_F(Tray, ResultSubmenuAndTheHideShowEntryFollowTheWindow)
 {
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("one"), "AA");
     MainWindow& w = enter();
-    w.fillTraySearchResult();
+    script.answerDialog([](QDialog* d) {
+        auto* search = qobject_cast<SearchDialog*>(d);
+        EXPECT_NE(search, nullptr) << "expected the search dialog";
+        if (!search)
+            return static_cast<int>(QDialog::Rejected);
+        search->keywordBox->setEditText(QStringLiteral("one"));
+        QTest::mouseClick(search->searchButton, Qt::LeftButton);
+        return search->result();
+    });
+    QTest::mouseClick(PartOf<QToolButton>(w, "searchButton"), Qt::LeftButton);
     EXPECT_EQ(captions(TraySearchResultOf(w)), QStringList{QStringLiteral("AA  one")});
 
     w.setWindowShown(true);
     emit PartOf<QMenu>(w, "trayMenu")->aboutToShow();
     EXPECT_EQ(PartOf<QMenu>(w, "trayMenu")->actions().at(PartOf<QMenu>(w, "trayMenu")->actions().size() - 2)->text(),
               QStringLiteral("&Hide Main Window"));
-    w.sendToTray();
+    QTest::mouseClick(w.findChild<TitleStrip*>()->findChild<QToolButton*>(), Qt::LeftButton);
     EXPECT_FALSE(w.windowShown());
     emit PartOf<QMenu>(w, "trayMenu")->aboutToShow();
     EXPECT_EQ(PartOf<QMenu>(w, "trayMenu")->actions().at(PartOf<QMenu>(w, "trayMenu")->actions().size() - 2)->text(),
               QStringLiteral("&Show Main Window"));
-    w.toggleMainWindow();
+    ASSERT_NE(entry(w, QStringLiteral("Show Main Window")), nullptr);
+    entry(w, QStringLiteral("Show Main Window"))->trigger();
     EXPECT_TRUE(w.windowShown());
     EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(Tray, TheSearchAndBrowseEntriesReachTheirCommands)
+{
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("one"));
+    MainWindow& w = enter();
+    bool searchShown = false;
+    script.answerDialog([&searchShown](QDialog* d) {
+        auto* search = qobject_cast<SearchDialog*>(d);
+        searchShown = search != nullptr;
+        if (search)
+            QTest::mouseClick(search->closeButton, Qt::LeftButton);
+        return search ? search->result() : static_cast<int>(QDialog::Rejected);
+    });
+    entry(w, QStringLiteral("Search Bookmark"))->trigger();
+    EXPECT_TRUE(searchShown);
+
+    script.answerMessage(QMessageBox::No);
+    entry(w, QStringLiteral("Browse Bookmarks Marked"))->trigger();
+    script.answerMessage(QMessageBox::No);
+    entry(w, QStringLiteral("Browse Bookmarks Subscribed"))->trigger();
+    ASSERT_EQ(script.boxes.size(), 2u);
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want browse all sites marked?"));
+    EXPECT_EQ(script.boxes[1].text, QStringLiteral("Do you want browse all sites subscribed?"));
+    EXPECT_TRUE(launcher.launches.empty());
 }
 
 TEST_F(Tray, TheHideShowAndExitEntriesReachTheWindow)
@@ -148,22 +187,16 @@ TEST_F(Tray, TheHideShowAndExitEntriesReachTheWindow)
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("one"));
     MainWindow& w = enter();
     w.setWindowShown(true);
-    const auto entry = [&w](const QString& caption) {
-        for (QAction* a : trayMenu(w)->actions())
-            if (a->text().remove(u'&') == caption)
-                return a;
-        return static_cast<QAction*>(nullptr);
-    };
-    ASSERT_NE(entry(QStringLiteral("Hide Main Window")), nullptr);
-    entry(QStringLiteral("Hide Main Window"))->trigger();
+    ASSERT_NE(entry(w, QStringLiteral("Hide Main Window")), nullptr);
+    entry(w, QStringLiteral("Hide Main Window"))->trigger();
     EXPECT_FALSE(w.windowShown());
     emit trayMenu(w)->aboutToShow();
-    ASSERT_NE(entry(QStringLiteral("Show Main Window")), nullptr);
-    entry(QStringLiteral("Show Main Window"))->trigger();
+    ASSERT_NE(entry(w, QStringLiteral("Show Main Window")), nullptr);
+    entry(w, QStringLiteral("Show Main Window"))->trigger();
     EXPECT_TRUE(w.windowShown());
     EXPECT_TRUE(w.isVisible());
 
-    entry(QStringLiteral("Exit"))->trigger();
+    entry(w, QStringLiteral("Exit"))->trigger();
     EXPECT_TRUE(w.ended());
     EXPECT_FALSE(w.isVisible());
 }
