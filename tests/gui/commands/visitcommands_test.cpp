@@ -140,6 +140,24 @@ TEST_P(VisitsWindowSetting, DoubleClickCountsTheVisitAndFollowsTheNewWindowSetti
 
 INSTANTIATE_TEST_SUITE_P(VisitsCases, VisitsWindowSetting, ::testing::Bool());
 
+// The tool menu's "new browser" entry acts like a double-click and follows the setting; its
+// "current browser" entry never asks for a new window, whatever the setting.
+TEST_P(VisitsWindowSetting, ToolMenuEntriesFollowTheSettingOrStayInTheCurrentWindow)
+{
+    const bool newWindow = GetParam();
+    add({QStringLiteral("a"), QStringLiteral("http://a.example/")});
+    MainWindow& w = enter();
+    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), newWindow);
+
+    ToolActionOf(w, "openInNewBrowserAction")->trigger();
+    ToolActionOf(w, "openInCurrentBrowserAction")->trigger();
+    EXPECT_EQ(visitOf(QStringLiteral("a")).first, 2);
+    const QStringList followed =
+        newWindow ? browser(QStringLiteral("http://a.example/")) : opened(QStringLiteral("http://a.example/"));
+    EXPECT_EQ(launched(), (QList<QStringList>{followed, opened(QStringLiteral("http://a.example/"))}));
+    EXPECT_TRUE(script.boxes.empty());
+}
+
 TEST_F(VisitCommandsTest, MenuCommandsChooseTheWindowWhateverTheSetting)
 {
     add({QStringLiteral("a"), QStringLiteral("http://a")});
