@@ -9,6 +9,7 @@
 #include "gui/widgets/categorytabs.h"
 #include "gui/widgets/subcategorybar.h"
 #include "support/bookmarkrow.h"
+#include "support/searchini.h"
 #include "support/windowfixture.h"
 
 #include <QCheckBox>
@@ -419,18 +420,10 @@ TEST_F(Search, CloseCancelsButKeepsWhatTheControlsShow)
 
 // --- the web search ----------------------------------------------------------------------------
 
-const QByteArray kSearchIni = "; engines\n"
-                              "[sum total]\ncount=3\nnote=keep me\n\n"
-                              "[engine0]\ntitle=Alpha\nstring1=https://a.example/?q=\nstring2=\nselected=true\n\n"
-                              "[engine1]\ntitle=Beta\nstring1=https://b.example/?q=\nstring2=\nselected=True\n\n"
-                              "[engine2]\ntitle=Gamma\nstring1=https://c.example/s?q=\nstring2=&lang=en\n"
-                              "selected=true\nextra=1\n\n"
-                              "[other]\nkey=value\n";
-
 TEST_F(Search, WebSearchOpensEveryCheckedEngineInOrderWithTheTextAsTyped)
 {
     addTitled({"red car"});
-    env.writeFile(env.programFolder() + QStringLiteral("search.ini"), kSearchIni);
+    env.writeFile(env.programFolder() + QStringLiteral("search.ini"), kThreeEnginesSearchIni);
     MainWindow& w = enter();
     PartOf<SearchDialog>(w, "searchDialog")->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
     const QString statementBefore = BookmarkListOf(w)->statement();
@@ -511,7 +504,7 @@ TEST_F(Search, DialogShowsItsFourPagesAtItsFixedSizeOverTheWindow)
     addTitled({"red car"});
     MainWindow& w = enter();
     w.move(200, 100);
-    env.writeFile(env.programFolder() + QStringLiteral("search.ini"), kSearchIni);
+    env.writeFile(env.programFolder() + QStringLiteral("search.ini"), kThreeEnginesSearchIni);
     PartOf<SearchDialog>(w, "searchDialog")->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
     PartOf<SearchDialog>(w, "searchDialog")->keywordHistory = {QStringLiteral("red car"), QStringLiteral("news")};
     PartOf<SearchDialog>(w, "searchDialog")->inputs.keywords = QStringLiteral("red car");

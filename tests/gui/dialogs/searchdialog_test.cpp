@@ -2,6 +2,7 @@
 
 #include "core/platform/inifile.h"
 #include "support/environment.h"
+#include "support/searchini.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -14,14 +15,6 @@ using namespace varnelo::test;
 
 namespace {
 
-const QByteArray kSearchIni = "; engines\n"
-                              "[sum total]\ncount=3\nnote=keep me\n\n"
-                              "[engine0]\ntitle=Alpha\nstring1=https://a.example/?q=\nstring2=\nselected=true\n\n"
-                              "[engine1]\ntitle=Beta\nstring1=https://b.example/?q=\nstring2=\nselected=True\n\n"
-                              "[engine2]\ntitle=Gamma\nstring1=https://c.example/s?q=\nstring2=&lang=en\n"
-                              "selected=true\nextra=1\n\n"
-                              "[other]\nkey=value\n";
-
 class SearchDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { env.install(); }
@@ -32,7 +25,7 @@ protected:
 TEST_F(SearchDialogTest, EngineChecksRoundTripThroughSearchIniKeepingItsOtherKeys)
 {
     const QString path = env.programFolder() + QStringLiteral("search.ini");
-    env.writeFile(path, kSearchIni);
+    env.writeFile(path, kThreeEnginesSearchIni);
     QWidget main;
     SearchDialog q(&main);
     q.loadEngines(path);
