@@ -3,11 +3,11 @@
 #include "core/platform/launcher.h"
 #include "core/platform/registry.h"
 #include "core/search/listqueries.h"
-#include "core/store/connection.h"
 #include "core/settings/usersettings.h"
+#include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "gui/app/mainwindow.h"
-#include "gui/dialogs/interaction.h"
+#include "gui/dialogs/desktopinteraction.h"
 #include "gui/mainwindow/traycontroller.h"
 
 #include <benchmark/benchmark.h>

@@ -6,8 +6,8 @@
 #include "core/platform/registry.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/dialogs/desktopinteraction.h"
 #include "gui/dialogs/dialoghost.h"
-#include "gui/dialogs/interaction.h"
 
 #include <QGuiApplication>
 #include <QScreen>

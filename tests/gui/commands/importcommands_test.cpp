@@ -2,7 +2,7 @@
 
 #include "core/store/resultset.h"
 #include "gui/app/mainwindow.h"
-#include "gui/dialogs/interaction.h"
+#include "gui/dialogs/desktopinteraction.h"
 #include "gui/widgets/categorytabs.h"
 #include "support/windowfixture.h"
 
