@@ -248,11 +248,6 @@ void MainWindow::setCommandsEnabled(bool on)
     applyRowStates(actions);
 }
 
-void MainWindow::setMenuCheck(QAction* action, bool checked)
-{
-    SetMenuCheck(action, checked);
-}
-
 void MainWindow::bringForward()
 {
     if (isMinimized())
@@ -369,14 +364,14 @@ void MainWindow::toggleAlwaysOnTop()
 void MainWindow::setAlwaysOnTop(bool on)
 {
     session_->common().alwaysOnTop = on;
-    setMenuCheck(toolMenu->alwaysOnTopAction, on);
-    setMenuCheck(gridMenu->alwaysOnTopAction, on);
+    SetMenuCheck(toolMenu->alwaysOnTopAction, on);
+    SetMenuCheck(gridMenu->alwaysOnTopAction, on);
     frame_->setTopmost(on);
 }
 
 void MainWindow::toggleNewWindow()
 {
-    setMenuCheck(toolMenu->newWindowAction, toolMenu->newWindowAction->isChecked());
+    SetMenuCheck(toolMenu->newWindowAction, toolMenu->newWindowAction->isChecked());
 }
 
 // --- settings, exit and the end ----------------------------------------------------------------

@@ -74,8 +74,6 @@ public:
     // --- the window's own state ----------------------------------------------------------------
     // The login-dependent commands on or off (the session calls it; the row commands wait for rows).
     void setCommandsEnabled(bool on);
-    // A menu check shown as the check and as picture 3.
-    static void setMenuCheck(QAction* action, bool checked);
     void setAlwaysOnTop(bool on);
     // The view settings applied to the library view and the top panel.
     void applyViewSettings();

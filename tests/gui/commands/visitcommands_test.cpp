@@ -5,6 +5,7 @@
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
 #include "gui/widgets/gridmenu.h"
+#include "gui/widgets/pictures.h"
 #include "gui/widgets/subcategorybar.h"
 #include "support/bookmarkrow.h"
 #include "support/windowfixture.h"
@@ -119,7 +120,7 @@ TEST_P(VisitsWindowSetting, DoubleClickCountsTheVisitAndFollowsTheNewWindowSetti
     add({QStringLiteral("a"), QStringLiteral("http://a.example/")});
     add({QStringLiteral("b"), QStringLiteral("  https://b.example/x y  ")});
     MainWindow& w = enter();
-    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), newWindow);
+    SetMenuCheck(ToolActionOf(w, "newWindowAction"), newWindow);
     const QString before = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 
     doubleClick(w, 1);
@@ -147,7 +148,7 @@ TEST_P(VisitsWindowSetting, ToolMenuEntriesFollowTheSettingOrStayInTheCurrentWin
     const bool newWindow = GetParam();
     add({QStringLiteral("a"), QStringLiteral("http://a.example/")});
     MainWindow& w = enter();
-    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), newWindow);
+    SetMenuCheck(ToolActionOf(w, "newWindowAction"), newWindow);
 
     ToolActionOf(w, "openInNewBrowserAction")->trigger();
     ToolActionOf(w, "openInCurrentBrowserAction")->trigger();
@@ -162,9 +163,9 @@ TEST_F(VisitCommandsTest, MenuCommandsChooseTheWindowWhateverTheSetting)
 {
     add({QStringLiteral("a"), QStringLiteral("http://a")});
     MainWindow& w = enter();
-    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), false);
+    SetMenuCheck(ToolActionOf(w, "newWindowAction"), false);
     GridMenuOf(w)->openInNewBrowserAction->trigger();
-    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), true);
+    SetMenuCheck(ToolActionOf(w, "newWindowAction"), true);
     GridMenuOf(w)->openInCurrentBrowserAction->trigger();
     EXPECT_EQ(launched(),
               (QList<QStringList>{browser(QStringLiteral("http://a")), opened(QStringLiteral("http://a"))}));
@@ -247,7 +248,7 @@ TEST_P(VisitsAddress, GoesWhereItsKindSays)
     const AddressCase c = GetParam();
     add({QStringLiteral("t"), QString::fromUtf8(c.stored)});
     MainWindow& w = enter();
-    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), true);
+    SetMenuCheck(ToolActionOf(w, "newWindowAction"), true);
     doubleClick(w, 0);
     const QString target = QString::fromUtf8(c.target);
     EXPECT_EQ(launched(), QList<QStringList>{c.toBrowser ? browser(target) : opened(target)});
@@ -291,7 +292,7 @@ TEST_F(VisitCommandsTest, BrowseAllSelectedHandsEachAddressOverWholeAndUncounted
     for (int i = 0; i < addresses.size(); ++i)
         add({QStringLiteral("t%1").arg(i), addresses[i]});
     MainWindow& w = enter();
-    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), false);  // browsing several always takes new windows
+    SetMenuCheck(ToolActionOf(w, "newWindowAction"), false);  // browsing several always takes new windows
     GridMenuOf(w)->selectAllAction->trigger();
     ToolActionOf(w, "openSelectedAction")->trigger();
 
@@ -329,7 +330,7 @@ TEST_F(VisitCommandsTest, BrowseAllInTheSubcategoryCountsEveryRowInANewWindow)
          QStringLiteral("C"), QStringLiteral("Other")});
     MainWindow& w = enter();
     ASSERT_EQ(BookmarkListOf(w)->recordCount(), 3);
-    MainWindow::setMenuCheck(ToolActionOf(w, "newWindowAction"), false);
+    SetMenuCheck(ToolActionOf(w, "newWindowAction"), false);
     BookmarkListOf(w)->moveTo(1);
 
     script.answerMessage(QMessageBox::Yes);
