@@ -324,6 +324,31 @@ QJsonValue JsonCell(const QVariant& value)
     }
 }
 
+// A bookmark for scripts: keys in words, flags as true or false; the user is the one asked for.
+QJsonObject JsonBookmark(const RowTable& table, int row)
+{
+    namespace B = schema::bookmark;
+    const auto cell = [&](QLatin1StringView column) {
+        const qsizetype c = table.columns().indexOf(QString(column));
+        return c < 0 ? QVariant() : table.value(row, static_cast<int>(c));
+    };
+    const auto flag = [&](QLatin1StringView column) {
+        const QVariant v = cell(column);
+        return v.isNull() ? QJsonValue(false) : QJsonValue(v.toLongLong() != 0);
+    };
+    return {{QStringLiteral("id"), JsonCell(cell(B::kId))},
+            {QStringLiteral("title"), JsonCell(cell(B::kTitle))},
+            {QStringLiteral("address"), JsonCell(cell(B::kAddress))},
+            {QStringLiteral("description"), JsonCell(cell(B::kDescription))},
+            {QStringLiteral("category"), JsonCell(cell(B::kCategory))},
+            {QStringLiteral("subcategory"), JsonCell(cell(B::kSubcategory))},
+            {QStringLiteral("rating"), JsonCell(cell(B::kRating))},
+            {QStringLiteral("visits"), JsonCell(cell(B::kVisits))},
+            {QStringLiteral("visited"), JsonCell(cell(B::kVisited))},
+            {QStringLiteral("subscribed"), flag(B::kSubscribed)},
+            {QStringLiteral("marked"), flag(B::kMarked)}};
+}
+
 int RunSearch(Session& s, const Invocation& in)
 {
     SearchInputs inputs;
@@ -348,12 +373,8 @@ int RunSearch(Session& s, const Invocation& in)
     const RowTable& table = rows.value();
     if (in.has(QStringLiteral("json"))) {
         QJsonArray list;
-        for (int r = 0; r < table.rowCount(); ++r) {
-            QJsonObject bookmark;
-            for (int c = 0; c < table.columnCount(); ++c)
-                bookmark.insert(table.columns().at(c), JsonCell(table.value(r, c)));
-            list.append(bookmark);
-        }
+        for (int r = 0; r < table.rowCount(); ++r)
+            list.append(JsonBookmark(table, r));
         s.io.out << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented)) << Qt::flush;
         return Done;
     }
@@ -435,7 +456,9 @@ const QList<Command>& Commands()
          -1,
          {{QStringLiteral("fields"), QStringLiteral("title,content,description"), false,
            QStringLiteral("where the words are looked for (default: all three)")},
-          {QStringLiteral("json"), QString(), false, QStringLiteral("an array of objects with every column")}},
+          {QStringLiteral("json"), QString(), false,
+           QStringLiteral("an array of objects: id, title, address, description, category, subcategory, rating, "
+                          "visits, visited, subscribed, marked")}},
          Login::User,
          QStringLiteral("The bookmarks that hold every word, one per line: title, a tab, address."),
          &CheckSearchUsage,
@@ -493,6 +516,7 @@ struct Parsed {
     const Command* command = nullptr;
     Invocation invocation;
     bool help = false;
+    bool version = false;
     QString error;  // a usage error when not empty
 };
 
@@ -507,6 +531,10 @@ Parsed ParseArguments(const QStringList& arguments)
             break;
         if (a == u"-h" || a == u"--help") {
             p.help = true;
+            return p;
+        }
+        if (a == u"--version") {
+            p.version = true;
             return p;
         }
     }
@@ -645,6 +673,7 @@ QString UsageText()
             text += QString(QStringLiteral("      ") + OptionUsage(o) + QStringLiteral(": ") + o.help + u'\n');
     }
     text += QStringLiteral("\nOptions of every command:\n");
+    text += QStringLiteral("  --help: this text\n  --version: the program's version\n");
     for (const CliOption& o : CommonOptions())
         text += QString(QStringLiteral("  ") + OptionUsage(o) + QStringLiteral(": ") + o.help + u'\n');
     text += QStringLiteral(
@@ -661,8 +690,13 @@ int RunCli(const QStringList& arguments, CliIo& io, const QString& executableFol
         io.out << UsageText() << Qt::flush;
         return Done;
     }
+    if (parsed.version) {
+        io.out << kProgramName << ' ' << VARNELO_VERSION << '\n' << Qt::flush;
+        return Done;
+    }
+    // One line says what is wrong; the whole help would bury it.
     if (!parsed.error.isEmpty()) {
-        io.err << kProgramName << ": " << parsed.error << "\n\n" << UsageText() << Qt::flush;
+        io.err << kProgramName << ": " << parsed.error << " (try " << kProgramName << " --help)\n" << Qt::flush;
         return Usage;
     }
     const Command& command = *parsed.command;

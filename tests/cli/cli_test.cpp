@@ -202,7 +202,7 @@ TEST_F(CliTest, FieldsLimitWhereTheWordsAreLookedFor)
               (QStringList{QStringLiteral("beta"), QStringLiteral("three"), QStringLiteral("two")}));
 }
 
-TEST_F(CliTest, JsonGivesEveryColumnWithNumbersAsNumbersAndNullsAsNull)
+TEST_F(CliTest, JsonNamesTheFieldsInWordsWithNumbersAsNumbersAndNullsAsNull)
 {
     import(kAdmin, QString(),
            {Line(QStringLiteral("Tabbed\ttitle"), QStringLiteral("http://t.example/"), QStringLiteral("AA"),
@@ -219,24 +219,24 @@ TEST_F(CliTest, JsonGivesEveryColumnWithNumbersAsNumbersAndNullsAsNull)
 
     QStringList keys = b.keys();
     keys.sort();
-    QStringList columns = {QStringLiteral("id"),         QStringLiteral("user"),    QStringLiteral("main_name"),
-                           QStringLiteral("child_name"), QStringLiteral("name"),    QStringLiteral("address"),
-                           QStringLiteral("bz"),         QStringLiteral("mylevel"), QStringLiteral("number"),
-                           QStringLiteral("mytime"),     QStringLiteral("yndz"),    QStringLiteral("yncheck"),
-                           QStringLiteral("ynright"),    QStringLiteral("other")};
-    columns.sort();
-    EXPECT_EQ(keys, columns);
+    QStringList words = {QStringLiteral("id"),          QStringLiteral("title"),    QStringLiteral("address"),
+                         QStringLiteral("description"), QStringLiteral("category"), QStringLiteral("subcategory"),
+                         QStringLiteral("rating"),      QStringLiteral("visits"),   QStringLiteral("visited"),
+                         QStringLiteral("subscribed"),  QStringLiteral("marked")};
+    words.sort();
+    EXPECT_EQ(keys, words);
 
     EXPECT_TRUE(b.value(QStringLiteral("id")).isDouble());
-    EXPECT_EQ(b.value(QStringLiteral("number")).toInteger(-1), 7);
-    EXPECT_TRUE(b.value(QStringLiteral("number")).isDouble());
-    EXPECT_TRUE(b.value(QStringLiteral("mytime")).isNull());
-    EXPECT_TRUE(b.value(QStringLiteral("other")).isNull());
-    EXPECT_EQ(b.value(QStringLiteral("user")).toString(), kAdmin);
-    EXPECT_EQ(b.value(QStringLiteral("mylevel")).toString(), QStringLiteral("AA"));
-    EXPECT_EQ(b.value(QStringLiteral("bz")).toString(), QStringLiteral("desc"));
+    EXPECT_EQ(b.value(QStringLiteral("visits")).toInteger(-1), 7);
+    EXPECT_TRUE(b.value(QStringLiteral("visits")).isDouble());
+    EXPECT_TRUE(b.value(QStringLiteral("visited")).isNull());
+    EXPECT_EQ(b.value(QStringLiteral("subscribed")), QJsonValue(false));
+    EXPECT_EQ(b.value(QStringLiteral("marked")), QJsonValue(false));
+    EXPECT_EQ(b.value(QStringLiteral("rating")).toString(), QStringLiteral("AA"));
+    EXPECT_EQ(b.value(QStringLiteral("description")).toString(), QStringLiteral("desc"));
+    EXPECT_EQ(b.value(QStringLiteral("category")).toString(), QStringLiteral("Cat"));
     // The value as stored; only the line form has to keep the tab out.
-    EXPECT_EQ(b.value(QStringLiteral("name")).toString(), QStringLiteral("Tabbed\ttitle"));
+    EXPECT_EQ(b.value(QStringLiteral("title")).toString(), QStringLiteral("Tabbed\ttitle"));
 
     const Outcome plain = as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("tabbed")});
     EXPECT_EQ(plain.out, QStringLiteral("Tabbed title\thttp://t.example/\n"));
@@ -404,7 +404,9 @@ TEST_P(CliUsage, ExitsWithTwoAndTouchesNothing)
     EXPECT_EQ(o.code, cli::Usage);
     EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
     EXPECT_TRUE(o.err.contains(QLatin1StringView(GetParam().reason))) << o.err.toStdString();
-    EXPECT_TRUE(o.err.contains(QStringLiteral("Usage: varnelo-cli"))) << o.err.toStdString();
+    // One line, pointing at the help, not the help itself.
+    EXPECT_TRUE(o.err.endsWith(QStringLiteral(" (try varnelo-cli --help)\n"))) << o.err.toStdString();
+    EXPECT_EQ(o.err.count(u'\n'), 1) << o.err.toStdString();
     EXPECT_EQ(o.asked, 0);
     EXPECT_FALSE(QFileInfo::exists(env.programFolder()));
 }
@@ -455,6 +457,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "--select takes"},
         UsageCase{"ExportWithoutFile", {QStringLiteral("export-text"), kUserOption, kAdmin}, "FILE is missing"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, VersionGoesToTheOutputBeforeAnythingIsOpened)
+{
+    const Outcome o = run({QStringLiteral("--version")});
+    EXPECT_EQ(o.code, cli::Done);
+    EXPECT_EQ(o.out, QStringLiteral("varnelo-cli 2.06\n"));
+    EXPECT_TRUE(o.err.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(env.programFolder()));
+}
 
 TEST_F(CliTest, HelpGoesToTheOutputAndNamesEveryCommand)
 {
@@ -548,7 +559,7 @@ TEST_F(CliTest, ImportHtmlStoresTheLinksUnderTheirFolders)
         as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("--json"), QStringLiteral("daily")});
     const QJsonArray rows = QJsonDocument::fromJson(found.out.toUtf8()).array();
     ASSERT_EQ(rows.size(), 1) << found.out.toStdString();
-    EXPECT_EQ(rows.at(0).toObject().value(QStringLiteral("main_name")).toString(), QStringLiteral("News"));
+    EXPECT_EQ(rows.at(0).toObject().value(QStringLiteral("category")).toString(), QStringLiteral("News"));
     EXPECT_EQ(rows.at(0).toObject().value(QStringLiteral("address")).toString(),
               QStringLiteral("http://daily.example/"));
 
@@ -701,10 +712,14 @@ TEST_F(CliExecutable, HelpAndUsageErrors)
     r = exec({}, std::nullopt);
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_TRUE(r.err.contains("Usage: varnelo-cli")) << r.err.toStdString();
+    EXPECT_EQ(r.err, QByteArray("varnelo-cli: no command given (try varnelo-cli --help)\n"));
 
     r = exec(QStringList{QStringLiteral("import-text"), QStringLiteral("--user"), kAdmin} + folder(), QByteArray());
     EXPECT_EQ(r.code, 2);
+
+    r = exec({QStringLiteral("--version")}, std::nullopt);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.startsWith("varnelo-cli ")) << r.out.toStdString();
 }
 
 TEST_F(CliExecutable, AFreshFolderIsLaidOutImportedAndSearchedInUtf8)
