@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace varnelo;
 using namespace varnelo::test;
@@ -69,6 +70,18 @@ TEST_F(ImportTest, StoresEveryColumnOfALine)
                                   f.other};
     for (int c = 0; c < expected.size(); ++c)
         EXPECT_EQ(rows->value(0, c).toString(), expected[c]) << c;
+}
+
+TEST_F(ImportTest, SourcesThatAreNoPlainFileAreRefusedWithoutWaiting)
+{
+    const QString fifo = file(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, env.root(), file(QStringLiteral("absent.txt"))}) {
+        const ImportOutcome out = ImportBookmarkFile(db, path, target);  // must not block on the pipe
+        EXPECT_TRUE(out.unreadable) << path.toStdString();
+        EXPECT_EQ(out.status.message(), QString(QStringLiteral("Unable to read ") + path));
+        EXPECT_EQ(out.stored, 0);
+    }
 }
 
 TEST_F(ImportTest, EmptyValuesAreStoredAsNullOrEmptyText)
