@@ -216,10 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "C <|> S <|> A <|> one <|> http://1 <|>\r\r\nC <|> S <|> A <|> two <|> http://2 <|>", 2, true},
         MalformedFile{"StopsInTheMiddleOfALine", "C <|> S <|> A <|> one <|> http://1 <|>\r\r\nC <|> S <|> A", 1, false},
         MalformedFile{"Binary", Binary(), 0, false},
+        // Titles take any length: a line of a megabyte is stored whole.
         MalformedFile{"LineOfAMegabyte",
                       "C <|> S <|> A <|> one <|> http://1 <|>\r\nC <|> S <|> A <|> " + QByteArray(1 << 20, 'm')
                           + " <|> http://2 <|>\r\n",
-                      1, false},
+                      2, true},
         MalformedFile{"SeparatorInAValue", "C <|> S <|> A <|> a <|> b <|> http://x <|> 5 <|>\r\n", 0, false},
         MalformedFile{"Latin1Text", "C <|> S <|> A <|> caf\xe9 <|> http://c <|>\n", 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
