@@ -164,6 +164,21 @@ TEST_F(OldDatabase, OneFromANewerVersionIsRefusedAndLeftUnchanged)
     EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
 }
 
+// A database without the bookmark table is none of the program's: opening it adds nothing.
+TEST(ForeignDatabase, IsOpenedWithoutAnyTableAddedOrVersionSet)
+{
+    TestEnvironment env;
+    const QString file = env.root() + QStringLiteral("photos.db");
+    ExecuteRaw(file, {QStringLiteral("create table photos (id integer)")});
+    {
+        Connection db;
+        ASSERT_TRUE(db.open(file).ok());
+    }
+    EXPECT_EQ(QueryRaw(file, QStringLiteral("select group_concat(name) from sqlite_master")).toString(),
+              QStringLiteral("photos"));
+    EXPECT_EQ(QueryRaw(file, sql::SchemaVersionStatement()).toInt(), 0);
+}
+
 // A bookmark table the migration cannot copy (one column short) leaves the file as it was.
 TEST_F(OldDatabase, AFailedMigrationSaysWhyAndLeavesTheFileAsItWas)
 {
