@@ -6,6 +6,7 @@
 #include "core/store/connection.h"
 #include "core/store/sqltext.h"
 #include "support/environment.h"
+#include "support/olddatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -521,6 +522,40 @@ TEST_F(CliTest, ACorruptDatabaseFailsAndIsLeftAsItIs)
     EXPECT_TRUE(o.out.isEmpty());
     EXPECT_TRUE(o.err.contains(QStringLiteral("cannot be opened"))) << o.err.toStdString();
     EXPECT_EQ(TestEnvironment::readFile(env.databaseFile()), garbage);
+}
+
+TEST_F(CliTest, ADatabaseOfANewerVersionFailsWithTheReasonAndIsLeftAsItIs)
+{
+    env.install();
+    ExecuteRaw(env.databaseFile(), {QStringLiteral("pragma user_version = 99")});
+    const QByteArray bytes = TestEnvironment::readFile(env.databaseFile());
+    const Outcome o = as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("x")});
+    EXPECT_EQ(o.code, cli::Failed);
+    EXPECT_EQ(o.asked, 0);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("was made by a newer version of Varnelo (schema 99; this version knows "
+                                              "up to %1).")
+                                   .arg(sql::CurrentSchemaVersion())))
+        << o.err.toStdString();
+    EXPECT_EQ(TestEnvironment::readFile(env.databaseFile()), bytes);
+}
+
+// A folder of an earlier version: its database is brought up to date, then takes titles of any length.
+TEST_F(CliTest, AnOldDatabaseIsBroughtUpToDateAndThenTakesLongTitles)
+{
+    env.install();
+    ASSERT_TRUE(QFile::remove(env.databaseFile()));
+    WriteOldDatabase(env.databaseFile(),
+                     {QStringLiteral("insert into my_address (user, main_name, child_name, name, address) values "
+                                     "('ADMINISTER', 'Cat', 'Sub', 'old news', 'http://old.example/')")});
+    const QString longTitle = QStringLiteral("news ") + QString(295, u'n');
+    import(kAdmin, QString(), {Line(longTitle, QStringLiteral("http://long.example/"))});
+    const Outcome o = as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("news")});
+    ASSERT_EQ(o.code, cli::Done) << o.err.toStdString();
+    QStringList found = Lines(o.out);
+    found.sort();
+    EXPECT_EQ(found, (QStringList{QString(longTitle + QStringLiteral("\thttp://long.example/")),
+                                  QStringLiteral("old news\thttp://old.example/")}));
+    EXPECT_EQ(QueryRaw(env.databaseFile(), sql::SchemaVersionStatement()).toInt(), sql::CurrentSchemaVersion());
 }
 
 TEST_F(CliTest, AProgramFolderThatCannotBeMadeFails)

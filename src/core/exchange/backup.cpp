@@ -2,6 +2,7 @@
 
 #include "core/platform/programfolder.h"
 #include "core/store/schema.h"
+#include "core/store/sqltext.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,6 +203,18 @@ Status CheckDatabase(const QString& file, bool bookmarkDatabase)
                 result = tables.error();
             else if (tables.value() != QStringLiteral("2"))
                 result = makeError(QStringLiteral("it holds no bookmark tables"));
+        }
+        // An older schema is brought up to date when the program opens it; a newer one this
+        // program could not open, and it must not replace a database that works.
+        if (result.ok() && bookmarkDatabase) {
+            const Result<QString> version = db.text(sql::SchemaVersionStatement().toUtf8().constData());
+            if (!version.ok())
+                result = version.error();
+            else if (version.value().toInt() > sql::CurrentSchemaVersion())
+                result = makeError(QStringLiteral("it was made by a newer version of Varnelo (schema %1; this "
+                                                  "version knows up to %2)")
+                                       .arg(version.value())
+                                       .arg(sql::CurrentSchemaVersion()));
         }
     }
     RemoveCompanions(file);

@@ -45,14 +45,31 @@ QString KeywordCondition(const QString& keywordText, bool inTitle, bool inConten
 
     QStringList terms;
     for (const QString& word : words) {
-        const QString w = QuoteText(word).mid(1).chopped(1);  // apostrophes doubled, no quotes
+        // A "%" or "_" the user typed is a character to find, not a wildcard: such a word has
+        // them (and the escape character itself) escaped. Other words keep the plain pattern.
+        QString pattern = word;
+        QString escape;
+        if (word.contains(u'%') || word.contains(u'_')) {
+            pattern.clear();
+            for (QChar c : word) {
+                if (c == u'%' || c == u'_' || c == u'\\')
+                    pattern += u'\\';
+                pattern += c;
+            }
+            escape = QStringLiteral(" escape '\\'");
+        }
+        const QString w = QuoteText(pattern).mid(1).chopped(1);  // apostrophes doubled, no quotes
+        auto like = [&w, &escape](QLatin1StringView column) {
+            return QString(QStringLiteral(" or (") + column + QStringLiteral(" like '%") + w + QStringLiteral("%'")
+                           + escape + u')');
+        };
         QString term;
         if (inTitle)
-            term += QStringLiteral(" or (") + B::kTitle + QStringLiteral(" like '%") + w + QStringLiteral("%')");
+            term += like(B::kTitle);
         if (inContent)
-            term += QStringLiteral(" or (") + B::kAddress + QStringLiteral(" like '%") + w + QStringLiteral("%')");
+            term += like(B::kAddress);
         if (inDescription)
-            term += QStringLiteral(" or (") + B::kDescription + QStringLiteral(" like '%") + w + QStringLiteral("%')");
+            term += like(B::kDescription);
         terms << u'(' + term.mid(4).trimmed() + u')';
     }
     return u'(' + terms.join(QStringLiteral(" and ")) + u')';

@@ -37,6 +37,63 @@ Status runPragma(QSqlDatabase& db, const QString& statement, const QString& expe
     return {};
 }
 
+// Runs one statement with the driver and leaves nothing open behind it.
+Status runStatement(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery q(db);
+    if (!q.exec(statement))
+        return makeError(engineMessage(q.lastError()));
+    return {};
+}
+
+// The first column of the first row as a number.
+Result<int> readNumber(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery q(db);
+    if (!q.exec(statement))
+        return makeError(engineMessage(q.lastError()));
+    if (!q.next())
+        return makeError(q.lastError().isValid() ? engineMessage(q.lastError())
+                                                 : QStringLiteral("\"%1\" gave no answer.").arg(statement));
+    return q.value(0).toInt();
+}
+
+// Runs the steps from the database's version up to the current one in one transaction: a step
+// that fails takes back every one before it, so the file stays as it was.
+Status migrate(QSqlDatabase& db)
+{
+    // Taking the write lock first: another program that got there before has done the work.
+    if (Status st = runStatement(db, QStringLiteral("begin immediate")); !st.ok())
+        return st;
+    auto steps = [&db]() -> Status {
+        const Result<int> version = readNumber(db, sql::SchemaVersionStatement());
+        if (!version.ok())
+            return version.error();
+        if (version.value() >= sql::CurrentSchemaVersion())
+            return {};
+        // A database without the bookmark table is none of ours and is left alone.
+        const Result<int> bookmarks = readNumber(db, sql::TableExistsStatement(schema::bookmark::kTable));
+        if (!bookmarks.ok())
+            return bookmarks.error();
+        if (bookmarks.value() == 0)
+            return {};
+        for (const sql::Migration& migration : sql::Migrations()) {
+            if (migration.version <= version.value())
+                continue;
+            for (const QString& statement : migration.statements)
+                if (Status st = runStatement(db, statement); !st.ok())
+                    return st;
+        }
+        return runStatement(db, sql::SetSchemaVersionStatement(sql::CurrentSchemaVersion()));
+    };
+    Status st = steps();
+    if (st.ok())
+        st = runStatement(db, QStringLiteral("commit"));
+    if (!st.ok())
+        (void)runStatement(db, QStringLiteral("rollback"));
+    return st;
+}
+
 sqlite3* sqliteHandle(const QSqlDatabase& db)
 {
     const QVariant handle = db.driver()->handle();
@@ -200,6 +257,30 @@ Status Connection::open(const QString& databaseFile)
 
     // The first read is where a file that is not a database shows itself.
     Status st = runPragma(db, QStringLiteral("select count(*) from sqlite_master"));
+    const Result<int> version = st.ok() ? readNumber(db, sql::SchemaVersionStatement()) : Result<int>(st.error());
+    if (!version.ok())
+        st = version.error();
+    // A newer program's database is refused before anything, the journal mode too, is written.
+    if (st.ok() && version.value() > sql::CurrentSchemaVersion()) {
+        db.close();
+        return makeError(QStringLiteral("The database \"%1\" was made by a newer version of Varnelo (schema %2; "
+                                        "this version knows up to %3).")
+                             .arg(info.absoluteFilePath())
+                             .arg(version.value())
+                             .arg(sql::CurrentSchemaVersion()));
+    }
+    // The migration runs before the switch to the write-ahead log: a failed one then leaves the
+    // file byte for byte as it was.
+    if (st.ok() && version.value() < sql::CurrentSchemaVersion()) {
+        if (Status migrated = migrate(db); !migrated.ok()) {
+            db.close();
+            return makeError(QStringLiteral("The database \"%1\" could not be brought up to schema %2 and was left "
+                                            "as it was: %3")
+                                 .arg(info.absoluteFilePath())
+                                 .arg(sql::CurrentSchemaVersion())
+                                 .arg(migrated.message()));
+        }
+    }
     if (st.ok())
         st = runPragma(db, QStringLiteral("pragma journal_mode=wal"), QStringLiteral("wal"));
     if (st.ok())
@@ -261,6 +342,7 @@ Status CreateDatabase(const QString& file)
             bool ok = db.transaction();
             for (const QString& statement : sql::SchemaStatements())
                 ok = ok && q.exec(statement);
+            ok = ok && q.exec(sql::SetSchemaVersionStatement(sql::CurrentSchemaVersion()));
             ok = ok && q.prepare(sql::InsertUserStatement());
             if (ok) {
                 q.bindValue(u':' + schema::user::kName, QString(schema::user::kAdministrator));

@@ -19,7 +19,9 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens the database file; opening an open connection changes nothing. A missing file,
-    // or one that is not a database, is an error and is left untouched.
+    // or one that is not a database, is an error and is left untouched. A database of an older
+    // schema is brought up to the current one in one transaction, or left as it was with the
+    // reason; one of a newer schema than this program knows is refused unchanged.
     Status open(const QString& databaseFile);
     bool isOpen() const;
     void close();
@@ -45,7 +47,8 @@ private:
     QString file_;
 };
 
-// Lays out an empty bookmark database in `file` (tables, indexes, the administrator).
+// Lays out an empty bookmark database in `file` (tables, indexes, the administrator) at the
+// current schema version.
 // An existing file is never touched.
 Status CreateDatabase(const QString& file);
 

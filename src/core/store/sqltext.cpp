@@ -128,45 +128,117 @@ QString TextColumn(QLatin1StringView name, int size, bool required)
            + QStringLiteral(" check (length(") + name + QStringLiteral(") <= ") + n + u')';
 }
 
+// "name text [not null]": the engine keeps text of any length.
+QString AnyLengthColumn(QLatin1StringView name, bool required)
+{
+    return name + QStringLiteral(" text") + (required ? QStringLiteral(" not null") : QString());
+}
+
 QString IndexStatement(const QString& suffix, const QStringList& columns)
 {
     return QStringLiteral("create index if not exists ") + B::kTable + u'_' + suffix + QStringLiteral(" on ")
            + B::kTable + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + u')';
 }
 
-}  // namespace
-
-QStringList SchemaStatements()
+// Every column of the bookmark table, in the order of the table.
+QStringList BookmarkColumnNames()
 {
-    // Lengths are checked by the engine as the declared sizes promise; booleans are 0/1,
-    // times are text "yyyy-MM-dd hh:mm:ss" so that ordering by them is chronological.
-    const QStringList bookmarkColumns = {
+    return {B::kId,     B::kUser,   B::kCategory, B::kSubcategory, B::kTitle,  B::kAddress, B::kDescription,
+            B::kRating, B::kVisits, B::kVisited,  B::kSubscribed,  B::kMarked, B::kRight,   B::kOther};
+}
+
+// The bookmark table as this version lays it out, under the given name. Booleans are 0/1; times
+// are text "yyyy-MM-dd hh:mm:ss" so that ordering by them is chronological.
+QString BookmarkTableStatement(const QString& table)
+{
+    const QStringList columns = {
         B::kId + QStringLiteral(" integer primary key autoincrement"),
-        TextColumn(B::kUser, 20, true),
-        TextColumn(B::kCategory, 60, true),
-        TextColumn(B::kSubcategory, 50, true),
-        TextColumn(B::kTitle, 100, true),
-        TextColumn(B::kAddress, 200, true),
-        TextColumn(B::kDescription, 80, false),
-        TextColumn(B::kRating, 20, false),
+        AnyLengthColumn(B::kUser, true),
+        AnyLengthColumn(B::kCategory, true),
+        AnyLengthColumn(B::kSubcategory, true),
+        AnyLengthColumn(B::kTitle, true),
+        AnyLengthColumn(B::kAddress, true),
+        AnyLengthColumn(B::kDescription, false),
+        AnyLengthColumn(B::kRating, false),
         B::kVisits + QStringLiteral(" integer"),
         B::kVisited + QStringLiteral(" datetime"),
         B::kSubscribed + QStringLiteral(" integer default 0"),
         B::kMarked + QStringLiteral(" integer default 0"),
         B::kRight + QStringLiteral(" integer default 0"),
-        TextColumn(B::kOther, 20, false),
+        AnyLengthColumn(B::kOther, false),
     };
-    const QStringList userColumns = {TextColumn(U::kName, 20, false), TextColumn(U::kPassword, 20, false)};
+    return QStringLiteral("create table if not exists ") + table + QStringLiteral(" (")
+           + columns.join(QStringLiteral(", ")) + u')';
+}
+
+QStringList BookmarkIndexStatements()
+{
     return {
-        QStringLiteral("create table if not exists ") + B::kTable + QStringLiteral(" (")
-            + bookmarkColumns.join(QStringLiteral(", ")) + u')',
-        QStringLiteral("create table if not exists ") + U::kTable + QStringLiteral(" (")
-            + userColumns.join(QStringLiteral(", ")) + u')',
         IndexStatement(QStringLiteral("list"), {B::kUser, B::kCategory, B::kSubcategory}),
         IndexStatement(QStringLiteral("name"), {B::kUser, B::kTitle}),
         IndexStatement(QStringLiteral("address"), {B::kUser, B::kAddress}),
         IndexStatement(QStringLiteral("time"), {B::kUser, B::kVisited}),
     };
+}
+
+// Version 1: the bookmark texts lose the lengths an earlier engine needed. The engine cannot
+// drop a check from a table, so the table is built anew beside the old one and takes its place;
+// the ids go along, and so does the autoincrement counter, so that no id is handed out twice.
+QStringList AnyLengthBookmarksMigration()
+{
+    const QString rebuilt = B::kTable + QStringLiteral("_rebuilt");
+    const QString columns = BookmarkColumnNames().join(QStringLiteral(", "));
+    const QStringList statements = {
+        BookmarkTableStatement(rebuilt),
+        QStringLiteral("insert into sqlite_sequence (name, seq) select ") + QuoteText(rebuilt)
+            + QStringLiteral(", seq from sqlite_sequence where name = ") + QuoteText(B::kTable),
+        QStringLiteral("insert into ") + rebuilt + QStringLiteral(" (") + columns + QStringLiteral(") select ")
+            + columns + QStringLiteral(" from ") + B::kTable,
+        QStringLiteral("drop table ") + B::kTable,
+        QStringLiteral("alter table ") + rebuilt + QStringLiteral(" rename to ") + B::kTable,
+    };
+    return statements + BookmarkIndexStatements();
+}
+
+}  // namespace
+
+QStringList SchemaStatements()
+{
+    const QStringList userColumns = {TextColumn(U::kName, 20, false), TextColumn(U::kPassword, 20, false)};
+    return QStringList{
+               BookmarkTableStatement(B::kTable),
+               QStringLiteral("create table if not exists ") + U::kTable + QStringLiteral(" (")
+                   + userColumns.join(QStringLiteral(", ")) + u')',
+           }
+           + BookmarkIndexStatements();
+}
+
+const QList<Migration>& Migrations()
+{
+    static const QList<Migration> migrations = {
+        {1, AnyLengthBookmarksMigration()},
+    };
+    return migrations;
+}
+
+int CurrentSchemaVersion()
+{
+    return Migrations().constLast().version;
+}
+
+QString SchemaVersionStatement()
+{
+    return QStringLiteral("pragma user_version");
+}
+
+QString SetSchemaVersionStatement(int version)
+{
+    return QStringLiteral("pragma user_version = ") + QString::number(version);
+}
+
+QString TableExistsStatement(QLatin1StringView table)
+{
+    return QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ") + QuoteText(table);
 }
 
 QString InsertUserStatement()

@@ -1,6 +1,7 @@
 #pragma once
 // Every statement text the program sends is composed here or in listqueries, and passes
 // through ApplyDialect on its way to the engine.
+#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,8 +40,24 @@ QString FlaggedAddressesStatement(const QString& user, const QString& column);
 // main_name, child_name, name, address, mylevel, mytime; the rest takes the defaults.
 QString BookmarkInsertStatement(bool everyColumn);
 
-// The tables of the bookmark database, as first created.
+// The tables of the bookmark database, as this version creates them.
 QStringList SchemaStatements();
+
+// One step of the database's schema: the statements that bring a database of the version before
+// to `version`. They run in one transaction.
+struct Migration {
+    int version;
+    QStringList statements;
+};
+
+// Every step, oldest first; a new schema version adds one entry at the end.
+const QList<Migration>& Migrations();
+// The version SchemaStatements lays out and the newest this program knows.
+int CurrentSchemaVersion();
+QString SchemaVersionStatement();  // gives the database's version
+QString SetSchemaVersionStatement(int version);
+// Gives 1 when the database holds the table, 0 when not.
+QString TableExistsStatement(QLatin1StringView table);
 QString InsertUserStatement();  // parameters :qmruser, :qmrpassword
 QString UsersStatement();       // every user with its password
 

@@ -28,10 +28,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace varnelo {
 namespace {
 
-constexpr int kTitleLength = 100;  // the title column's width
+constexpr int kTitleLength = 100;  // what a title may be typed up to
 
 QToolButton* smallButton(QWidget* parent, const QString& hint)
 {
@@ -183,9 +185,15 @@ void BookmarkDialog::prepareToShow()
 void BookmarkDialog::loadRow()
 {
     const ResultSet& row = bookmarkList_;
-    titleEdit->setText(row.text(schema::bookmark::kTitle).left(kTitleLength));
-    const int rating = ratingBox->findText(row.text(schema::bookmark::kRating));
-    ratingBox->setCurrentIndex(rating);
+    // The limit is for typing: a longer stored title is shown and saved whole.
+    const QString title = row.text(schema::bookmark::kTitle);
+    titleEdit->setMaxLength(std::max<int>(kTitleLength, static_cast<int>(title.size())));
+    titleEdit->setText(title);
+    // A rating outside the list (text imports bring such) shows as it is and stays unless
+    // another is picked.
+    const QString storedRating = row.text(schema::bookmark::kRating);
+    ratingBox->setPlaceholderText(storedRating);
+    ratingBox->setCurrentIndex(ratingBox->findText(storedRating));
     addressEdit->setPlainText(row.text(schema::bookmark::kAddress));
     descriptionEdit->setPlainText(row.text(schema::bookmark::kDescription));
     subscribedBox->setChecked(row.boolean(schema::bookmark::kSubscribed));
@@ -258,8 +266,8 @@ void BookmarkDialog::writeRow()
                  categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString());
     row.setValue(schema::bookmark::kSubcategory,
                  subcategoryBox->currentIndex() >= 0 ? subcategoryBox->currentText() : QString());
-    row.setValue(schema::bookmark::kRating,
-                 ratingBox->currentIndex() >= 0 ? ratingBox->currentText() : QStringLiteral("A"));
+    if (ratingBox->currentIndex() >= 0)
+        row.setValue(schema::bookmark::kRating, ratingBox->currentText());
     row.setValue(schema::bookmark::kAddress, addressEdit->toPlainText());
     row.setValue(schema::bookmark::kDescription, descriptionEdit->toPlainText());
     row.setValue(schema::bookmark::kSubscribed, subscribedBox->isChecked());

@@ -1,6 +1,8 @@
 #include "core/exchange/backup.h"
 
+#include "core/store/sqltext.h"
 #include "core/store/storefixture.h"
+#include "support/olddatabase.h"
 #include "support/ziparchive.h"
 
 #include <QDir>
@@ -240,6 +242,25 @@ TEST_F(Backup, RestoreBringsBackEveryEntryUnderItsBareName)
         EXPECT_FALSE(name.startsWith(QStringLiteral(".varnelo-"))) << name.toStdString();
 }
 
+// A backup from before the schema version restores as it is and is brought up to date when opened.
+TEST_F(Backup, AnOldBackupRestoresAndIsBroughtUpToDateOnOpening)
+{
+    const QString old = env.root() + QStringLiteral("old.mdb");
+    WriteOldDatabase(old, {QStringLiteral("insert into my_address (id, user, main_name, child_name, name, address) "
+                                          "values (5, 'ann', 'Old', 'Sub', 'from the old backup', 'http://old')")});
+    WriteArchive(archive(), {{QStringLiteral("database.mdb"), TestEnvironment::readFile(old)}}, "new_my_bookmark");
+    db.close();
+
+    const RestoreOutcome outcome = RestoreBackup(program(), archive());
+    ASSERT_EQ(outcome.result, RestoreResult::Restored) << outcome.message.toStdString();
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("from the old backup")});
+    EXPECT_EQ(db.fetch(sql::SchemaVersionStatement(), {})->value(0, 0).toInt(), sql::CurrentSchemaVersion());
+    add({QStringLiteral("ann"), QStringLiteral("Old"), QStringLiteral("Sub"), QString(300, u'n'),
+         QStringLiteral("http://new")});
+    EXPECT_EQ(column(QStringLiteral("select id from my_address order by id"), QStringLiteral("id")),
+              (QStringList{QStringLiteral("5"), QStringLiteral("6")}));
+}
+
 TEST_F(Backup, EntryNamesAreReducedToTheirLastPartAndNothingIsWrittenOutside)
 {
     db.close();
@@ -402,6 +423,23 @@ BadArchive ForeignDatabase()
             "no bookmark tables"};
 }
 
+// A newer program's database would leave a folder this version cannot open.
+BadArchive NewerDatabase()
+{
+    return {"NewerDatabase",
+            [](const QString& a, const QString& scratch) {
+                const QString file = scratch + QStringLiteral("newer.mdb");
+                ASSERT_TRUE(CreateDatabase(file).ok());
+                ExecuteRaw(file, {QStringLiteral("pragma user_version = 99")});
+                WriteArchive(a,
+                             {{QStringLiteral("myini.ini"), kNewSettings},
+                              {QStringLiteral("database.mdb"), TestEnvironment::readFile(file)}},
+                             "new_my_bookmark");
+            },
+            {},
+            "made by a newer version of Varnelo (schema 99"};
+}
+
 BadArchive Bomb()
 {
     return {"Bomb",
@@ -438,7 +476,7 @@ BadArchive NotAnArchive()
 
 INSTANTIATE_TEST_SUITE_P(Archives, BackupBadArchive,
                          ::testing::Values(Truncated(), DamagedEntry(), NotADatabase(), DamagedDatabase(),
-                                           ForeignDatabase(), Bomb(), TooMuchInAll(), NotAnArchive()),
+                                           ForeignDatabase(), NewerDatabase(), Bomb(), TooMuchInAll(), NotAnArchive()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- failures after files were replaced ----------------------------------------------------------

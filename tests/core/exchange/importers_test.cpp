@@ -5,6 +5,7 @@
 #include "core/exchange/textimport.h"
 
 #include "core/store/storefixture.h"
+#include "support/refusal.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@ struct Entry {
     QString title;
     QString visits;  // the visit count as a text line carries it; other sources have none
 };
-
-const QString kOverlong = QString(101, u'x');  // longer than a title may be
 
 // A text file of bookmark lines, imported with the categories the lines name.
 struct TextFileImport {
@@ -42,8 +41,11 @@ struct TextFileImport {
                                   progress);
     }
 
-    // A visit count that is no number is refused as well as an overlong title.
-    static QList<Entry> refusedEntries() { return {{QStringLiteral("two"), QStringLiteral("12a")}, {kOverlong, {}}}; }
+    // A visit count that is no number is refused as well as a row the engine refuses.
+    static QList<Entry> refusedEntries()
+    {
+        return {{QStringLiteral("two"), QStringLiteral("12a")}, {kRefusedTitle, {}}};
+    }
 
     // The outcome names the line, counted from 1.
     static bool namesRefusedEntry(const ImportOutcome& out, int position, const Entry&)
@@ -78,7 +80,7 @@ struct HtmlFileImport {
         return ImportBookmarkHtml(db, source, QStringLiteral("ann"), progress);
     }
 
-    static QList<Entry> refusedEntries() { return {{kOverlong, {}}}; }
+    static QList<Entry> refusedEntries() { return {{kRefusedTitle, {}}}; }
 
     // The outcome names the file's line: the heading comes first.
     static bool namesRefusedEntry(const ImportOutcome& out, int position, const Entry&)
@@ -122,7 +124,7 @@ struct FavoritesFolderImport {
         return ImportFavorites(db, source, QStringLiteral("ann"), progress);
     }
 
-    static QList<Entry> refusedEntries() { return {{kOverlong, {}}}; }
+    static QList<Entry> refusedEntries() { return {{kRefusedTitle, {}}}; }
 
     // The error names the shortcut file.
     static bool namesRefusedEntry(const ImportOutcome& out, int, const Entry& refused)
@@ -173,6 +175,7 @@ TYPED_TEST_SUITE(ImporterTest, Importers, ImporterNames);
 
 TYPED_TEST(ImporterTest, ARefusedRowStopsTheImportKeepingEarlierRows)
 {
+    PlantRefusal(this->env.databaseFile());
     const QString one = TypeParam::storedRow(QStringLiteral("one"), 0);
     int run = 0;
     for (const Entry& refused : TypeParam::refusedEntries()) {

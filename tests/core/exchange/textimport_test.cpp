@@ -249,10 +249,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A line cut before its address is no bookmark: it is skipped, not stored.
         MalformedFile{"StopsInTheMiddleOfALine", "C <|> S <|> A <|> one <|> http://1 <|>\r\r\nC <|> S <|> A", 1, true},
         MalformedFile{"Binary", Binary(), 0, true},  // no line holds an address: all skipped
+        // Titles take any length: a line of a megabyte is stored whole.
         MalformedFile{"LineOfAMegabyte",
                       "C <|> S <|> A <|> one <|> http://1 <|>\r\nC <|> S <|> A <|> " + QByteArray(1 << 20, 'm')
                           + " <|> http://2 <|>\r\n",
-                      1, false},
+                      2, true},
         MalformedFile{"SeparatorInAValue", "C <|> S <|> A <|> a <|> b <|> http://x <|> 5 <|>\r\n", 0, false},
         MalformedFile{"Latin1Text", "C <|> S <|> A <|> caf\xe9 <|> http://c <|>\n", 1, true}),
     [](const auto& info) { return std::string(info.param.name); });

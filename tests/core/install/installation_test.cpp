@@ -36,13 +36,12 @@ TEST(Installation, FreshFolderGetsDatabaseAdministratorAndFiles)
     Connection db;
     ASSERT_TRUE(db.open(folder + QStringLiteral("database.mdb")).ok());
     EXPECT_EQ(tableColumns(db, QStringLiteral("my_address")),
-              (QStringList{QStringLiteral("id integer"), QStringLiteral("user varchar(20)"),
-                           QStringLiteral("main_name varchar(60)"), QStringLiteral("child_name varchar(50)"),
-                           QStringLiteral("name varchar(100)"), QStringLiteral("address varchar(200)"),
-                           QStringLiteral("bz varchar(80)"), QStringLiteral("mylevel varchar(20)"),
+              (QStringList{QStringLiteral("id integer"), QStringLiteral("user text"), QStringLiteral("main_name text"),
+                           QStringLiteral("child_name text"), QStringLiteral("name text"),
+                           QStringLiteral("address text"), QStringLiteral("bz text"), QStringLiteral("mylevel text"),
                            QStringLiteral("number integer"), QStringLiteral("mytime datetime"),
                            QStringLiteral("yndz integer"), QStringLiteral("yncheck integer"),
-                           QStringLiteral("ynright integer"), QStringLiteral("other varchar(20)")}));
+                           QStringLiteral("ynright integer"), QStringLiteral("other text")}));
     EXPECT_EQ(tableColumns(db, QStringLiteral("dl_table")),
               (QStringList{QStringLiteral("qmruser varchar(20)"), QStringLiteral("qmrpassword varchar(20)")}));
 

@@ -93,6 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "select * from my_address where (user='Tom''s') and (((address like '%a%') or (bz like '%a%')) and "
                  "((address like '%b%') or (bz like '%b%')) and ((address like '%c%') or (bz like '%c%'))) order by "
                  "mylevel desc"},
+        // A "%" or "_" the user typed is escaped, and so is the escape character beside them.
+        TextCase{"KeywordWildcardsAreEscaped", ViewMode::Keyword, sortBy("name", "asc"),
+                 keywords("50% a\\_b", true, false, false),
+                 "select * from my_address where (user='Tom''s') and (((name like '%50\\%%' escape '\\')) and ((name "
+                 "like '%a\\\\\\_b%' escape '\\'))) order by name asc"},
         TextCase{"DuplicateTitles", ViewMode::Duplicates, sortBy("name", "asc"), duplicates(DuplicateBy::Title),
                  "select * from my_address where (user='Tom''s') and (name in (select name from my_address where "
                  "user='Tom''s' group by name having (count(name)>1) )) order by name"},
@@ -204,6 +209,41 @@ TEST_F(ListQueries, KeywordsMatchInsideColumnsWithoutRegardToCase)
     EXPECT_EQ(titles(ViewMode::Keyword, keywords("b.example Gam")), QStringList{QStringLiteral("Gamma")});
     EXPECT_TRUE(titles(ViewMode::Keyword, keywords("paper", false, false, true)).isEmpty());
 }
+
+struct LiteralCase {
+    const char* name;
+    const char* keyword;
+    QStringList found;
+};
+
+class KeywordLiterals : public ListQueries, public ::testing::WithParamInterface<LiteralCase> {
+protected:
+    void SetUp() override
+    {
+        ListQueries::SetUp();
+        for (const char* title : {"50% off", "500 offers", "a_b", "axb", "C:\\temp_1", "C:\\tempx1", "100%"})
+            add({QStringLiteral("ann"), QStringLiteral("Shop"), QStringLiteral("x"), QString::fromUtf8(title),
+                 QStringLiteral("http://shop.example")});
+    }
+};
+
+// The user's "%" and "_" are characters to find, never wildcards.
+TEST_P(KeywordLiterals, MatchOnlyTheCharactersTyped)
+{
+    QStringList found = titles(ViewMode::Keyword, keywords(GetParam().keyword, true, false, false));
+    found.sort();
+    EXPECT_EQ(found, GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeywordLiterals,
+    ::testing::Values(LiteralCase{"Percent", "50%", {QStringLiteral("50% off")}},
+                      LiteralCase{"Underscore", "a_b", {QStringLiteral("a_b")}},
+                      LiteralCase{"PercentAtTheEnd", "0%", {QStringLiteral("100%"), QStringLiteral("50% off")}},
+                      LiteralCase{"BackslashBesideAnUnderscore", "\\temp_", {QStringLiteral("C:\\temp_1")}},
+                      LiteralCase{
+                          "BackslashAlone", "c:\\temp", {QStringLiteral("C:\\temp_1"), QStringLiteral("C:\\tempx1")}}),
+    [](const ::testing::TestParamInfo<LiteralCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ListQueries, DuplicatesListEveryMemberGrouped)
 {

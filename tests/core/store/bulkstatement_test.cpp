@@ -2,6 +2,7 @@
 #include "core/store/connection.h"
 
 #include "core/store/storefixture.h"
+#include "support/refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ const QString kInsert = QStringLiteral(
 
 class BulkStatementTest : public StoreFixture {
 protected:
-    // Binds a row that the table accepts; `title` may be made too long to be refused.
+    // Binds a row that the table accepts unless `title` is the refused one.
     static void bindRow(BulkStatement& bulk, const QString& title)
     {
         bulk.bindText(1, QStringLiteral("ann"));
@@ -100,14 +101,15 @@ TEST_F(BulkStatementTest, RowsAreSeenByOthersOnlyOnceCommittedOrTheStatementEnds
 
 TEST_F(BulkStatementTest, ARefusedRowIsAnErrorAndKeepsTheRowsBeforeIt)
 {
+    PlantRefusal(env.databaseFile());
     BulkStatement bulk(db);
     ASSERT_TRUE(bulk.prepare(kInsert).ok());
     bindRow(bulk, QStringLiteral("one"));
     ASSERT_TRUE(bulk.step().ok());
-    bindRow(bulk, QString(101, u'x'));  // longer than a title may be
+    bindRow(bulk, kRefusedTitle);
     const Status refused = bulk.step();
     ASSERT_FALSE(refused.ok());
-    EXPECT_TRUE(refused.message().contains(QStringLiteral("constraint"))) << refused.message().toStdString();
+    EXPECT_TRUE(refused.message().contains(kRefusalMessage)) << refused.message().toStdString();
     // The values were cleared with the refused row: a row without its required texts is refused too.
     const Status unbound = bulk.step();
     EXPECT_FALSE(unbound.ok());

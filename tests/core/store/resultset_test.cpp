@@ -2,6 +2,7 @@
 
 #include "core/search/listqueries.h"
 #include "storefixture.h"
+#include "support/refusal.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -99,8 +100,9 @@ TEST_F(ResultSetTest, AppendAssignsIdAndMakesTheNewRowCurrent)
               QStringList{QStringLiteral("четыре")});
 }
 
-TEST_F(ResultSetTest, PostRefusesEmptyRequiredColumnsAndOverlongText)
+TEST_F(ResultSetTest, PostRefusesEmptyRequiredColumnsAndWhatTheEngineRefuses)
 {
+    PlantRefusal(env.databaseFile());
     auto set = openAll();
     set->append();
     set->setValue(QStringLiteral("user"), QStringLiteral("ann"));
@@ -111,8 +113,10 @@ TEST_F(ResultSetTest, PostRefusesEmptyRequiredColumnsAndOverlongText)
     const Status empty = set->post();
     EXPECT_FALSE(empty.ok());
     EXPECT_TRUE(empty.message().contains(QStringLiteral("name")));
-    set->setValue(QStringLiteral("name"), QString(101, u'x'));
-    EXPECT_FALSE(set->post().ok());
+    set->setValue(QStringLiteral("name"), kRefusedTitle);
+    const Status refused = set->post();
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.message().contains(kRefusalMessage)) << refused.message().toStdString();
     set->cancel();
     EXPECT_EQ(set->recordCount(), 3);
     EXPECT_EQ(column(QStringLiteral("select count(*) as n from my_address"), QStringLiteral("n")),

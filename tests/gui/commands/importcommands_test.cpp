@@ -4,6 +4,7 @@
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/desktopinteraction.h"
 #include "gui/widgets/categorytabs.h"
+#include "support/refusal.h"
 #include "support/windowfixture.h"
 
 #include <QApplication>
@@ -135,10 +136,10 @@ TEST_F(ImportCommandsTest, CancellingTheProgressKeepsTheRowsStoredSoFarAndSaysHo
 
 TEST_F(ImportCommandsTest, AFavoritesRowTheDatabaseRefusesFailsEvenWithoutTheSuccessBox)
 {
+    PlantRefusal(env.databaseFile());
     const QString folder = favourites(1);
-    TestEnvironment::writeFile(folder + QStringLiteral("Links/") + QString(QChar(u'x')).repeated(120)
-                                   + QStringLiteral(".url"),
-                               "[InternetShortcut]\nURL=http://long/\n");
+    TestEnvironment::writeFile(folder + QStringLiteral("Links/") + kRefusedTitle + QStringLiteral(".url"),
+                               "[InternetShortcut]\nURL=http://refused/\n");
     ASSERT_TRUE(registry->writeString(ImportCommands::kShellFoldersKey, ImportCommands::kFavoritesValue, folder).ok());
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.answerMessage();
@@ -185,12 +186,12 @@ TEST_F(ImportCommandsTest, UnreadableHtmlFileSaysSoAndStoresNothing)
 
 TEST_F(ImportCommandsTest, ARefusedHtmlRowSaysWhyInWordsAndShowsTheRowsKeptBeforeIt)
 {
-    const QString longTitle = QString(QChar(u'y')).repeated(101);
-    const QString file =
-        htmlFile(QString(QStringLiteral("    <DT><A HREF=\"http://a/\" ADD_DATE=\"1\">first</A>\n"
-                                        "    <DT><A HREF=\"http://b/\" ADD_DATE=\"1\">")
-                         + longTitle + QStringLiteral("</A>\n    <DT><A HREF=\"http://c/\" ADD_DATE=\"1\">third</A>\n"))
-                     .toUtf8());
+    PlantRefusal(env.databaseFile());
+    const QString file = htmlFile(
+        QString(QStringLiteral("    <DT><A HREF=\"http://a/\" ADD_DATE=\"1\">first</A>\n"
+                               "    <DT><A HREF=\"http://b/\" ADD_DATE=\"1\">")
+                + kRefusedTitle + QStringLiteral("</A>\n    <DT><A HREF=\"http://c/\" ADD_DATE=\"1\">third</A>\n"))
+            .toUtf8());
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.answerFile(file);
     script.answerMessage();

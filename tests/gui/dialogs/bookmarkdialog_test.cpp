@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 
 using namespace varnelo;
@@ -74,10 +75,12 @@ protected:
         });
     }
 
-    static int countRows(Connection& db, const QString& where)
+    static int countRows(Connection& db, const QString& where, const QVariantMap& parameters = {})
     {
         ResultSet n(db);
         n.setStatement(QStringLiteral("select count(*) as n from my_address where ") + where);
+        for (auto it = parameters.begin(); it != parameters.end(); ++it)
+            n.setParameter(it.key(), it.value());
         EXPECT_TRUE(n.open().ok());
         return static_cast<int>(n.integer(QStringLiteral("n")));
     }
@@ -296,6 +299,72 @@ TEST_F(AddEdit, TheTitleTakesAtMostOneHundredCharacters)
         },
         false);
     PartOf<QToolButton>(w, "addButton")->click();
+}
+
+// The typing limit never cuts what is stored: a longer title shows whole and is saved as it was.
+TEST_F(AddEdit, AStoredTitleLongerThanTheLimitIsShownAndSavedWhole)
+{
+    const QString title(300, u't');
+    const QString address = QStringLiteral("javascript:") + QString(2089, u'a');
+    const QString description(500, u'd');
+    ASSERT_TRUE(
+        db.execute(QStringLiteral("insert into my_address (user, main_name, child_name, name, address, bz, "
+                                  "mylevel) values ('ann', 'News', 'Daily', :t, :a, :d, 'AA')"),
+                   {{QStringLiteral("t"), title}, {QStringLiteral("a"), address}, {QStringLiteral("d"), description}})
+            .ok());
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("short"));
+    MainWindow& w = enter();
+    ASSERT_TRUE(BookmarkListOf(w)->locate({QStringLiteral("name")}, {title}));
+    answerBookmark([&](BookmarkDialog* d) {
+        EXPECT_EQ(d->titleEdit->text(), title);
+        EXPECT_EQ(d->addressEdit->toPlainText(), address);
+        QTest::keyClick(d->titleEdit, Qt::Key_End);
+        QTest::keyClicks(d->titleEdit, QStringLiteral("more"));  // no further than the stored length
+        EXPECT_EQ(d->titleEdit->text(), title);
+        d->descriptionEdit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(d->descriptionEdit, QStringLiteral("!"));
+    });
+    PartOf<QToolButton>(w, "editButton")->click();
+    ASSERT_TRUE(PartOf<BookmarkDialog>(w, "bookmarkDialog")->saved);
+    EXPECT_EQ(countRows(db, QStringLiteral("name=:t and address=:a and bz=:d"),
+                        {{QStringLiteral("t"), title},
+                         {QStringLiteral("a"), address},
+                         {QStringLiteral("d"), QString(description + u'!')}}),
+              1);
+
+    // A shorter title afterwards is held to the limit again.
+    ASSERT_TRUE(BookmarkListOf(w)->locate({QStringLiteral("name")}, {QStringLiteral("short")}));
+    answerBookmark(
+        [](BookmarkDialog* d) {
+            QTest::keyClick(d->titleEdit, Qt::Key_End);
+            QTest::keyClicks(d->titleEdit, QString(200, u'x'));
+            EXPECT_EQ(d->titleEdit->text().size(), 100);
+        },
+        false);
+    PartOf<QToolButton>(w, "editButton")->click();
+}
+
+// A rating outside "A", "AA" and "AAA" is kept unless the user picks another.
+TEST_F(AddEdit, ARatingOutsideTheListIsKeptUntilAnotherIsPicked)
+{
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("one"));
+    ASSERT_TRUE(db.execute(QStringLiteral("update my_address set mylevel='B+'")).ok());
+    MainWindow& w = enter();
+    answerBookmark([](BookmarkDialog* d) {
+        EXPECT_EQ(d->ratingBox->currentIndex(), -1);
+        EXPECT_EQ(d->ratingBox->placeholderText(), QStringLiteral("B+"));
+        QTest::keyClick(d->titleEdit, Qt::Key_End);
+        QTest::keyClicks(d->titleEdit, QStringLiteral(" more"));
+    });
+    PartOf<QToolButton>(w, "editButton")->click();
+    EXPECT_EQ(countRows(db, QStringLiteral("name='one more' and mylevel='B+'")), 1);
+
+    answerBookmark([](BookmarkDialog* d) {
+        QTest::keyClick(d->ratingBox, Qt::Key_Down);
+        QTest::keyClick(d->ratingBox, Qt::Key_Down);
+    });
+    PartOf<QToolButton>(w, "editButton")->click();
+    EXPECT_EQ(countRows(db, QStringLiteral("name='one more' and mylevel='AA'")), 1);
 }
 
 TEST_F(AddEdit, EditingTheLastRowIntoAnotherSubcategoryRebuildsTheTabs)
