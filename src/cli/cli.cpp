@@ -119,23 +119,27 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Imports
 
-// The number of rows stored goes to the output in every case, so that a script knows how far
-// a failed import got.
+// The number of rows stored goes to the output whenever the source was read, so that a script
+// knows how far a stopped import got; what was skipped, and why, goes to the error stream.
 int ReportImport(Session& s, const ImportOutcome& outcome, const QString& source)
 {
     s.endProgress();
+    if (outcome.unreadable) {
+        s.fail(outcome.status.ok() ? QString(QStringLiteral("Unable to read ") + source) : outcome.status.message());
+        return Failed;
+    }
     s.io.out << outcome.stored << '\n' << Qt::flush;
-    if (outcome.status.ok() && !outcome.unreadable && !outcome.cancelled)
-        return Done;
-    QString reason = outcome.status.message();
-    if (reason.isEmpty())
-        reason = outcome.unreadable ? QString(QStringLiteral("Unable to read ") + source)
-                                    : QStringLiteral("The import was stopped.");
-    if (outcome.stored > 0)
-        s.fail(QString(reason + QStringLiteral(" (the %1 rows before it are stored)").arg(outcome.stored)));
-    else
-        s.fail(reason);
-    return Failed;
+    if (!outcome.status.ok()) {
+        s.fail(ImportStoppedMessage(outcome));
+        return Failed;
+    }
+    if (outcome.skipped.total() > 0)
+        s.io.err << ImportCounts(outcome) << '\n' << Qt::flush;
+    if (outcome.cancelled) {
+        s.fail(QStringLiteral("The import was stopped."));
+        return Failed;
+    }
+    return Done;
 }
 
 int RunImportText(Session& s, const Invocation& in)

@@ -480,7 +480,7 @@ TEST_F(CliTest, AnUnreadableFileFailsWithItsNameAndStoresNothing)
     const QString missing = env.root() + QStringLiteral("no such file.txt");
     const Outcome o = as(kAdmin, QString(), {QStringLiteral("import-text"), missing});
     EXPECT_EQ(o.code, cli::Failed);
-    EXPECT_EQ(o.out, QStringLiteral("0\n"));
+    EXPECT_EQ(o.out, QString());  // nothing was read, so there is no count
     EXPECT_TRUE(o.err.contains(missing)) << o.err.toStdString();
     EXPECT_EQ(rowCount(), 0);
 }
@@ -495,8 +495,8 @@ TEST_F(CliTest, AFailingLineKeepsTheRowsBeforeItAndSaysWhy)
     const Outcome o = as(kAdmin, QString(), {QStringLiteral("import-text"), file});
     EXPECT_EQ(o.code, cli::Failed);
     EXPECT_EQ(o.out, QStringLiteral("2\n"));
-    EXPECT_TRUE(o.err.contains(QStringLiteral("Line 3"))) << o.err.toStdString();
-    EXPECT_TRUE(o.err.contains(QStringLiteral("2 rows"))) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("The import stopped at line 3: "))) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("2 bookmarks were stored before it."))) << o.err.toStdString();
     EXPECT_EQ(rowCount(), 2);
 }
 
@@ -555,7 +555,7 @@ TEST_F(CliTest, ImportHtmlStoresTheLinksUnderTheirFolders)
     const Outcome missing =
         as(kAdmin, QString(), {QStringLiteral("import-html"), env.root() + QStringLiteral("none.htm")});
     EXPECT_EQ(missing.code, cli::Failed);
-    EXPECT_EQ(missing.out, QStringLiteral("0\n"));
+    EXPECT_EQ(missing.out, QString());
     EXPECT_FALSE(missing.err.isEmpty());
 }
 
@@ -647,7 +647,7 @@ TEST_F(CliTest, ImportFavoritesStoresOneRowPerShortcut)
     const Outcome missing =
         as(kAdmin, QString(), {QStringLiteral("import-favorites"), env.root() + QStringLiteral("none")});
     EXPECT_EQ(missing.code, cli::Failed);
-    EXPECT_EQ(missing.out, QStringLiteral("0\n"));
+    EXPECT_EQ(missing.out, QString());
     EXPECT_FALSE(missing.err.isEmpty());
 }
 

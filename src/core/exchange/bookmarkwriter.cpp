@@ -11,6 +11,17 @@ struct BookmarkWriter::Engine {
     BulkStatement statement;
 };
 
+bool TakeAsBookmark(QString& title, const QString& address, SkippedLinks& skipped)
+{
+    if (address.trimmed().isEmpty()) {
+        ++skipped.withoutAddress;
+        return false;
+    }
+    if (title.trimmed().isEmpty())
+        title = address;
+    return true;
+}
+
 BookmarkWriter::BookmarkWriter(Connection& db, WrittenColumns columns) : db_(db), columns_(columns) {}
 
 BookmarkWriter::~BookmarkWriter()
@@ -83,6 +94,11 @@ Status BookmarkWriter::add(const QString& user, const BookmarkFields& f)
         BindText(s, 5, f.address);
         BindText(s, 6, f.rating);
         BindTime(s, 7, f.visited);
+        // A link without a description leaves the column unset, as a bookmark saved without one.
+        if (f.description.isEmpty())
+            s.bindNull(8);
+        else
+            s.bindText(8, f.description);
     }
     Status st = s.step();
     if (st.ok())
@@ -106,7 +122,7 @@ bool BookmarkWriter::goOn(const ImportProgress& progress)
     return !cancelled_;
 }
 
-ImportOutcome BookmarkWriter::finish(const Status& failure)
+ImportOutcome BookmarkWriter::finish(const Status& failure, int failedLine)
 {
     ImportOutcome out;
     if (Status st = commit(); !st.ok()) {
@@ -116,6 +132,8 @@ ImportOutcome BookmarkWriter::finish(const Status& failure)
     out.stored = added_;
     out.cancelled = cancelled_;
     out.status = failure;
+    if (!failure.ok())
+        out.stoppedAtLine = failedLine;
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // New bookmark rows written in bulk: one prepared statement, one transaction.
 #include "core/common/result.h"
+#include "core/exchange/importoutcome.h"
 #include "core/exchange/textformat.h"
 
 #include <functional>
@@ -13,19 +14,16 @@ class Connection;
 // Which columns a new row sets; the others take the database's defaults.
 enum class WrittenColumns {
     All,   // every column of a text line
-    Link,  // user, category, subcategory, title, address, rating and time
+    Link,  // user, category, subcategory, title, address, rating, time and description
 };
 
 // Calls back with the number of rows stored so far; answering false stops the import and
 // keeps those rows.
 using ImportProgress = std::function<bool(int stored)>;
 
-struct ImportOutcome {
-    int stored = 0;
-    bool cancelled = false;
-    bool unreadable = false;  // the source could not be read; nothing was stored
-    Status status;            // why the import stopped early, when it did
-};
+// The rule of every import: an entry without an address is no bookmark and is counted as
+// skipped; one without a title is titled with its address. False when the entry is skipped.
+bool TakeAsBookmark(QString& title, const QString& address, SkippedLinks& skipped);
 
 class BookmarkWriter {
 public:
@@ -45,7 +43,7 @@ public:
     bool goOn(const ImportProgress& progress);
     // Ends an import: keeps whatever was stored before a refused row or a cancel, and tells how
     // it went. A failed commit stores nothing and is the outcome's error.
-    ImportOutcome finish(const Status& failure);
+    ImportOutcome finish(const Status& failure, int failedLine = 0);
 
 private:
     struct Engine;

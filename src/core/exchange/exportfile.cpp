@@ -63,6 +63,24 @@ QString OneLine(const QString& value)
     return out;
 }
 
+// Browsers read the file as HTML: these four would end an attribute or start a tag, and an
+// ampersand would start a character reference.
+QString EscapedHtml(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': out += QStringLiteral("&amp;"); break;
+        case u'<': out += QStringLiteral("&lt;"); break;
+        case u'>': out += QStringLiteral("&gt;"); break;
+        case u'"': out += QStringLiteral("&quot;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 Result<QList<ExportChoice>> ExportChoices(const Connection& db, const QString& user)
@@ -153,9 +171,11 @@ QString BookmarkHtmlDocument(const RowTable& rows)
         out += text;
         out += QStringLiteral("\r\n");
     };
+    // The charset line is the one browsers write; without it a browser may guess another encoding.
     for (const char* header : {"<!DOCTYPE NETSCAPE-Bookmark-file-1>", "<!-- This is an automatically generated file.",
-                               "It will be read and overwritten.", "Do Not Edit! -->", "<TITLE>Bookmarks</TITLE>",
-                               "<H1>Bookmarks</H1>", "<DL><p>"})
+                               "It will be read and overwritten.", "Do Not Edit! -->",
+                               "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">",
+                               "<TITLE>Bookmarks</TITLE>", "<H1>Bookmarks</H1>", "<DL><p>"})
         line(QString::fromLatin1(header));
     if (rows.isEmpty()) {
         // Nothing to nest: the top list closes at once, so the file stays balanced.
@@ -165,14 +185,20 @@ QString BookmarkHtmlDocument(const RowTable& rows)
 
     const Columns c(rows);
     const auto categoryHeading = [&](const QString& category) {
-        line(QString(kCategoryHeading + category + QStringLiteral("</H3>")));
+        line(QString(kCategoryHeading + EscapedHtml(category) + QStringLiteral("</H3>")));
     };
     const auto subcategoryHeading = [&](const QString& subcategory) {
-        line(QString(kSubcategoryHeading + subcategory + QStringLiteral("</H3>")));
+        line(QString(kSubcategoryHeading + EscapedHtml(subcategory) + QStringLiteral("</H3>")));
     };
-    const auto link = [&](const QString& indent, const QString& address, const QString& title) {
-        line(QString(indent + QStringLiteral("<DT><A HREF=\"") + address + QStringLiteral("\" ") + kLinkDates + title
-                     + QStringLiteral("</A>")));
+    // A description follows its link as a <DD> line, as browsers write it.
+    const auto link = [&](const QString& indent, int row) {
+        const QString address = OneLine(c.text(row, schema::bookmark::kAddress));
+        const QString title = OneLine(c.text(row, schema::bookmark::kTitle));
+        line(QString(indent + QStringLiteral("<DT><A HREF=\"") + EscapedHtml(address) + QStringLiteral("\" ")
+                     + kLinkDates + EscapedHtml(title) + QStringLiteral("</A>")));
+        const QString description = OneLine(c.text(row, schema::bookmark::kDescription));
+        if (!description.isEmpty())
+            line(QString(indent + QStringLiteral("<DD>") + EscapedHtml(description)));
     };
     const QString seven(7, u' ');
     const QString eight(8, u' ');
@@ -186,15 +212,13 @@ QString BookmarkHtmlDocument(const RowTable& rows)
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString category = OneLine(c.text(r, schema::bookmark::kCategory));
         const QString subcategory = OneLine(c.text(r, schema::bookmark::kSubcategory));
-        const QString address = OneLine(c.text(r, schema::bookmark::kAddress));
-        const QString title = OneLine(c.text(r, schema::bookmark::kTitle));
         if (category == previousCategory && subcategory == previousSubcategory) {
-            link(seven, address, title);
+            link(seven, r);
         } else if (category == previousCategory) {
             line(QStringLiteral("      </DL><p>"));
             subcategoryHeading(subcategory);
             line(QStringLiteral("     <DL><p>"));
-            link(eight, address, title);
+            link(eight, r);
         } else {
             line(QStringLiteral("     </DL><p>"));
             line(QStringLiteral("   </DL><p>"));
@@ -202,7 +226,7 @@ QString BookmarkHtmlDocument(const RowTable& rows)
             line(QStringLiteral("   <DL><p>"));
             subcategoryHeading(subcategory);
             line(QStringLiteral("     <DL><p>"));
-            link(seven, address, title);
+            link(seven, r);
         }
         previousCategory = category;
         previousSubcategory = subcategory;

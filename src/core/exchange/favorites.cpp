@@ -121,12 +121,6 @@ BookmarkFields ShortcutBookmark(const QString& favoritesFolder, const QString& f
     return f;
 }
 
-Status ImportShortcutFile(BookmarkWriter& writer, const QString& favoritesFolder, const QString& file,
-                          const QString& user)
-{
-    return writer.add(user, ShortcutBookmark(favoritesFolder, file));
-}
-
 ImportOutcome ImportFavorites(Connection& db, const QString& favoritesFolder, const QString& user,
                               const ImportProgress& progress)
 {
@@ -148,15 +142,22 @@ ImportOutcome ImportFavorites(Connection& db, const QString& favoritesFolder, co
         return out;
     }
     Status failure;
+    SkippedLinks skipped;
     for (const QString& file : files) {
-        if (Status st = ImportShortcutFile(writer, favoritesFolder, file, user); !st.ok()) {
-            failure = makeError(QString(file + QStringLiteral(": ") + st.message()));
+        BookmarkFields bookmark = ShortcutBookmark(favoritesFolder, file);
+        if (!TakeAsBookmark(bookmark.title, bookmark.address, skipped))
+            continue;
+        if (Status st = writer.add(user, bookmark); !st.ok()) {
+            failure = makeError(QString(QStringLiteral("the shortcut ") + QDir::toNativeSeparators(file)
+                                        + QStringLiteral(" could not be stored: ") + st.message()));
             break;
         }
         if (!writer.goOn(progress))
             break;
     }
-    return writer.finish(failure);
+    out = writer.finish(failure);
+    out.skipped = skipped;
+    return out;
 }
 
 }  // namespace varnelo

@@ -21,10 +21,6 @@ QString ShortcutAddress(const QString& file);
 // folder, the title from its name, rating "A", the time now.
 BookmarkFields ShortcutBookmark(const QString& favoritesFolder, const QString& file);
 
-// Stores one row for `user`.
-Status ImportShortcutFile(BookmarkWriter& writer, const QString& favoritesFolder, const QString& file,
-                          const QString& user);
-
 // Collects all files first, then stores one row per file in one transaction kept up to the
 // first refused row. A folder that does not exist sets `unreadable`.
 ImportOutcome ImportFavorites(Connection& db, const QString& favoritesFolder, const QString& user,

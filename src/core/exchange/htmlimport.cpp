@@ -1,97 +1,345 @@
 #include "core/exchange/htmlimport.h"
 
 #include "core/exchange/bookmarkwriter.h"
+#include "core/exchange/htmlentities.h"
 #include "core/exchange/textimport.h"
 #include "core/store/connection.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <optional>
+#include <algorithm>
 
 namespace varnelo {
 
 namespace {
 
-// Recognised only as browsers write them, in capitals; lower-case tags are not ours to read.
-constexpr QStringView kFolderMarker = u"<DT><H3";
-constexpr QStringView kLinkMarker = u"<DT><A HREF";
-constexpr QStringView kAddressStart = u"<DT><A HREF=\"";
-constexpr QStringView kDateAttribute = u"ADD_DATE=";
-constexpr QStringView kTagEnd = u"\">";
-constexpr qsizetype kFolderClose = 5;  // "</H3>"
-constexpr qsizetype kLinkClose = 4;    // "</A>"
+const QString kOrdinary = QStringLiteral("Ordinary");
+const QString kOften = QStringLiteral("Often");
 
-// The characters from `from` up to, not including, `to`; empty when a malformed line puts the
-// end before the start, so no line can make a negative length.
-QString Slice(const QString& line, qsizetype from, qsizetype to)
+bool IsAsciiLetter(QChar c)
 {
-    if (from < 0 || to <= from || from >= line.size())
-        return QStringLiteral("");
-    return line.mid(from, to - from);
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
 }
 
-// After the line's first tag end, up to the closing tag that makes the line's last characters.
-QString ElementTitle(const QString& line, qsizetype closeLength)
+bool IsNameCharacter(QChar c)
 {
-    const qsizetype tagEnd = line.indexOf(kTagEnd);
-    if (tagEnd < 0)
-        return QStringLiteral("");
-    return Slice(line, tagEnd + kTagEnd.size(), line.size() - closeLength);
+    return IsAsciiLetter(c) || (c.unicode() >= u'0' && c.unicode() <= u'9');
 }
 
-// The quoted HREF value, which a browser follows with a space and ADD_DATE=; the two characters
-// in front of that attribute are the closing quote and the space.
-QString LinkAddress(const QString& line)
+bool IsBlank(QChar c)
 {
-    const qsizetype start = line.indexOf(kAddressStart);
-    const qsizetype date = line.indexOf(kDateAttribute);
-    if (start < 0 || date < 0)
-        return QStringLiteral("");
-    return Slice(line, start + kAddressStart.size(), date - 2);
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\f';
 }
 
-// Follows the nesting of a bookmark file line by line. Nesting is known only from the column at
-// which a marker starts: the first folder line fixes the column of the top-level folders, the
-// first later folder line indented further fixes that of their subfolders.
-class LinkReader {
-public:
-    std::optional<HtmlLink> read(const QString& line)
+// A line break inside an element is layout, not text: each run of blanks holding one becomes a
+// single space, so an element spread over lines reads like one written on a single line.
+QString CleanText(QStringView raw)
+{
+    const QString decoded = DecodeHtmlEntities(raw);
+    QString out;
+    out.reserve(decoded.size());
+    for (qsizetype i = 0; i < decoded.size();) {
+        if (!IsBlank(decoded[i])) {
+            out += decoded[i++];
+            continue;
+        }
+        const qsizetype start = i;
+        bool breaksLine = false;
+        while (i < decoded.size() && IsBlank(decoded[i])) {
+            breaksLine = breaksLine || decoded[i] != u' ';
+            ++i;
+        }
+        if (breaksLine)
+            out += u' ';
+        else
+            out += QStringView(decoded).sliced(start, i - start);
+    }
+    return out.trimmed();
+}
+
+enum class Tag { Link, LinkEnd, Folder, FolderEnd, Item, Description, DescriptionEnd, List, ListEnd, Layout, Other };
+
+Tag TagOf(QStringView name, bool closing)
+{
+    const auto is = [name](QLatin1StringView tag) { return name.compare(tag, Qt::CaseInsensitive) == 0; };
+    if (is(QLatin1StringView("A")))
+        return closing ? Tag::LinkEnd : Tag::Link;
+    if (is(QLatin1StringView("H3")))
+        return closing ? Tag::FolderEnd : Tag::Folder;
+    if (is(QLatin1StringView("DL")))
+        return closing ? Tag::ListEnd : Tag::List;
+    if (is(QLatin1StringView("DD")))
+        return closing ? Tag::DescriptionEnd : Tag::Description;
+    if (is(QLatin1StringView("DT")) || is(QLatin1StringView("HR")))
+        return closing ? Tag::Other : Tag::Item;
+    if (is(QLatin1StringView("P")) || is(QLatin1StringView("BR")))
+        return Tag::Layout;
+    return Tag::Other;
+}
+
+}  // namespace
+
+struct BookmarkHtmlReader::Scanner {
+    enum class Capture { None, FolderTitle, LinkTitle, Description };
+
+    explicit Scanner(QStringView document) : text(document)
     {
-        const qsizetype f = line.indexOf(kFolderMarker) + 1;  // 1-based, 0 when absent
-        const qsizetype k = line.indexOf(kLinkMarker) + 1;
-        if (f == 0 && k == 0)
-            return std::nullopt;
-        if (level1_ == 0 && f > 0)
-            level1_ = f;
-        if (level2_ == 0 && f > level1_)
-            level2_ = f;
-        if (f > 0 && f == level1_) {
-            category_ = ElementTitle(line, kFolderClose);
-            subcategory_ = often();
-        }
-        if (f > 0 && f == level2_)
-            subcategory_ = ElementTitle(line, kFolderClose);
-        if (k == 0)
-            return std::nullopt;
-        // A link beside the top-level folders belongs to none of them, and neither do the links
-        // after it until the next top-level folder: the end of a list is not seen.
-        if (k == level1_) {
-            category_ = ordinary();
-            subcategory_ = often();
-        }
-        return HtmlLink{category_, subcategory_, ElementTitle(line, kLinkClose), LinkAddress(line)};
+        if (text.startsWith(QChar(0xFEFF)))
+            pos = 1;
     }
 
-private:
-    static QString ordinary() { return QStringLiteral("Ordinary"); }
-    static QString often() { return QStringLiteral("Often"); }
+    // Scans until a link is complete, or to the end.
+    std::optional<HtmlLink> next()
+    {
+        while (!ready && pos < text.size())
+            step();
+        if (!ready && !ended) {
+            ended = true;
+            finishLink();
+        }
+        std::optional<HtmlLink> out = std::move(ready);
+        ready.reset();
+        return out;
+    }
 
-    qsizetype level1_ = 0;  // 0 while not known
-    qsizetype level2_ = 0;
-    QString category_ = ordinary();
-    QString subcategory_ = often();
+    void step()
+    {
+        const qsizetype open = text.indexOf(u'<', pos);
+        if (open < 0) {
+            addText(text.sliced(pos));
+            pos = text.size();
+            return;
+        }
+        addText(text.sliced(pos, open - pos));
+        pos = open;
+        if (text.sliced(pos).startsWith(u"<!--")) {
+            const qsizetype end = text.indexOf(u"-->", pos + 4);
+            pos = end < 0 ? text.size() : end + 3;
+            return;
+        }
+        qsizetype i = pos + 1;
+        const bool closing = i < text.size() && text[i] == u'/';
+        if (closing)
+            ++i;
+        if (i < text.size() && !closing && (text[i] == u'!' || text[i] == u'?')) {
+            const qsizetype end = text.indexOf(u'>', i);  // a document type or declaration
+            pos = end < 0 ? text.size() : end + 1;
+            return;
+        }
+        if (i >= text.size() || !IsAsciiLetter(text[i])) {
+            addText(text.sliced(pos, 1));  // a "<" that starts no tag is text
+            ++pos;
+            return;
+        }
+        const qsizetype nameStart = i;
+        while (i < text.size() && IsNameCharacter(text[i]))
+            ++i;
+        const Tag tag = TagOf(text.sliced(nameStart, i - nameStart), closing);
+        QStringView address;
+        const qsizetype tagEnd = attributesEnd(i, tag == Tag::Link ? &address : nullptr);
+        const qsizetype tagStart = pos;
+        pos = std::min(tagEnd + 1, text.size());
+        handle(tag, address, tagStart);
+    }
+
+    // The position of the ">" that ends a tag whose attributes start at `i`; quoted values may
+    // hold ">". Fills `href` with the raw value of the HREF attribute when asked.
+    qsizetype attributesEnd(qsizetype i, QStringView* href) const
+    {
+        const qsizetype size = text.size();
+        while (i < size) {
+            while (i < size && (IsBlank(text[i]) || text[i] == u'/'))
+                ++i;
+            if (i >= size || text[i] == u'>')
+                return i;
+            const qsizetype nameStart = i;
+            while (i < size && !IsBlank(text[i]) && text[i] != u'=' && text[i] != u'>')
+                ++i;
+            const QStringView name = text.sliced(nameStart, i - nameStart);
+            while (i < size && IsBlank(text[i]))
+                ++i;
+            if (i >= size || text[i] != u'=')
+                continue;
+            ++i;
+            while (i < size && IsBlank(text[i]))
+                ++i;
+            qsizetype valueStart = i, valueEnd = i;
+            if (i < size && (text[i] == u'"' || text[i] == u'\'')) {
+                const qsizetype close = text.indexOf(text[i], i + 1);
+                if (close < 0) {
+                    // A quote that never closes: the tag ends where its first ">" does.
+                    const qsizetype end = text.indexOf(u'>', nameStart);
+                    return end < 0 ? size : end;
+                }
+                valueStart = i + 1;
+                valueEnd = close;
+                i = close + 1;
+            } else {
+                while (i < size && !IsBlank(text[i]) && text[i] != u'>')
+                    ++i;
+                valueEnd = i;
+            }
+            if (href && name.compare(QLatin1StringView("HREF"), Qt::CaseInsensitive) == 0)
+                *href = text.sliced(valueStart, valueEnd - valueStart);
+        }
+        return size;
+    }
+
+    void handle(Tag tag, QStringView address, qsizetype tagStart)
+    {
+        switch (tag) {
+        case Tag::Link:
+            finishLink();
+            closeFolderTitle();
+            startLink(address, tagStart);
+            break;
+        case Tag::LinkEnd:
+            if (capture == Capture::LinkTitle) {
+                link->title = CleanText(captured);
+                capture = Capture::None;
+            }
+            break;
+        case Tag::Folder:
+            finishLink();
+            closeFolderTitle();
+            capture = Capture::FolderTitle;
+            captured.clear();
+            break;
+        case Tag::FolderEnd: closeFolderTitle(); break;
+        case Tag::Description:
+            if (!link)
+                break;  // a folder's description: not kept
+            if (capture == Capture::LinkTitle)
+                link->title = CleanText(captured);
+            capture = Capture::Description;
+            captured.clear();
+            break;
+        case Tag::DescriptionEnd:
+        case Tag::Item:
+            finishLink();
+            closeFolderTitle();
+            break;
+        case Tag::List:
+            finishLink();
+            closeFolderTitle();
+            openLists.push_back(pendingFolder.has_value());
+            if (pendingFolder)
+                folders.push_back(*std::exchange(pendingFolder, std::nullopt));
+            break;
+        case Tag::ListEnd:
+            finishLink();
+            closeFolderTitle();
+            pendingFolder.reset();  // a heading whose list never came is no folder
+            if (!openLists.isEmpty() && openLists.takeLast())
+                folders.removeLast();
+            break;
+        case Tag::Layout: break;
+        case Tag::Other:
+            // Inside a title or description an unknown tag is text that was not escaped.
+            addText(text.sliced(tagStart, pos - tagStart));
+            break;
+        }
+    }
+
+    void addText(QStringView part)
+    {
+        if (capture != Capture::None)
+            captured += part;
+    }
+
+    void closeFolderTitle()
+    {
+        if (capture != Capture::FolderTitle)
+            return;
+        pendingFolder = CleanText(captured);
+        capture = Capture::None;
+    }
+
+    void startLink(QStringView address, qsizetype tagStart)
+    {
+        HtmlLink l;
+        l.category = folders.size() >= 1 && !folders[0].isEmpty() ? folders[0] : kOrdinary;
+        l.subcategory = folders.size() >= 2 && !folders[1].isEmpty() ? folders[1] : kOften;
+        l.address = CleanText(address);
+        l.line = lineAt(tagStart);
+        link = std::move(l);
+        capture = Capture::LinkTitle;
+        captured.clear();
+    }
+
+    void finishLink()
+    {
+        if (!link)
+            return;
+        if (capture == Capture::LinkTitle)
+            link->title = CleanText(captured);
+        else if (capture == Capture::Description)
+            link->description = CleanText(captured);
+        capture = Capture::None;
+        HtmlLink l = std::move(*link);
+        link.reset();
+        if (!TakeAsBookmark(l.title, l.address, skipped))
+            return;
+        if (l.address.startsWith(QLatin1StringView("place:"), Qt::CaseInsensitive)) {
+            ++skipped.queries;
+            return;
+        }
+        ready = std::move(l);
+    }
+
+    // Lines are counted only as far as a link asks, and links come in file order.
+    int lineAt(qsizetype at)
+    {
+        const QStringView between = text.sliced(countedTo, at - countedTo);
+        lineOfCounted += static_cast<int>(std::count(between.begin(), between.end(), u'\n'));
+        countedTo = at;
+        return lineOfCounted;
+    }
+
+    QStringView text;
+    qsizetype pos = 0;
+    bool ended = false;
+    qsizetype countedTo = 0;
+    int lineOfCounted = 1;
+
+    Capture capture = Capture::None;
+    QString captured;                      // the raw text of the open title or description
+    std::optional<QString> pendingFolder;  // a heading waiting for its list
+    QList<bool> openLists;                 // for each open list: whether it is a folder's
+    QStringList folders;                   // the names of the folders around, outermost first
+    std::optional<HtmlLink> link;          // the link being read
+    std::optional<HtmlLink> ready;
+    SkippedLinks skipped;
 };
+
+BookmarkHtmlReader::BookmarkHtmlReader(QStringView document) : scanner_(std::make_unique<Scanner>(document)) {}
+
+BookmarkHtmlReader::~BookmarkHtmlReader() = default;
+
+std::optional<HtmlLink> BookmarkHtmlReader::next()
+{
+    return scanner_->next();
+}
+
+const SkippedLinks& BookmarkHtmlReader::skipped() const
+{
+    return scanner_->skipped;
+}
+
+ParsedBookmarkHtml ParseBookmarkHtml(QStringView document)
+{
+    ParsedBookmarkHtml parsed;
+    BookmarkHtmlReader reader(document);
+    while (std::optional<HtmlLink> link = reader.next())
+        parsed.links << std::move(*link);
+    parsed.skipped = reader.skipped();
+    return parsed;
+}
+
+namespace {
 
 // Asking the system for the local time costs more than storing a row. Rows keep whole seconds,
 // so a time read a few milliseconds earlier is still the time the row was created.
@@ -113,33 +361,16 @@ private:
 
 }  // namespace
 
-QList<HtmlLink> ParseBookmarkHtml(const QStringList& lines)
-{
-    QList<HtmlLink> links;
-    LinkReader reader;
-    for (const QString& line : lines) {
-        if (std::optional<HtmlLink> link = reader.read(line))
-            links << std::move(*link);
-    }
-    return links;
-}
-
 ImportOutcome ImportBookmarkHtml(Connection& db, const QString& file, const QString& user,
                                  const ImportProgress& progress)
 {
     ImportOutcome out;
     // A typed name may carry stray blanks; a chosen one is taken as it is when it exists.
     const QString path = QFileInfo::exists(file) ? file : file.trimmed();
-    // Only a plain file: a pipe or a device would block the reader or never end.
-    if (!QFileInfo(path).isFile()) {
+    const Result<QString> document = ReadPlainTextFile(path);
+    if (!document) {
         out.unreadable = true;
-        out.status = makeError(QString(QStringLiteral("Unable to read ") + path));
-        return out;
-    }
-    const Result<QStringList> lines = ReadTextLines(path);
-    if (!lines) {
-        out.unreadable = true;
-        out.status = lines.error();
+        out.status = document.error();
         return out;
     }
 
@@ -151,27 +382,28 @@ ImportOutcome ImportBookmarkHtml(Connection& db, const QString& file, const QStr
     const QString owner = user.trimmed();
     BookmarkFields fields;
     fields.rating = QStringLiteral("A");
-    LinkReader reader;
+    BookmarkHtmlReader reader(document.value());
     RowClock clock;
     Status failure;
-    for (qsizetype n = 0; n < lines->size(); ++n) {
-        std::optional<HtmlLink> link = reader.read(lines->at(n));
-        if (!link)
-            continue;
+    int failedLine = 0;
+    while (std::optional<HtmlLink> link = reader.next()) {
         fields.category = std::move(link->category);
         fields.subcategory = std::move(link->subcategory);
         fields.title = std::move(link->title);
         fields.address = std::move(link->address);
+        fields.description = std::move(link->description);
         fields.visited = clock.now();
         if (Status st = writer.add(owner, fields); !st.ok()) {
-            failure = makeError(
-                QString(QStringLiteral("Line ") + QString::number(n + 1) + QStringLiteral(": ") + st.message()));
+            failure = st;
+            failedLine = link->line;
             break;
         }
         if (!writer.goOn(progress))
             break;
     }
-    return writer.finish(failure);
+    out = writer.finish(failure, failedLine);
+    out.skipped = reader.skipped();
+    return out;
 }
 
 }  // namespace varnelo

@@ -1,11 +1,15 @@
 #pragma once
-// Bookmark HTML files as browsers export them: folder lines and link lines, nested by indentation.
+// Bookmark HTML files as browsers write them: nested definition lists in which a folder is an
+// <H3> heading followed by its <DL> list, a bookmark an <A> link, optionally followed by a <DD>
+// description.
 #include "core/common/result.h"
 #include "core/exchange/bookmarkwriter.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
+#include <QStringView>
+#include <memory>
+#include <optional>
 
 namespace varnelo {
 
@@ -16,12 +20,46 @@ struct HtmlLink {
     QString subcategory;
     QString title;
     QString address;
+    QString description;
+    int line = 0;  // where the link starts in the file, from 1
 
-    bool operator==(const HtmlLink&) const = default;
+    bool operator==(const HtmlLink& other) const
+    {
+        return category == other.category && subcategory == other.subcategory && title == other.title
+               && address == other.address && description == other.description;
+    }
 };
 
-// The links of the file's lines, each with the category and subcategory it falls under.
-QList<HtmlLink> ParseBookmarkHtml(const QStringList& lines);
+// Reads a whole bookmark file one link at a time. Folders of the first level become categories,
+// those of the second level subcategories; links in deeper folders go to their second-level
+// folder, links outside every folder to "Ordinary" / "Often", a category's own links to "Often".
+// Nesting follows the list tags, so a link after the end of a subfolder belongs to the folder
+// around it. Tags and attribute names may be in any case, attributes quoted either way or not at
+// all, elements spread over lines or several on one line; character references are decoded.
+class BookmarkHtmlReader {
+public:
+    explicit BookmarkHtmlReader(QStringView document);
+    ~BookmarkHtmlReader();
+    BookmarkHtmlReader(const BookmarkHtmlReader&) = delete;
+    BookmarkHtmlReader& operator=(const BookmarkHtmlReader&) = delete;
+
+    // The next link to store, or nothing at the end. A link without a title is titled with its
+    // address; links without an address and saved searches are skipped and counted.
+    std::optional<HtmlLink> next();
+    const SkippedLinks& skipped() const;
+
+private:
+    struct Scanner;
+    std::unique_ptr<Scanner> scanner_;
+};
+
+struct ParsedBookmarkHtml {
+    QList<HtmlLink> links;
+    SkippedLinks skipped;
+};
+
+// Every link of the document, in file order.
+ParsedBookmarkHtml ParseBookmarkHtml(QStringView document);
 
 // Reads the file and stores its links as new bookmarks of `user` (trimmed), rating "A", the
 // time of the import, in one transaction kept up to the first refused row. An unreadable file

@@ -5,37 +5,29 @@
 #include "core/store/connection.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 namespace varnelo {
 
-namespace {
-
-Error LineError(int lineNumber, const QString& message)
-{
-    return makeError(QString(QStringLiteral("Line ") + QString::number(lineNumber) + QStringLiteral(": ") + message));
-}
-
-}  // namespace
-
 ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, const ImportTarget& target,
                                   const ImportProgress& progress)
 {
-    ImportOutcome out;
     BookmarkWriter writer(db, WrittenColumns::All);
-    if (Status st = writer.begin(); !st.ok()) {
-        out.status = st;
-        return out;
-    }
+    if (Status st = writer.begin(); !st.ok())
+        return ImportOutcome{.status = st};
     Status failure;
+    int failedLine = 0;
+    SkippedLinks skipped;
     for (int n = 0; n < lines.size(); ++n) {
         const QString line = TrimControl(lines.at(n));
         if (line.isEmpty())
             continue;
         Result<BookmarkFields> fields = FieldsFromLine(line);
         if (!fields) {
-            failure = LineError(n + 1, fields.message());
+            failure = fields.error();
+            failedLine = n + 1;
             break;
         }
         BookmarkFields& f = fields.value();
@@ -43,19 +35,25 @@ ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, cons
             f.category = *target.category;
         if (target.subcategory)
             f.subcategory = *target.subcategory;
-        // The same rule as for a bookmark saved by hand: these columns must hold something.
-        if (f.category.isEmpty() || f.subcategory.isEmpty() || f.title.isEmpty() || f.address.isEmpty()) {
-            failure = LineError(n + 1, QStringLiteral("a category, subcategory, title and address are required"));
+        if (!TakeAsBookmark(f.title, f.address, skipped))
+            continue;
+        // As for a bookmark saved by hand: it has to be filed somewhere.
+        if (f.category.isEmpty() || f.subcategory.isEmpty()) {
+            failure = makeError(QStringLiteral("the line names no category or no subcategory"));
+            failedLine = n + 1;
             break;
         }
         if (Status st = writer.add(target.user, f); !st.ok()) {
-            failure = LineError(n + 1, st.message());
+            failure = st;
+            failedLine = n + 1;
             break;
         }
         if (!writer.goOn(progress))
             break;
     }
-    return writer.finish(failure);
+    ImportOutcome out = writer.finish(failure, failedLine);
+    out.skipped = skipped;
+    return out;
 }
 
 ImportOutcome ImportBookmarkFile(Connection& db, const QString& path, const ImportTarget& target,
@@ -63,24 +61,38 @@ ImportOutcome ImportBookmarkFile(Connection& db, const QString& path, const Impo
 {
     const Result<QStringList> lines = ReadTextLines(path);
     if (!lines)
-        return ImportOutcome{0, false, true, Status(lines.error())};
+        return ImportOutcome{.unreadable = true, .status = Status(lines.error())};
     return ImportBookmarkLines(db, lines.value(), target, progress);
 }
 
-Result<QStringList> ReadTextLines(const QString& path)
+Result<QString> ReadPlainTextFile(const QString& path)
 {
+    const Error unreadable = makeError(QString(QStringLiteral("Unable to read ") + path));
+    // Only a plain file: a pipe or a device would block the reader or never end.
+    if (!QFileInfo(path).isFile())
+        return unreadable;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return makeError(QString(QStringLiteral("Unable to read ") + path));
-    const QByteArray bytes = file.readAll();
+        return unreadable;
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return makeError(QString(QStringLiteral("Unable to read ") + path));
+        return unreadable;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
 
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         text = QString::fromLatin1(bytes);  // every byte is a Latin-1 character, so nothing is lost
+    return text;
+}
 
+Result<QStringList> ReadTextLines(const QString& path)
+{
+    const Result<QString> read = ReadPlainTextFile(path);
+    if (!read)
+        return read.error();
+    const QString& text = read.value();
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

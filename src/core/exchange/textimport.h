@@ -29,7 +29,11 @@ ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, cons
 ImportOutcome ImportBookmarkFile(Connection& db, const QString& path, const ImportTarget& target,
                                  const ImportProgress& progress = {});
 
-// The lines of a text file, UTF-8 when valid and Latin-1 otherwise; CR, LF and CR LF each end a line.
+// The text of a plain file (never a pipe or device), UTF-8 when valid and Latin-1 otherwise,
+// without a byte order mark.
+Result<QString> ReadPlainTextFile(const QString& path);
+
+// The lines of a text file read as ReadPlainTextFile does; CR, LF and CR LF each end a line.
 Result<QStringList> ReadTextLines(const QString& path);
 
 // Replaces the file with the bytes only once all of them are written.

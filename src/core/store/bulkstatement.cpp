@@ -1,6 +1,7 @@
 #include "core/store/bulkstatement.h"
 
 #include "core/store/connection.h"
+#include "core/store/enginefailure.h"
 #include "core/store/sqltext.h"
 
 #include <QByteArray>
@@ -67,7 +68,7 @@ Status BulkStatement::step()
     const int rc = sqlite3_step(native_->statement);
     Status result;
     if (rc != SQLITE_DONE)
-        result = makeError(QString::fromUtf8(sqlite3_errmsg(native_->handle)));
+        result = makeError(EngineFailureInWords(rc, QString::fromUtf8(sqlite3_errmsg(native_->handle))));
     sqlite3_reset(native_->statement);
     sqlite3_clear_bindings(native_->statement);
     return result;
@@ -82,9 +83,10 @@ Status BulkStatement::commit()
     if (!native_->inTransaction)
         return {};
     native_->inTransaction = false;
-    if (sqlite3_exec(native_->handle, "commit", nullptr, nullptr, nullptr) == SQLITE_OK)
+    const int rc = sqlite3_exec(native_->handle, "commit", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
         return {};
-    const QString reason = QString::fromUtf8(sqlite3_errmsg(native_->handle));
+    const QString reason = EngineFailureInWords(rc, QString::fromUtf8(sqlite3_errmsg(native_->handle)));
     sqlite3_exec(native_->handle, "rollback", nullptr, nullptr, nullptr);
     return makeError(reason);
 }

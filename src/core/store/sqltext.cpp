@@ -82,9 +82,10 @@ QString UpdateStatement(const QString& table, const QStringList& columns, const 
 QString RenameSubcategoryStatement(const QString& user, const QString& category, const QString& oldName,
                                    const QString& newName)
 {
-    return QStringLiteral("update ") + B::kTable + QStringLiteral("  set ") + B::kSubcategory + u'=' + QuoteText(newName)
-           + QStringLiteral(" WHERE ") + B::kUser + u'=' + QuoteText(user) + QStringLiteral(" and ") + B::kCategory
-           + u'=' + QuoteText(category) + QStringLiteral(" and  ") + B::kSubcategory + u'=' + QuoteText(oldName);
+    return QStringLiteral("update ") + B::kTable + QStringLiteral("  set ") + B::kSubcategory + u'='
+           + QuoteText(newName) + QStringLiteral(" WHERE ") + B::kUser + u'=' + QuoteText(user)
+           + QStringLiteral(" and ") + B::kCategory + u'=' + QuoteText(category) + QStringLiteral(" and  ")
+           + B::kSubcategory + u'=' + QuoteText(oldName);
 }
 
 QString DeleteBookmarksStatement(const QList<qint64>& ids)
@@ -100,16 +101,18 @@ QString DeleteBookmarksStatement(const QList<qint64>& ids)
 QString FlaggedAddressesStatement(const QString& user, const QString& column)
 {
     return QStringLiteral("select  ") + B::kUser + u',' + B::kAddress + u',' + B::kSubscribed + QStringLiteral(" from ")
-           + B::kTable + QStringLiteral(" where (") + B::kUser + u'=' + QuoteText(user) + QStringLiteral(") and (") + column
-           + QStringLiteral("=True)");
+           + B::kTable + QStringLiteral(" where (") + B::kUser + u'=' + QuoteText(user) + QStringLiteral(") and (")
+           + column + QStringLiteral("=True)");
 }
 
 QString BookmarkInsertStatement(bool everyColumn)
 {
     const QStringList columns =
-        everyColumn ? QStringList{B::kUser, B::kCategory, B::kSubcategory, B::kRating, B::kTitle, B::kAddress, B::kVisits,
-                                  B::kVisited, B::kDescription, B::kSubscribed, B::kMarked, B::kRight, B::kOther}
-                    : QStringList{B::kUser, B::kCategory, B::kSubcategory, B::kTitle, B::kAddress, B::kRating, B::kVisited};
+        everyColumn
+            ? QStringList{B::kUser,    B::kCategory,    B::kSubcategory, B::kRating, B::kTitle, B::kAddress, B::kVisits,
+                          B::kVisited, B::kDescription, B::kSubscribed,  B::kMarked, B::kRight, B::kOther}
+            : QStringList{B::kUser,    B::kCategory, B::kSubcategory, B::kTitle,
+                          B::kAddress, B::kRating,   B::kVisited,     B::kDescription};
     const QStringList marks(columns.size(), QStringLiteral("?"));
     return QStringLiteral("insert into ") + B::kTable + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
            + QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + u')';
@@ -127,8 +130,8 @@ QString TextColumn(QLatin1StringView name, int size, bool required)
 
 QString IndexStatement(const QString& suffix, const QStringList& columns)
 {
-    return QStringLiteral("create index if not exists ") + B::kTable + u'_' + suffix + QStringLiteral(" on ") + B::kTable
-           + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + u')';
+    return QStringLiteral("create index if not exists ") + B::kTable + u'_' + suffix + QStringLiteral(" on ")
+           + B::kTable + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + u')';
 }
 
 }  // namespace

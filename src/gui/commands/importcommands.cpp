@@ -40,6 +40,21 @@ ImportOutcome RunImport(const CommandContext& window, const QString& title, int 
     return outcome;
 }
 
+bool TellImportEnd(const CommandContext& window, const ImportOutcome& outcome, const QString& successText,
+                   QPoint successAt, QPoint stoppedAt)
+{
+    if (!outcome.status.ok()) {
+        const QString message = ImportStoppedMessage(outcome);
+        LogFailure(QStringLiteral("Import Bookmarks"), message);
+        window.dialogs().showMessageAt(message, MessageKind::Error, stoppedAt.x(), stoppedAt.y());
+        return false;
+    }
+    if (!outcome.cancelled && !successText.isEmpty())
+        window.dialogs().showMessageAt(QString(successText + QStringLiteral("\n\n") + ImportCounts(outcome)),
+                                       MessageKind::Information, successAt.x(), successAt.y());
+    return true;
+}
+
 QString ImportCommands::FavoritesFolder()
 {
     const QString stored = c_.registry().readString(kShellFoldersKey, kFavoritesValue).value_or(QString());
@@ -70,20 +85,20 @@ bool ImportCommands::ImportFavoritesFrom(const QString& folder, const QString& u
         RunImport(c_, QStringLiteral("Import from IE Favorites"), 10, 30, [&](const ImportProgress& progress) {
             return varnelo::ImportFavorites(c_.db(), folder, user, progress);
         });
-    if (outcome.unreadable || !outcome.status.ok()) {
+    if (outcome.unreadable) {
         LogFailure(QStringLiteral("Import Bookmarks fails"), outcome.status.message());
         c_.dialogs().showMessageAt(QStringLiteral("Import Bookmarks fails"), MessageKind::Error, 10, 30);
         return false;
     }
-    if (outcome.cancelled || !showSuccess)
-        return true;
-    if (outcome.stored == 0)
+    if (outcome.status.ok() && !outcome.cancelled && showSuccess && outcome.stored == 0
+        && outcome.skipped.total() == 0) {
         c_.dialogs().showMessageAt(
             QString(QStringLiteral("No Internet shortcut files were found in ") + QDir::toNativeSeparators(folder)),
             MessageKind::Information, 10, 30);
-    else
-        c_.dialogs().showMessageAt(QStringLiteral("Import Bookmarks succeeds"), MessageKind::Information, 10, 30);
-    return true;
+        return true;
+    }
+    return TellImportEnd(c_, outcome, showSuccess ? QStringLiteral("Import Bookmarks succeeds") : QString(),
+                         QPoint(10, 30), QPoint(10, 30));
 }
 
 void ImportCommands::importFromFavorites()
@@ -112,14 +127,8 @@ bool ImportCommands::ImportBookmarkHtml(const QString& file, const QString& user
         c_.dialogs().showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
         return true;
     }
-    if (!outcome.status.ok()) {
-        // The database's own words, as for any other refused row.
-        c_.dialogs().handleError(outcome.status.message());
-        return false;
-    }
-    if (showSuccess && !outcome.cancelled)
-        c_.dialogs().showMessageAt(QStringLiteral("Import Bookmarks succeeds "), MessageKind::Information, 10, 30);
-    return true;
+    return TellImportEnd(c_, outcome, showSuccess ? QStringLiteral("Import Bookmarks succeeds ") : QString(),
+                         QPoint(10, 30), QPoint(5, 55));
 }
 
 void ImportCommands::importFromHtml()
@@ -132,8 +141,9 @@ void ImportCommands::importFromHtml()
     const QString file = c_.dialogs().chooseOpenFile(request);
     if (file.isEmpty())
         return;
-    if (ImportBookmarkHtml(file, c_.session().currentUser(), true))
-        c_.session().reloadSession(false);
+    ImportBookmarkHtml(file, c_.session().currentUser(), true);
+    // Also after a stop: the rows stored before it are shown at once.
+    c_.session().reloadSession(false);
 }
 
 }  // namespace varnelo

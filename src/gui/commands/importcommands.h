@@ -2,6 +2,7 @@
 // Bringing in the browser's Favorites folder and bookmark HTML files.
 #include "core/exchange/bookmarkwriter.h"
 
+#include <QPoint>
 #include <QString>
 #include <functional>
 
@@ -13,6 +14,12 @@ class CommandContext;
 // with the number of rows kept, at the window's corner plus (dx, dy).
 ImportOutcome RunImport(const CommandContext& window, const QString& title, int dx, int dy,
                         const std::function<ImportOutcome(const ImportProgress&)>& work);
+
+// How an import ended, told at the window's corner plus (dx, dy): a stop in words with the
+// number of rows kept (logged too), a success with the counts of stored and skipped links when
+// `successText` is given. A cancel has been told by RunImport. False when the import stopped.
+bool TellImportEnd(const CommandContext& window, const ImportOutcome& outcome, const QString& successText,
+                   QPoint successAt, QPoint stoppedAt);
 
 class ImportCommands {
 public:

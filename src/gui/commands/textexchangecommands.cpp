@@ -72,14 +72,11 @@ void TextExchangeCommands::importTextFile(bool toCurrentSubcategory)
     const ImportOutcome outcome = RunImport(c_, request.title, 10, 20, [&](const ImportProgress& progress) {
         return ImportBookmarkFile(c_.db(), file, target, progress);
     });
-    // A cancel has been told by RunImport already.
-    if (!outcome.cancelled) {
-        if (outcome.status.ok())
-            c_.dialogs().showMessageAt(QStringLiteral("Import bookmarks succeeds"), MessageKind::Information, 10, 20);
-        else {
-            LogFailure(QStringLiteral("Import bookmarks fails"), outcome.status.message());
-            c_.dialogs().showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
-        }
+    if (outcome.unreadable) {
+        LogFailure(QStringLiteral("Import bookmarks fails"), outcome.status.message());
+        c_.dialogs().showMessageAt(QStringLiteral("Import bookmarks fails"), MessageKind::Error, 10, 20);
+    } else {
+        TellImportEnd(c_, outcome, QStringLiteral("Import bookmarks succeeds"), QPoint(10, 20), QPoint(10, 20));
     }
     // Rows imported into the shown subcategory appear at once.
     if (c_.library().bookmarkList()->isOpen()) {

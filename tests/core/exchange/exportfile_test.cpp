@@ -19,6 +19,7 @@ const QString kHeader = QStringLiteral("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"
                                        "<!-- This is an automatically generated file.\r\n"
                                        "It will be read and overwritten.\r\n"
                                        "Do Not Edit! -->\r\n"
+                                       "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\r\n"
                                        "<TITLE>Bookmarks</TITLE>\r\n"
                                        "<H1>Bookmarks</H1>\r\n"
                                        "<DL><p>\r\n");
@@ -193,16 +194,19 @@ TEST_F(ExportFile, OverAThousandChoicesStayWithinWhatTheEngineTakes)
 
 TEST_F(ExportFile, HtmlOfOneSubcategoryIsExactlyTheHeaderOneHeadingEachAndTheLinks)
 {
-    add(QStringLiteral("ann"), QStringLiteral("  News "), QStringLiteral(" Daily"), QStringLiteral(" Tom & Jerry <1> "),
-        QStringLiteral(" http://a.example/?x=1&y=2 "));
-    add(QStringLiteral("ann"), QStringLiteral("  News "), QStringLiteral(" Daily"), QStringLiteral("Second"),
-        QStringLiteral("http://b.example/"));
+    add(QStringLiteral("ann"), QStringLiteral("  News & \"Views\" "), QStringLiteral(" <Daily>"),
+        QStringLiteral(" Tom & Jerry <1> "), QStringLiteral(" http://a.example/?x=1&y=\"2\" "));
+    add(QStringLiteral("ann"), QStringLiteral("  News & \"Views\" "), QStringLiteral(" <Daily>"),
+        QStringLiteral("Second"), QStringLiteral("http://b.example/"));
     const QString file = path(QStringLiteral("out.htm"));
     ASSERT_TRUE(ExportHtml(rows(QStringLiteral("ann")), file).ok());
 
-    const QString expected = kHeader + categoryHeading(QStringLiteral("News")) + QStringLiteral("   <DL><p>\r\n")
-                             + subcategoryHeading(QStringLiteral("Daily")) + QStringLiteral("     <DL><p>\r\n")
-                             + link(7, QStringLiteral("http://a.example/?x=1&y=2"), QStringLiteral("Tom & Jerry <1>"))
+    // What a browser would read as markup is escaped.
+    const QString expected = kHeader + categoryHeading(QStringLiteral("News &amp; &quot;Views&quot;"))
+                             + QStringLiteral("   <DL><p>\r\n") + subcategoryHeading(QStringLiteral("&lt;Daily&gt;"))
+                             + QStringLiteral("     <DL><p>\r\n")
+                             + link(7, QStringLiteral("http://a.example/?x=1&amp;y=&quot;2&quot;"),
+                                    QStringLiteral("Tom &amp; Jerry &lt;1&gt;"))
                              + link(7, QStringLiteral("http://b.example/"), QStringLiteral("Second"))
                              + QStringLiteral("       </DL><p>\r\n   </DL><p>\r\n</DL><p>\r\n");
     EXPECT_EQ(TestEnvironment::readFile(file), expected.toUtf8());
@@ -250,30 +254,56 @@ TEST_F(ExportFile, HtmlKeepsEveryElementOnOneLineAndNothingToNestStaysBalanced)
     EXPECT_EQ(BookmarkHtmlDocument(RowTable()), QString(kHeader + QStringLiteral("</DL><p>\r\n")));
 }
 
+TEST_F(ExportFile, HtmlWritesADescriptionAsADdLineAfterItsLinkAndReadsItBack)
+{
+    Row r;
+    r.user = QStringLiteral("ann");
+    r.category = QStringLiteral("News");
+    r.subcategory = QStringLiteral("Daily");
+    r.title = QStringLiteral("Paper");
+    r.address = QStringLiteral("http://paper/");
+    r.description = QStringLiteral("Fish & <chips>\nevery day");
+    StoreFixture::add(r);
+    const QString doc = BookmarkHtmlDocument(rows(QStringLiteral("ann")));
+    EXPECT_TRUE(doc.contains(QString(link(7, QStringLiteral("http://paper/"), QStringLiteral("Paper"))
+                                     + QStringLiteral("       <DD>Fish &amp; &lt;chips&gt;every day\r\n"))))
+        << doc.toStdString();
+
+    const QString file = path(QStringLiteral("described.htm"));
+    ASSERT_TRUE(ExportHtml(rows(QStringLiteral("ann")), file).ok());
+    ASSERT_TRUE(ImportBookmarkHtml(db, file, QStringLiteral("bob")).status.ok());
+    EXPECT_EQ(column(QStringLiteral("select bz from my_address where user='bob'"), QStringLiteral("bz")),
+              QStringList{QStringLiteral("Fish & <chips>every day")});
+}
+
 TEST_F(ExportFile, HtmlWrittenIsReadBackByTheHtmlImportIntoTheSameNames)
 {
     add(QStringLiteral("ann"), QStringLiteral("Art"), QStringLiteral("Museums"), QStringLiteral("Tom & Jerry's"));
     add(QStringLiteral("ann"), QStringLiteral("Art"), QStringLiteral("Galleries"), QStringLiteral("g1"));
     add(QStringLiteral("ann"), QStringLiteral("Art"), QStringLiteral("Galleries"), QStringLiteral("g2"));
     add(QStringLiteral("ann"), QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("<b>old</b>"));
+    add(QStringLiteral("ann"), QStringLiteral("\"Q\" &amp; <A>"), QStringLiteral("日本 עברית"),
+        QStringLiteral("x &lt; y"), QStringLiteral("javascript:alert(\"1 > 0\")"));
     const QString file = path(QStringLiteral("round.htm"));
     ASSERT_TRUE(ExportHtml(rows(QStringLiteral("ann")), file).ok());
 
     const ImportOutcome outcome = ImportBookmarkHtml(db, file, QStringLiteral("bob"));
     ASSERT_TRUE(outcome.status.ok()) << outcome.status.message().toStdString();
-    EXPECT_EQ(outcome.stored, 4);
+    EXPECT_EQ(outcome.stored, 5);
     const QString back = QStringLiteral("select * from my_address where user='bob' order by id");
-    EXPECT_EQ(column(back, QStringLiteral("main_name")), (QStringList{QStringLiteral("Art"), QStringLiteral("Art"),
+    const QString odd = QStringLiteral("\"Q\" &amp; <A>");
+    EXPECT_EQ(column(back, QStringLiteral("main_name")), (QStringList{odd, QStringLiteral("Art"), QStringLiteral("Art"),
                                                                       QStringLiteral("Art"), QStringLiteral("News")}));
     EXPECT_EQ(column(back, QStringLiteral("child_name")),
-              (QStringList{QStringLiteral("Galleries"), QStringLiteral("Galleries"), QStringLiteral("Museums"),
-                           QStringLiteral("Daily")}));
+              (QStringList{QStringLiteral("日本 עברית"), QStringLiteral("Galleries"), QStringLiteral("Galleries"),
+                           QStringLiteral("Museums"), QStringLiteral("Daily")}));
     EXPECT_EQ(column(back, QStringLiteral("name")),
-              (QStringList{QStringLiteral("g1"), QStringLiteral("g2"), QStringLiteral("Tom & Jerry's"),
-                           QStringLiteral("<b>old</b>")}));
+              (QStringList{QStringLiteral("x &lt; y"), QStringLiteral("g1"), QStringLiteral("g2"),
+                           QStringLiteral("Tom & Jerry's"), QStringLiteral("<b>old</b>")}));
     EXPECT_EQ(column(back, QStringLiteral("address")),
-              (QStringList{QStringLiteral("http://g1"), QStringLiteral("http://g2"),
-                           QStringLiteral("http://Tom & Jerry's"), QStringLiteral("http://<b>old</b>")}));
+              (QStringList{QStringLiteral("javascript:alert(\"1 > 0\")"), QStringLiteral("http://g1"),
+                           QStringLiteral("http://g2"), QStringLiteral("http://Tom & Jerry's"),
+                           QStringLiteral("http://<b>old</b>")}));
 }
 
 // --- the text file -------------------------------------------------------------------------------

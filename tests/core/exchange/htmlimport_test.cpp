@@ -4,7 +4,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <cctype>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -18,140 +20,149 @@ QString Indent(int spaces)
     return QString(spaces, u' ');
 }
 
-// Lines as a browser writes them: one element per line, nesting shown by indentation.
-QString Folder(int indent, const QString& title)
-{
-    return QString(Indent(indent) + QStringLiteral("<DT><H3 ADD_DATE=\"1\" LAST_MODIFIED=\"2\">") + title
-                   + QStringLiteral("</H3>"));
-}
-
-QString Link(int indent, const QString& title)
-{
-    return QString(Indent(indent) + QStringLiteral("<DT><A HREF=\"http://") + title
-                   + QStringLiteral("/\" ADD_DATE=\"3\" LAST_VISIT=\"4\">") + title + QStringLiteral("</A>"));
-}
-
 HtmlLink At(const QString& category, const QString& subcategory, const QString& title)
 {
-    return {category, subcategory, title, QString(QStringLiteral("http://") + title + u'/')};
+    return {category, subcategory, title, QString(QStringLiteral("http://") + title + u'/'), {}};
 }
 
 const QString kOrdinary = QStringLiteral("Ordinary");
 const QString kOften = QStringLiteral("Often");
 
-QStringList Header()
+QList<HtmlLink> LinksOf(const QString& document)
 {
-    return {QStringLiteral("<!DOCTYPE NETSCAPE-Bookmark-file-1>"), QStringLiteral("<TITLE>Bookmarks</TITLE>"),
-            QStringLiteral("<H1>Bookmarks</H1>"), QStringLiteral("<DL><p>")};
+    return ParseBookmarkHtml(document).links;
 }
 
-TEST(HtmlParseTest, BrowserExportNestsByIndentation)
+// A browser's export: every nesting level indented further, one element per line.
+const QString kBrowserExport =
+    QStringLiteral("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                   "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+                   "<TITLE>Bookmarks</TITLE>\n"
+                   "<H1>Bookmarks</H1>\n"
+                   "<DL><p>\n"
+                   "    <DT><A HREF=\"http://first/\" ADD_DATE=\"1\">first</A>\n"
+                   "    <DT><H3 ADD_DATE=\"1\" LAST_MODIFIED=\"2\">Links</H3>\n"
+                   "    <DL><p>\n"
+                   "        <DT><A HREF=\"http://links/\" ADD_DATE=\"1\">links</A>\n"
+                   "        <DT><H3 ADD_DATE=\"1\">Tools</H3>\n"
+                   "        <DL><p>\n"
+                   "            <DT><A HREF=\"http://tools/\" ADD_DATE=\"1\">tools</A>\n"
+                   "            <DT><H3 ADD_DATE=\"1\">Dev</H3>\n"
+                   "            <DL><p>\n"
+                   "                <DT><H3 ADD_DATE=\"1\">Deeper</H3>\n"
+                   "                <DL><p>\n"
+                   "                    <DT><A HREF=\"http://deep/\" ADD_DATE=\"1\">deep</A>\n"
+                   "                </DL><p>\n"
+                   "                <DT><A HREF=\"http://dev/\" ADD_DATE=\"1\">dev</A>\n"
+                   "            </DL><p>\n"
+                   "        </DL><p>\n"
+                   "        <DT><A HREF=\"http://afterTools/\" ADD_DATE=\"1\">afterTools</A>\n"
+                   "        <DT><H3 ADD_DATE=\"1\">Empty</H3>\n"
+                   "        <DL><p>\n"
+                   "        </DL><p>\n"
+                   "        <DT><A HREF=\"http://afterEmpty/\" ADD_DATE=\"1\">afterEmpty</A>\n"
+                   "    </DL><p>\n"
+                   "    <DT><A HREF=\"http://between/\" ADD_DATE=\"1\">between</A>\n"
+                   "    <DT><H3 ADD_DATE=\"1\">News</H3>\n"
+                   "    <DL><p>\n"
+                   "        <DT><H3 ADD_DATE=\"1\">Daily</H3>\n"
+                   "        <DL><p>\n"
+                   "            <DT><A HREF=\"http://daily/\" ADD_DATE=\"1\">daily</A>\n"
+                   "        </DL><p>\n"
+                   "    </DL><p>\n"
+                   "    <DT><A HREF=\"http://last/\" ADD_DATE=\"1\">last</A>\n"
+                   "</DL><p>\n");
+
+const QList<HtmlLink> kBrowserExportLinks = {
+    At(kOrdinary, kOften, QStringLiteral("first")),
+    At(QStringLiteral("Links"), kOften, QStringLiteral("links")),
+    At(QStringLiteral("Links"), QStringLiteral("Tools"), QStringLiteral("tools")),
+    // Deeper folders fold into their second-level folder.
+    At(QStringLiteral("Links"), QStringLiteral("Tools"), QStringLiteral("deep")),
+    At(QStringLiteral("Links"), QStringLiteral("Tools"), QStringLiteral("dev")),
+    // After the end of a subfolder's list, the folder around it again.
+    At(QStringLiteral("Links"), kOften, QStringLiteral("afterTools")),
+    At(QStringLiteral("Links"), kOften, QStringLiteral("afterEmpty")),
+    At(kOrdinary, kOften, QStringLiteral("between")),
+    At(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("daily")),
+    At(kOrdinary, kOften, QStringLiteral("last")),
+};
+
+// The same document written the ways real files are: the nesting comes from the list tags alone.
+struct Layout {
+    const char* name;
+    std::function<QString(QString)> rewrite;
+};
+
+void PrintTo(const Layout& l, std::ostream* out)
 {
-    const QStringList lines = Header()
-                              + QStringList{
-                                  Link(4, QStringLiteral("first")),
-                                  Folder(4, QStringLiteral("Links")),
-                                  QStringLiteral("    <DL><p>"),
-                                  Link(8, QStringLiteral("links")),
-                                  Folder(8, QStringLiteral("Tools")),
-                                  QStringLiteral("        <DL><p>"),
-                                  Link(12, QStringLiteral("tools")),
-                                  Folder(12, QStringLiteral("Dev")),
-                                  QStringLiteral("            <DL><p>"),
-                                  Link(16, QStringLiteral("dev")),
-                                  QStringLiteral("            </DL><p>"),
-                                  QStringLiteral("        </DL><p>"),
-                                  Link(8, QStringLiteral("afterTools")),
-                                  QStringLiteral("    </DL><p>"),
-                                  Folder(4, QStringLiteral("News")),
-                                  Link(8, QStringLiteral("news")),
-                                  Folder(8, QStringLiteral("Daily")),
-                                  Link(12, QStringLiteral("daily")),
-                                  Link(4, QStringLiteral("top")),
-                                  Link(12, QStringLiteral("stillTop")),
-                                  Folder(4, QStringLiteral("Mail")),
-                                  Link(8, QStringLiteral("mail")),
-                                  QStringLiteral("</DL><p>"),
-                              };
-    const QList<HtmlLink> expected = {
-        At(kOrdinary, kOften, QStringLiteral("first")),
-        At(QStringLiteral("Links"), kOften, QStringLiteral("links")),
-        At(QStringLiteral("Links"), QStringLiteral("Tools"), QStringLiteral("tools")),
-        // Deeper folders go to their second-level ancestor.
-        At(QStringLiteral("Links"), QStringLiteral("Tools"), QStringLiteral("dev")),
-        // The end of a list is not seen: still the last subfolder.
-        At(QStringLiteral("Links"), QStringLiteral("Tools"), QStringLiteral("afterTools")),
-        At(QStringLiteral("News"), kOften, QStringLiteral("news")),
-        At(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("daily")),
-        // A link beside the top-level folders returns to the defaults, until the next top-level folder.
-        At(kOrdinary, kOften, QStringLiteral("top")),
-        At(kOrdinary, kOften, QStringLiteral("stillTop")),
-        At(QStringLiteral("Mail"), kOften, QStringLiteral("mail")),
-    };
-    EXPECT_EQ(ParseBookmarkHtml(lines), expected);
+    *out << l.name;
 }
 
-TEST(HtmlParseTest, LevelColumnsComeFromTheFirstFolderLines)
+class HtmlLayoutTest : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(HtmlLayoutTest, NestingFollowsTheListTags)
 {
-    const QStringList lines = {
-        Folder(6, QStringLiteral("A")),                                        // level 1 is column 7
-        Link(10, QStringLiteral("a1")), Folder(2, QStringLiteral("Shallow")),  // neither level: changes nothing
-        Link(10, QStringLiteral("a2")),
-        Folder(12, QStringLiteral("S")),  // first further indented: level 2 is column 13
-        Link(14, QStringLiteral("saveButton")), Folder(9, QStringLiteral("Between")),
-        Folder(16, QStringLiteral("Deeper")), Link(14, QStringLiteral("s2")), Folder(6, QStringLiteral("B")),
-        Link(20, QStringLiteral("b1")), Link(6, QStringLiteral("top")),
-        Folder(12, QStringLiteral("T")),  // a second-level folder with no top-level folder above it
-        Link(14, QStringLiteral("t1")),
-        // Markers count from the line's first character, whatever stands before them; a tab is one.
-        QString(QStringLiteral("<p>   ") + Folder(0, QStringLiteral("C"))), Link(10, QStringLiteral("c0")),
-        QString(QStringLiteral("\t\t\t\t\t\t") + Link(0, QStringLiteral("categoryBox"))),  // column 7: top level
-    };
-    const QList<HtmlLink> expected = {
-        At(QStringLiteral("A"), kOften, QStringLiteral("a1")),
-        At(QStringLiteral("A"), kOften, QStringLiteral("a2")),
-        At(QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("saveButton")),
-        At(QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("s2")),
-        At(QStringLiteral("B"), kOften, QStringLiteral("b1")),
-        At(kOrdinary, kOften, QStringLiteral("top")),
-        At(kOrdinary, QStringLiteral("T"), QStringLiteral("t1")),
-        At(QStringLiteral("C"), kOften, QStringLiteral("c0")),
-        At(kOrdinary, kOften, QStringLiteral("categoryBox")),
-    };
-    EXPECT_EQ(ParseBookmarkHtml(lines), expected);
+    EXPECT_EQ(LinksOf(GetParam().rewrite(kBrowserExport)), kBrowserExportLinks);
 }
 
-TEST(HtmlParseTest, LowerCaseTagsAreNotRecognised)
+QString Replaced(QString text, const QRegularExpression& pattern, const QString& with)
 {
-    const QStringList lines = {
-        QStringLiteral("<dt><h3 ADD_DATE=\"1\">Lower</h3>"),
-        QStringLiteral("<DT><h3 ADD_DATE=\"1\">Mixed</H3>"),
-        QStringLiteral("<dt><a href=\"http://a/\" add_date=\"1\">lower</a>"),
-        QStringLiteral("<DT><A href=\"http://b/\" ADD_DATE=\"1\">mixed</A>"),
-        QStringLiteral("<DT><a HREF=\"http://c/\" ADD_DATE=\"1\">mixed</A>"),
-        Link(0, QStringLiteral("upper")),
-    };
-    EXPECT_EQ(ParseBookmarkHtml(lines), QList<HtmlLink>{At(kOrdinary, kOften, QStringLiteral("upper"))});
+    return text.replace(pattern, with);
 }
 
-TEST(HtmlParseTest, FolderTitlesAreTakenVerbatim)
-{
-    const QList<HtmlLink> links = ParseBookmarkHtml({
-        QStringLiteral("<DT><H3 FOLDED ADD_DATE=\"1\">Tom &amp; Jerry's </H3>"),
-        Link(4, QStringLiteral("a")),
-        QStringLiteral("<DT><H3>No tag end</H3>"),  // no quote before the ">": no title
-        Link(4, QStringLiteral("b")),
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, HtmlLayoutTest,
+    ::testing::Values(
+        Layout{"indented", [](QString d) { return d; }},
+        Layout{"not indented",
+               [](QString d) { return Replaced(d, QRegularExpression(QStringLiteral("\n +")), QStringLiteral("\n")); }},
+        Layout{"one line", [](QString d) { return d.remove(u'\n'); }},
+        Layout{"CR LF", [](QString d) { return d.replace(u'\n', QStringLiteral("\r\n")); }},
+        Layout{"lower case",
+               [](QString d) {
+                   for (const char* tag : {"<DT>", "<DL>", "</DL>", "<H3", "</H3>", "<A HREF", "</A>", "ADD_DATE"})
+                       d.replace(QLatin1StringView(tag), QString::fromLatin1(tag).toLower());
+                   return d;
+               }},
+        Layout{"tag ends after a blank",  // as Internet Explorer 11 writes them
+               [](QString d) { return d.replace(QStringLiteral("\">"), QStringLiteral("\" >")); }},
+        Layout{"single quotes", [](QString d) { return d.replace(u'"', u'\''); }},
+        Layout{"elements split across lines",
+               [](QString d) {
+                   return d.replace(QStringLiteral(" ADD_DATE"), QStringLiteral("\n      ADD_DATE"))
+                       .replace(QStringLiteral("\">"), QStringLiteral("\">\n  "))
+                       .replace(QStringLiteral("</A>"), QStringLiteral("\n</A>"));
+               }},
+        Layout{"byte order mark", [](QString d) { return QString(QChar(0xFEFF) + d); }}),
+    [](const ::testing::TestParamInfo<Layout>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
     });
-    ASSERT_EQ(links.size(), 2);
-    EXPECT_EQ(links[0].category, QStringLiteral("Tom &amp; Jerry's "));
-    EXPECT_EQ(links[1].category, QString());
+
+TEST(HtmlParseTest, FolderNamesAreDecodedAndUnnamedFoldersTakeTheDefaults)
+{
+    const QList<HtmlLink> links = LinksOf(
+        QStringLiteral("<DL><p><DT><H3 FOLDED ADD_DATE=\"1\">Tom &amp; Jerry&#39;s &lt;3</H3><DL><p>"
+                       "<DT><H3></H3><DL><p><DT><A HREF=\"http://a/\">a</A></DL><p>"
+                       "<DT><H3>\n   Caf&eacute;\n   &#x1F600;\n</H3><DL><p><DT><A HREF=\"http://b/\">b</A></DL><p>"
+                       "</DL><p><DT><H3> </H3><DL><p><DT><A HREF=\"http://c/\">c</A></DL><p></DL><p>"));
+    ASSERT_EQ(links.size(), 3);
+    EXPECT_EQ(links[0].category, QStringLiteral("Tom & Jerry's <3"));
+    EXPECT_EQ(links[0].subcategory, kOften);
+    EXPECT_EQ(links[1].subcategory, QStringLiteral("Café 😀"));
+    EXPECT_EQ(links[2].category, kOrdinary);
 }
 
 struct LinkCase {
     const char* name;
-    QString line;
+    QString element;
     QString title;
     QString address;
+    QString description = {};
 };
 
 void PrintTo(const LinkCase& c, std::ostream* out)
@@ -159,43 +170,72 @@ void PrintTo(const LinkCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class HtmlLinkLineTest : public ::testing::TestWithParam<LinkCase> {};
+class HtmlLinkTest : public ::testing::TestWithParam<LinkCase> {};
 
-TEST_P(HtmlLinkLineTest, TakesTitleAndAddress)
+TEST_P(HtmlLinkTest, TakesTitleAddressAndDescription)
 {
     const LinkCase& c = GetParam();
-    const QList<HtmlLink> links = ParseBookmarkHtml({c.line});
-    ASSERT_EQ(links.size(), 1);
-    EXPECT_EQ(links[0].title, c.title);
-    EXPECT_EQ(links[0].address, c.address);
-    EXPECT_EQ(links[0].category, kOrdinary);
+    const ParsedBookmarkHtml parsed =
+        ParseBookmarkHtml(QString(QStringLiteral("<DL><p>\n") + c.element + QStringLiteral("\n</DL><p>\n")));
+    ASSERT_EQ(parsed.links.size(), 1);
+    EXPECT_EQ(parsed.links[0].title, c.title);
+    EXPECT_EQ(parsed.links[0].address, c.address);
+    EXPECT_EQ(parsed.links[0].description, c.description);
+    EXPECT_EQ(parsed.links[0].category, kOrdinary);
+    EXPECT_EQ(parsed.skipped.total(), 0);
 }
 
+const QString kLongTitle = QString(400, u'T');
+const QString kLongAddress = QString(QStringLiteral("https://a.example/?sig=") + QString(3000, u'x'));
+
 INSTANTIATE_TEST_SUITE_P(
-    HtmlLines, HtmlLinkLineTest,
+    Links, HtmlLinkTest,
     ::testing::Values(
         LinkCase{"plain",
-                 QStringLiteral("  <DT><A HREF=\"http://a.com/x?y=1\" ADD_DATE=\"1\" LAST_VISIT=\"2\">Title</A>"),
+                 QStringLiteral("<DT><A HREF=\"http://a.com/x?y=1\" ADD_DATE=\"1\" LAST_VISIT=\"2\">Title</A>"),
                  QStringLiteral("Title"), QStringLiteral("http://a.com/x?y=1")},
-        LinkCase{"escapes kept",
-                 QStringLiteral("<DT><A HREF=\"http://a/?p=1&amp;q=2\" ADD_DATE=\"1\">A &amp; B &lt;C&gt;</A>"),
-                 QStringLiteral("A &amp; B &lt;C&gt;"), QStringLiteral("http://a/?p=1&amp;q=2")},
-        LinkCase{"not trimmed", QStringLiteral("<DT><A HREF=\" http://a \" ADD_DATE=\"1\"> T </A>"),
-                 QStringLiteral(" T "), QStringLiteral(" http://a ")},
-        LinkCase{"any script", QStringLiteral("<DT><A HREF=\"http://日本.jp/\" ADD_DATE=\"1\">日本語 – Ελληνικά</A>"),
-                 QStringLiteral("日本語 – Ελληνικά"), QStringLiteral("http://日本.jp/")},
-        LinkCase{"no ADD_DATE", QStringLiteral("<DT><A HREF=\"http://a/\">T</A>"), QStringLiteral("T"), QString()},
-        LinkCase{"unquoted address", QStringLiteral("<DT><A HREF=http://a/ ADD_DATE=\"1\">T</A>"), QStringLiteral("T"),
-                 QString()},
-        LinkCase{"no tag end", QStringLiteral("<DT><A HREF='http://a/' ADD_DATE='1'>T</A>"), QString(), QString()},
-        LinkCase{"empty element", QStringLiteral("<DT><A HREF=\"http://a/\" ADD_DATE=\"1\">"), QString(),
+        LinkCase{
+            "references decoded",
+            QStringLiteral("<DT><A HREF=\"http://a/?p=1&amp;q=2\" ADD_DATE=\"1\">A &amp; B &lt;C&gt; &quot;D&quot; "
+                           "&#39;E&#x27; &eacute;&Eacute; &#128512;</A>"),
+            QStringLiteral("A & B <C> \"D\" 'E' éÉ 😀"), QStringLiteral("http://a/?p=1&q=2")},
+        LinkCase{"unknown or open references kept",
+                 QStringLiteral("<DT><A HREF=\"http://a/?x=1&copy=2&y;\">&nosuch; &amp &#xZZ;</A>"),
+                 QStringLiteral("&nosuch; &amp &#xZZ;"), QStringLiteral("http://a/?x=1&copy=2&y;")},
+        LinkCase{"no character for the number", QStringLiteral("<DT><A HREF=\"http://a/\">&#0;&#xD800;&#99999999;</A>"),
+                 QStringLiteral("\uFFFD\uFFFD\uFFFD"), QStringLiteral("http://a/")},
+        LinkCase{"trimmed", QStringLiteral("<DT><A HREF=\" http://a \" ADD_DATE=\"1\">  T  </A>"), QStringLiteral("T"),
+                 QStringLiteral("http://a")},
+        LinkCase{
+            "any script",
+            QStringLiteral("<DT><A HREF=\"http://日本.jp/\">日本語 – עברית العربية 👩‍💻</A>"),
+            QStringLiteral("日本語 – עברית العربية 👩‍💻"), QStringLiteral("http://日本.jp/")},
+        LinkCase{"no ADD_DATE", QStringLiteral("<DT><A HREF=\"http://a/\">T</A>"), QStringLiteral("T"),
                  QStringLiteral("http://a/")},
-        LinkCase{"unclosed element", QStringLiteral("<DT><A HREF=\"http://a/\" ADD_DATE=\"1\">Title"),
+        LinkCase{"attributes in any order and case",
+                 QStringLiteral("<dt><a add_date=\"1\" Icon=\"data:x\" href=\"http://a/\" tags=\"x,y\">T</a>"),
                  QStringLiteral("T"), QStringLiteral("http://a/")},
-        LinkCase{"stops mid-line", QStringLiteral("<DT><A HREF=\"http://a"), QString(), QString()},
-        LinkCase{"bare marker", QStringLiteral("<DT><A HREF"), QString(), QString()},
-        LinkCase{"ADD_DATE before the address", QStringLiteral("ADD_DATE=<DT><A HREF=\"http://a/\" X=\"1\">T</A>"),
-                 QStringLiteral("T"), QString()}),
+        LinkCase{"unquoted address", QStringLiteral("<DT><A HREF=http://a/ ADD_DATE=1>T</A>"), QStringLiteral("T"),
+                 QStringLiteral("http://a/")},
+        LinkCase{"bookmarklet with > and quotes",
+                 QStringLiteral("<DT><A HREF=\"javascript:if(1>0){alert('a &amp; b')}\">Let's go</A>"),
+                 QStringLiteral("Let's go"), QStringLiteral("javascript:if(1>0){alert('a & b')}")},
+        LinkCase{"untitled takes its address", QStringLiteral("<DT><A HREF=\"http://a/\" ADD_DATE=\"1\"></A>"),
+                 QStringLiteral("http://a/"), QStringLiteral("http://a/")},
+        LinkCase{"unclosed element ends at the next item", QStringLiteral("<DT><A HREF=\"http://a/\">Title\n<DT>"),
+                 QStringLiteral("Title"), QStringLiteral("http://a/")},
+        LinkCase{"tags a title spells out stay text", QStringLiteral("<DT><A HREF=\"http://a/\">a <b>bold</b></A>"),
+                 QStringLiteral("a <b>bold</b>"), QStringLiteral("http://a/")},
+        LinkCase{"a lone < is text", QStringLiteral("<DT><A HREF=\"http://a/\">1 < 2</A>"), QStringLiteral("1 < 2"),
+                 QStringLiteral("http://a/")},
+        LinkCase{"any length",
+                 QString(QStringLiteral("<DT><A HREF=\"") + kLongAddress + QStringLiteral("\">") + kLongTitle
+                         + QStringLiteral("</A>")),
+                 kLongTitle, kLongAddress},
+        LinkCase{"description", QStringLiteral("<DT><A HREF=\"http://a/\">T</A>\n<DD>Fish &amp; chips\n   daily"),
+                 QStringLiteral("T"), QStringLiteral("http://a/"), QStringLiteral("Fish & chips daily")},
+        LinkCase{"description closed", QStringLiteral("<DT><A HREF=\"http://a/\">T</A><DD>About</DD>"),
+                 QStringLiteral("T"), QStringLiteral("http://a/"), QStringLiteral("About")}),
     [](const ::testing::TestParamInfo<LinkCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -204,15 +244,38 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(HtmlParseTest, LinksWithoutAnAddressAndSavedSearchesAreSkippedAndCounted)
+{
+    const ParsedBookmarkHtml parsed = ParseBookmarkHtml(
+        QStringLiteral("<DL><p>\n"
+                       "<DT><A HREF=\"place:sort=8&amp;maxResults=10\">Most Visited</A>\n"
+                       "<DT><A HREF=\"\">empty</A>\n"
+                       "<DT><A ADD_DATE=\"1\">none</A>\n"
+                       "<DT><A HREF=\"  \">blank</A>\n"
+                       "<DT><A HREF=\"http://kept/\">kept</A>\n"
+                       "<DT><A HREF=\"PLACE:folder=TOOLBAR\">query</A>\n"
+                       "<DT><H3>Folder</H3>\n<DD>A folder's description is not a link's\n<DL><p>\n</DL><p>\n"
+                       "</DL>"));
+    EXPECT_EQ(parsed.links,
+              (QList<HtmlLink>{{kOrdinary, kOften, QStringLiteral("kept"), QStringLiteral("http://kept/")}}));
+    EXPECT_EQ(parsed.links.value(0).line, 6);
+    EXPECT_EQ(parsed.skipped.withoutAddress, 3);
+    EXPECT_EQ(parsed.skipped.queries, 2);
+}
+
 class HtmlImportTest : public StoreFixture {
 protected:
     QString file(const QString& name) const { return env.root() + name; }
 
-    QString write(const QStringList& lines, const QString& name = QStringLiteral("bookmarks.htm"))
+    QString write(const QString& document, const QString& name = QStringLiteral("bookmarks.htm"))
     {
         const QString path = file(name);
-        TestEnvironment::writeFile(path, QString(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        TestEnvironment::writeFile(path, document.toUtf8());
         return path;
+    }
+    QString write(const QStringList& lines, const QString& name = QStringLiteral("bookmarks.htm"))
+    {
+        return write(QString(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")), name);
     }
 
     // category|subcategory|title|address of every row, in the order stored.
@@ -229,27 +292,31 @@ protected:
     }
 };
 
-TEST_F(HtmlImportTest, StoresEachLinkForTheTrimmedUser)
+TEST_F(HtmlImportTest, StoresEachLinkForTheTrimmedUserWithItsDescription)
 {
-    const QString path = write(Header()
-                               + QStringList{Folder(4, QStringLiteral("Links")), Link(8, QStringLiteral("one")),
-                                             Folder(8, QStringLiteral("Tools")), Link(12, QStringLiteral("two")),
-                                             QStringLiteral("<DT><A HREF=\"http://x/\">no date</A>")});
+    const QString path = write(QStringLiteral("<DL><p>\n"
+                                              "<DT><H3>Links</H3>\n<DL><p>\n"
+                                              "<DT><A HREF=\"http://one/\" ADD_DATE=\"1\">one</A>\n"
+                                              "<DD>the first\n"
+                                              "<DT><H3>Tools</H3>\n<DL><p>\n"
+                                              "<DT><A HREF=\"http://two/\">two</A>\n"
+                                              "<DT><A>no address</A>\n"
+                                              "</DL><p>\n</DL><p>\n</DL><p>\n"));
     const QString before = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     const ImportOutcome out = ImportBookmarkHtml(db, path, QStringLiteral("  O'Brien "));
     const QString after = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     ASSERT_TRUE(out.status.ok()) << out.status.message().toStdString();
-    EXPECT_EQ(out.stored, 3);
+    EXPECT_EQ(out.stored, 2);
+    EXPECT_EQ(out.skipped.withoutAddress, 1);
     EXPECT_FALSE(out.cancelled);
     EXPECT_FALSE(out.unreadable);
-    EXPECT_EQ(rows(),
-              (QStringList{QStringLiteral("Links|Often|one|http://one/"), QStringLiteral("Links|Tools|two|http://two/"),
-                           // Without ADD_DATE the address is empty text, which the table takes.
-                           QStringLiteral("Links|Tools|no date|")}));
+    EXPECT_EQ(ImportCounts(out), QStringLiteral("2 bookmarks were stored. 1 link was skipped: 1 without an address."));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Links|Often|one|http://one/"),
+                                   QStringLiteral("Links|Tools|two|http://two/")}));
 
     const auto stored =
         db.fetch(QStringLiteral("select user, mylevel, mytime, number, bz, yndz, yncheck, ynright, other "
-                                "from my_address"),
+                                "from my_address order by id"),
                  {});
     ASSERT_TRUE(stored.ok()) << stored.message().toStdString();
     for (int r = 0; r < stored->rowCount(); ++r) {
@@ -258,17 +325,19 @@ TEST_F(HtmlImportTest, StoresEachLinkForTheTrimmedUser)
         const QString time = stored->value(r, 2).toString();
         EXPECT_TRUE(before <= time && time <= after) << time.toStdString();
         EXPECT_TRUE(stored->isNull(r, 3));  // never visited
-        EXPECT_TRUE(stored->isNull(r, 4));
         EXPECT_EQ(stored->value(r, 5).toInt(), 0);
         EXPECT_EQ(stored->value(r, 6).toInt(), 0);
         EXPECT_EQ(stored->value(r, 7).toInt(), 0);
         EXPECT_TRUE(stored->isNull(r, 8));
     }
+    EXPECT_EQ(stored->value(0, 4).toString(), QStringLiteral("the first"));
+    EXPECT_TRUE(stored->isNull(1, 4));  // no description: the column stays unset
 }
 
 TEST_F(HtmlImportTest, ImportingTwiceStoresEveryLinkTwice)
 {
-    const QString path = write({Link(4, QStringLiteral("one")), Link(4, QStringLiteral("two"))});
+    const QString path =
+        write(QStringLiteral("<DT><A HREF=\"http://one/\">one</A><DT><A HREF=\"http://two/\">two</A>"));
     ASSERT_TRUE(ImportBookmarkHtml(db, path, QStringLiteral("ann")).status.ok());
     const ImportOutcome again = ImportBookmarkHtml(db, path, QStringLiteral("ann"));
     ASSERT_TRUE(again.status.ok());
@@ -294,35 +363,46 @@ TEST_F(HtmlImportTest, UnreadableSourcesStoreNothing)
 
 TEST_F(HtmlImportTest, ATypedNameMayCarryBlanks)
 {
-    const QString path = write({Link(4, QStringLiteral("one"))});
+    const QString path = write(QStringLiteral("<DT><A HREF=\"http://one/\">one</A>"));
     const ImportOutcome out =
         ImportBookmarkHtml(db, QString(QStringLiteral("  ") + path + QStringLiteral(" ")), QStringLiteral("ann"));
     EXPECT_TRUE(out.status.ok()) << out.status.message().toStdString();
     EXPECT_EQ(out.stored, 1);
 }
 
-TEST_F(HtmlImportTest, MalformedFilesStoreWhatTheirLinkLinesSay)
+TEST_F(HtmlImportTest, MalformedFilesStoreWhatTheirLinksSay)
 {
     const QByteArray link = "<DT><A HREF=\"http://ok/\" ADD_DATE=\"1\">ok</A>";
     struct Case {
         const char* name;
         QByteArray bytes;
         QStringList expected;
+        int skipped;
     };
     const QString ok = QStringLiteral("Ordinary|Often|ok|http://ok/");
     const QList<Case> cases = {
-        {"binary", QByteArray("\x00\x01\xFF\xFE<DT><\x00\x80\r\x9F", 13) + "\n" + link, {ok}},
+        {"binary", QByteArray("\x00\x01\xFF\xFE<DT><\x00\x80\r\x9F", 13) + "\n" + link, {ok}, 0},
         {"Latin-1",
          "<DT><A HREF=\"http://caf\xE9/\" ADD_DATE=\"1\">Caf\xE9</A>\n",
-         {QStringLiteral("Ordinary|Often|Café|http://café/")}},
+         {QStringLiteral("Ordinary|Often|Café|http://café/")},
+         0},
+        {"UTF-8 with a byte order mark",
+         "\xEF\xBB\xBF<DT><A HREF=\"http://ok/\">\xC3\xA9t\xC3\xA9</A>",
+         {QStringLiteral("Ordinary|Often|été|http://ok/")},
+         0},
         {"megabyte line",
          QByteArray(qsizetype{3} * 1024 * 1024, 'a') + "<DT><A HRE\">" + QByteArray(qsizetype{1024} * 1024, 'b') + "\n"
              + link,
-         {ok}},
-        {"no final line end", "<H1>B</H1>\r\n" + link, {ok}},
-        {"stops mid-line", link + "\r\n<DT><A HREF=\"http://cut", {ok, QStringLiteral("Ordinary|Often||")}},
-        {"nothing to import", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n</DL>", {}},
-        {"empty", "", {}},
+         {ok},
+         1},
+        {"quote never closed", link + "\r\n<DT><A HREF=\"http://cut", {ok}, 1},
+        {"lists closed too often", "</DL></DL><DT><H3>F</H3></DL>" + link, {ok}, 0},
+        {"lists never closed",
+         "<DL><DT><H3>F</H3><DL><DT><H3>S</H3><DL>" + link,
+         {QStringLiteral("F|S|ok|http://ok/")},
+         0},
+        {"nothing to import", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n</DL>", {}, 0},
+        {"empty", "", {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,13 +413,14 @@ TEST_F(HtmlImportTest, MalformedFilesStoreWhatTheirLinkLinesSay)
         EXPECT_TRUE(out.status.ok()) << out.status.message().toStdString();
         EXPECT_FALSE(out.unreadable);
         EXPECT_EQ(out.stored, c.expected.size());
+        EXPECT_EQ(out.skipped.total(), c.skipped);
         EXPECT_EQ(rows(), c.expected);
     }
 }
 
-// The shape the export dialog writes: categories at column 4, subcategories at column 6, links
-// at 7 spaces, or 8 after a change of subcategory.
-TEST_F(HtmlImportTest, ExportedFileReadsBackIntoItsCategories)
+// The shape the export dialog wrote before it escaped anything: such files still read back into
+// the names they were written from.
+TEST_F(HtmlImportTest, AnOlderExportReadsBackIntoItsCategories)
 {
     const auto heading = [](int spaces, const QString& name, const char* date) {
         return QString(Indent(spaces) + QStringLiteral("<DT><H3 FOLDED ADD_DATE=\"") + QLatin1StringView(date)

@@ -45,10 +45,12 @@ struct TextFileImport {
     // A visit count that is no number is refused as well as an overlong title.
     static QList<Entry> refusedEntries() { return {{QStringLiteral("two"), QStringLiteral("12a")}, {kOverlong, {}}}; }
 
-    // The error names the line, counted from 1.
-    static bool namesRefusedEntry(const QString& message, int position, const Entry&)
+    // The outcome names the line, counted from 1.
+    static bool namesRefusedEntry(const ImportOutcome& out, int position, const Entry&)
     {
-        return message.startsWith(QStringLiteral("Line %1").arg(position + 1));
+        return out.stoppedAtLine == position + 1
+               && ImportStoppedMessage(out).startsWith(
+                   QStringLiteral("The import stopped at line %1: ").arg(position + 1));
     }
 
     static QString storedRow(const QString& title, int)
@@ -78,10 +80,12 @@ struct HtmlFileImport {
 
     static QList<Entry> refusedEntries() { return {{kOverlong, {}}}; }
 
-    // The error names the file's line: the heading comes first.
-    static bool namesRefusedEntry(const QString& message, int position, const Entry&)
+    // The outcome names the file's line: the heading comes first.
+    static bool namesRefusedEntry(const ImportOutcome& out, int position, const Entry&)
     {
-        return message.startsWith(QStringLiteral("Line %1: ").arg(position + 2));
+        return out.stoppedAtLine == position + 2
+               && ImportStoppedMessage(out).startsWith(
+                   QStringLiteral("The import stopped at line %1: ").arg(position + 2));
     }
 
     static QString storedRow(const QString& title, int)
@@ -121,9 +125,9 @@ struct FavoritesFolderImport {
     static QList<Entry> refusedEntries() { return {{kOverlong, {}}}; }
 
     // The error names the shortcut file.
-    static bool namesRefusedEntry(const QString& message, int, const Entry& refused)
+    static bool namesRefusedEntry(const ImportOutcome& out, int, const Entry& refused)
     {
-        return message.contains(QString(refused.title + QStringLiteral(".url")));
+        return out.status.message().contains(QString(refused.title + QStringLiteral(".url")));
     }
 
     // A file in the folder itself lands in "Ordinary|Often"; deeper ones take their folders' names.
@@ -177,8 +181,7 @@ TYPED_TEST(ImporterTest, ARefusedRowStopsTheImportKeepingEarlierRows)
                                            {{QStringLiteral("one"), {}}, refused, {QStringLiteral("three"), {}}});
         const ImportOutcome out = TypeParam::run(this->db, source, {});
         ASSERT_FALSE(out.status.ok()) << refused.title.toStdString();
-        EXPECT_TRUE(TypeParam::namesRefusedEntry(out.status.message(), 1, refused))
-            << out.status.message().toStdString();
+        EXPECT_TRUE(TypeParam::namesRefusedEntry(out, 1, refused)) << ImportStoppedMessage(out).toStdString();
         EXPECT_EQ(out.stored, 1);
         EXPECT_FALSE(out.cancelled);
         EXPECT_EQ(this->rows(), QStringList{one});

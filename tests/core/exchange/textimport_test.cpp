@@ -82,15 +82,34 @@ TEST_F(ImportTest, EmptyValuesAreStoredAsNullOrEmptyText)
               QStringList{QStringLiteral("1")});
 }
 
-TEST_F(ImportTest, ARowWithoutTitleOrAddressIsRefusedLikeOneSavedByHand)
+TEST_F(ImportTest, ALineWithoutAnAddressIsSkippedAndOneWithoutATitleIsTitledWithItsAddress)
+{
+    const ImportOutcome out =
+        ImportBookmarkLines(db,
+                            {QStringLiteral("c <|> s <|> A <|> t <|> http://a <|>"), QStringLiteral("c <|> s <|> <|>"),
+                             QStringLiteral("c <|> s <|> A <|>  <|> http://untitled <|>"),
+                             QStringLiteral("c <|> s <|> A <|> no address <|>  <|>")},
+                            target);
+    EXPECT_TRUE(out.status.ok()) << out.status.message().toStdString();
+    EXPECT_EQ(out.stored, 2);
+    EXPECT_EQ(out.skipped.withoutAddress, 2);
+    EXPECT_EQ(
+        column(QStringLiteral("select name || '|' || address as r from my_address order by id"), QStringLiteral("r")),
+        (QStringList{QStringLiteral("t|http://a"), QStringLiteral("http://untitled|http://untitled")}));
+}
+
+TEST_F(ImportTest, ALineWithoutACategoryStopsTheImportAtItsLine)
 {
     const ImportOutcome out = ImportBookmarkLines(
-        db, {QStringLiteral("c <|> s <|> A <|> t <|> http://a <|>"), QStringLiteral("c <|> s <|> <|>")}, target);
+        db,
+        {QStringLiteral("c <|> s <|> A <|> t <|> http://a <|>"), QStringLiteral(" <|> s <|> A <|> u <|> http://b <|>")},
+        target);
     EXPECT_FALSE(out.status.ok());
-    EXPECT_TRUE(out.status.message().startsWith(QStringLiteral("Line 2"))) << out.status.message().toStdString();
+    EXPECT_EQ(out.stoppedAtLine, 2);
+    EXPECT_EQ(ImportStoppedMessage(out),
+              QStringLiteral("The import stopped at line 2: the line names no category or no subcategory. 1 bookmark "
+                             "was stored before it."));
     EXPECT_EQ(out.stored, 1);
-    EXPECT_EQ(column(QStringLiteral("select count(*) as n from my_address"), QStringLiteral("n")),
-              QStringList{QStringLiteral("1")});
 }
 
 TEST_F(ImportTest, TargetCategoryAndSubcategoryReplaceTheLines)
@@ -214,8 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MalformedFile{"NoFinalLineEnd",
                       "C <|> S <|> A <|> one <|> http://1 <|>\r\r\nC <|> S <|> A <|> two <|> http://2 <|>", 2, true},
-        MalformedFile{"StopsInTheMiddleOfALine", "C <|> S <|> A <|> one <|> http://1 <|>\r\r\nC <|> S <|> A", 1, false},
-        MalformedFile{"Binary", Binary(), 0, false},
+        // A line cut before its address is no bookmark: it is skipped, not stored.
+        MalformedFile{"StopsInTheMiddleOfALine", "C <|> S <|> A <|> one <|> http://1 <|>\r\r\nC <|> S <|> A", 1, true},
+        MalformedFile{"Binary", Binary(), 0, true},  // no line holds an address: all skipped
         MalformedFile{"LineOfAMegabyte",
                       "C <|> S <|> A <|> one <|> http://1 <|>\r\nC <|> S <|> A <|> " + QByteArray(1 << 20, 'm')
                           + " <|> http://2 <|>\r\n",

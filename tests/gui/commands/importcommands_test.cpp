@@ -94,7 +94,7 @@ TEST_F(ImportCommandsTest, WithoutAStoredFolderTheChosenOneIsImportedAndRemember
     answerLogin(QString());  // the session is entered again
     ToolActionOf(w, "importFavoritesAction")->trigger();
     ASSERT_EQ(script.fileRequests.size(), 1u);
-    EXPECT_EQ(script.boxes.at(1).text, QStringLiteral("Import Bookmarks succeeds"));
+    EXPECT_EQ(script.boxes.at(1).text, QStringLiteral("Import Bookmarks succeeds\n\n2 bookmarks were stored."));
     EXPECT_EQ(script.boxes.at(1).position, w.frameGeometry().topLeft() + QPoint(10, 30));
     EXPECT_EQ(registry->readString(ImportCommands::kShellFoldersKey, ImportCommands::kFavoritesValue), folder);
     EXPECT_EQ(rows(QStringLiteral("main_name='Links'")).size(), 2);
@@ -144,7 +144,10 @@ TEST_F(ImportCommandsTest, AFavoritesRowTheDatabaseRefusesFailsEvenWithoutTheSuc
     script.answerMessage();
     EXPECT_FALSE(ImportCommands(w.commandContext()).ImportFavorites(QStringLiteral("newbie"), false));
     ASSERT_EQ(script.boxes.size(), 1u);
-    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import Bookmarks fails"));
+    EXPECT_TRUE(script.boxes[0].text.startsWith(QStringLiteral("The import stopped: the shortcut ")))
+        << script.boxes[0].text.toStdString();
+    EXPECT_TRUE(script.boxes[0].text.endsWith(QStringLiteral(". 1 bookmark was stored before it.")))
+        << script.boxes[0].text.toStdString();
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
 }
 
@@ -162,9 +165,9 @@ TEST_F(ImportCommandsTest, HtmlFileIsChosenImportedAndTheSessionEnteredAgain)
     EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Import bookmark from IE bookmark HTML file"));
     EXPECT_EQ(script.fileRequests[0].defaultSuffix, QStringLiteral("htm"));
     ASSERT_GE(script.boxes.size(), 1u);
-    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import Bookmarks succeeds "));
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import Bookmarks succeeds \n\n1 bookmark was stored."));
     EXPECT_EQ(rows(QStringLiteral("main_name='Links'")),
-              QStringList{QStringLiteral("Links/Often/Tom &amp; Jerry's/http://a/")});
+              QStringList{QStringLiteral("Links/Often/Tom & Jerry's/http://a/")});
     EXPECT_TRUE(tabs(w).contains(QStringLiteral("Links")));
 }
 
@@ -180,7 +183,7 @@ TEST_F(ImportCommandsTest, UnreadableHtmlFileSaysSoAndStoresNothing)
     EXPECT_EQ(rows().size(), 1);
 }
 
-TEST_F(ImportCommandsTest, ARefusedHtmlRowShowsTheDatabaseMessageKeepsTheRowsBeforeAndSkipsTheReload)
+TEST_F(ImportCommandsTest, ARefusedHtmlRowSaysWhyInWordsAndShowsTheRowsKeptBeforeIt)
 {
     const QString longTitle = QString(QChar(u'y')).repeated(101);
     const QString file =
@@ -190,11 +193,16 @@ TEST_F(ImportCommandsTest, ARefusedHtmlRowShowsTheDatabaseMessageKeepsTheRowsBef
                      .toUtf8());
     MainWindow& w = enterSession(QStringLiteral("ann"));
     script.answerFile(file);
-    script.answerMessage();  // the error handler's box; no login follows
+    script.answerMessage();
+    answerLogin(QString());  // the session is entered again, as after a whole import
     ToolActionOf(w, "importHtmlAction")->trigger();
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
+    EXPECT_TRUE(script.boxes[0].text.startsWith(QStringLiteral("The import stopped at line 4: the database refused")))
+        << script.boxes[0].text.toStdString();
+    EXPECT_TRUE(script.boxes[0].text.endsWith(QStringLiteral(" 1 bookmark was stored before it.")));
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(5, 55));
+    EXPECT_TRUE(tabs(w).contains(QStringLiteral("Ordinary")));
     EXPECT_EQ(rows(QStringLiteral("main_name='Ordinary'")),
               QStringList{QStringLiteral("Ordinary/Often/first/http://a/")});
 }

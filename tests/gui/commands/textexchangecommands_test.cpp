@@ -58,7 +58,7 @@ TEST_F(TextCommands, ImportIntoTheCurrentSubcategoryIgnoresTheNamedOnesAndShowsT
     ASSERT_EQ(script.fileRequests.size(), 1u);
     EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Import bookmarks from text to current subcategory"));
     ASSERT_EQ(script.boxes.size(), 1u);
-    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import bookmarks succeeds"));
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import bookmarks succeeds\n\n1 bookmark was stored."));
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(10, 20));
     EXPECT_EQ(BookmarkListOf(w)->recordCount(), 4);
     EXPECT_EQ(column(QStringLiteral("select main_name || '/' || child_name || '/' || number || '/' || yndz || '/' || "
@@ -76,8 +76,11 @@ TEST_F(TextCommands, AFailingLineStopsTheImportAndKeepsTheRowsBefore)
     answerLogin(QString());  // the session is entered again afterwards
     ToolActionOf(w, "importTextAction")->trigger();
     ASSERT_GE(script.boxes.size(), 1u);
-    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import bookmarks fails"));
+    // What stopped it, in words, and what was kept; the kept rows are shown at once.
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("The import stopped at line 3: \"12a\" is not a valid visit count. "
+                                                   "1 bookmark was stored before it."));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
+    EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(10, 20));
     EXPECT_EQ(column(QStringLiteral("select name from my_address where main_name='Work'")),
               QStringList{QStringLiteral("first")});
     EXPECT_TRUE(w.session().loggedIn());

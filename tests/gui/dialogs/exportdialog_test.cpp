@@ -289,7 +289,7 @@ TEST_F(ExportDialogTest, ChosenSubcategoriesWithQuotesApostrophesAndBarsExportOn
     });
 }
 
-TEST_F(ExportDialogTest, HtmlExportOfOneSubcategoryWritesItsLinksUnchanged)
+TEST_F(ExportDialogTest, HtmlExportOfOneSubcategoryWritesItsLinksEscaped)
 {
     script.answerMessage();
     runDialog(QStringLiteral("ann"), [this](ExportDialog& d) {
@@ -306,8 +306,8 @@ TEST_F(ExportDialogTest, HtmlExportOfOneSubcategoryWritesItsLinksUnchanged)
     EXPECT_TRUE(html.startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"));
     EXPECT_TRUE(html.contains("   <DT><H3 FOLDED ADD_DATE=\"954385228\">Art</H3>\r\n"));
     EXPECT_TRUE(html.contains("     <DT><H3 FOLDED ADD_DATE=\"958094392\">Galleries</H3>\r\n"));
-    EXPECT_TRUE(html.contains("       <DT><A HREF=\"http://Tom & <Jerry>\" ADD_DATE=\"958094422\" "
-                              "LAST_VISIT=\"958060800\" LAST_MODIFIED=\"958094424\">Tom & <Jerry></A>\r\n"));
+    EXPECT_TRUE(html.contains("       <DT><A HREF=\"http://Tom &amp; &lt;Jerry&gt;\" ADD_DATE=\"958094422\" "
+                              "LAST_VISIT=\"958060800\" LAST_MODIFIED=\"958094424\">Tom &amp; &lt;Jerry&gt;</A>\r\n"));
     EXPECT_EQ(html.count("<DT><A HREF"), 1);
     EXPECT_TRUE(html.endsWith("       </DL><p>\r\n   </DL><p>\r\n</DL><p>\r\n"));
 }

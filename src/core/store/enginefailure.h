@@ -1,0 +1,11 @@
+#pragma once
+// What a failed write means for the person who asked for it, in words rather than the engine's.
+#include <QString>
+
+namespace varnelo {
+
+// The words for an SQLite result code ("the disk is full"); codes without words of their own say
+// that the database refused the row, with the engine's text.
+QString EngineFailureInWords(int resultCode, const QString& engineText);
+
+}  // namespace varnelo
