@@ -606,7 +606,7 @@ SERVICE_ROWS = [
     ("Ordinary", "Often", "Debian releases", "https://www.debian.org/releases/",
      "Which release is stable & which is testing"),
     ("Ordinary", "Often", "Write-Ahead Logging", "https://sqlite.org/wal.html",
-     "How WAL works:\nreaders do not block writers <and the reverse>"),
+     "How WAL works: readers do not block writers <and the reverse>"),
     ("Ordinary", "Often", "No description", "https://no-description.example/", ""),
     ("Ordinary", "Often", "One on a shared line", "https://one.example/", "First of the shared line"),
     ("Ordinary", "Often", "Two on a shared line", "https://two.example/?x=1&y=2", "Second \"quoted\""),
