@@ -218,13 +218,19 @@ TEST_F(FirefoxRoundTrip, FirefoxImportsTheExportIntoTheSameFoldersTitlesAndAddre
     ASSERT_GE(places.links, 0) << "Firefox wrote no readable places database:\n" << output.toStdString();
 
     // The menu holds one folder per category, each holding one folder per subcategory with its
-    // links; order within a folder is the export's, which is by category, then subcategory.
-    TreeLines expected = stored_;
-    TreeLines got = places.tree;
-    expected.sort();
-    got.sort();
-    EXPECT_EQ(got.join(u'\n'), expected.join(u'\n')) << "exported file:\n"
-                                                     << TestEnvironment::readFile(bookmarks).toStdString();
+    // links, in the order of the file: the export's rows, which are the stored ones.
+    TreeLines exported;
+    for (int r = 0; r < rows.value().rowCount(); ++r) {
+        const BookmarkFields f = BookmarkFieldsAt(rows.value(), r);
+        exported << TreeLine({f.category, f.subcategory, f.title, f.address});
+    }
+    TreeLines sortedExported = exported;
+    TreeLines sortedStored = stored_;
+    sortedExported.sort();
+    sortedStored.sort();
+    ASSERT_EQ(sortedExported, sortedStored);
+    EXPECT_EQ(places.tree.join(u'\n'), exported.join(u'\n')) << "exported file:\n"
+                                                             << TestEnvironment::readFile(bookmarks).toStdString();
     EXPECT_EQ(places.links, static_cast<int>(stored_.size()));
 }
 
