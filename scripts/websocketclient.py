@@ -1,6 +1,11 @@
 """A minimal WebSocket client for the browsers' remote protocols (WebDriver BiDi, DevTools): text frames
 only, and no Origin header, which the browsers refuse from remote clients."""
-import base64, json, os, socket, struct
+import base64
+import json
+import os
+import socket
+import struct
+
 
 class WebSocket:
 
