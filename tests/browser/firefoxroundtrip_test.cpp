@@ -21,14 +21,13 @@ namespace {
 
 const QString kUser = QStringLiteral("ann");
 
-// A pre-signed download link, as storage services hand out, as long as the store takes an address.
+// A pre-signed download link, as storage services hand out: well over 2,000 characters.
 QString SignedAddress()
 {
-    constexpr int kLongestStoredAddress = 200;
+    constexpr int kLength = 2300;
     QString address = QStringLiteral("https://downloads.example.com/annual.pdf?X-Amz-Expires=3600&X-Amz-Signature=");
-    for (int i = 0; address.size() < kLongestStoredAddress; ++i)
-        address += i % 7 == 6 && address.size() + 3 <= kLongestStoredAddress ? QStringLiteral("%2F")
-                                                                             : QString::number(i * 7919 % 16, 16);
+    for (int i = 0; address.size() < kLength; ++i)
+        address += i % 7 == 6 && address.size() + 3 <= kLength ? QStringLiteral("%2F") : QString::number(i * 7919 % 16, 16);
     return address;
 }
 
