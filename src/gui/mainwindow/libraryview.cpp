@@ -330,7 +330,7 @@ void LibraryView::clear()
     bookmarkList_->close();
 }
 
-void LibraryView::showAfterLogin()
+bool LibraryView::showAfterLogin()
 {
     remembered_.category.clear();
     remembered_.subcategory.clear();
@@ -356,6 +356,7 @@ void LibraryView::showAfterLogin()
     }
     if (!resultShown)
         selectRememberedCategory();
+    return resultShown;
 }
 
 }  // namespace varnelo
