@@ -1,6 +1,7 @@
 #include "core/store/sqltext.h"
 
 #include "core/store/schema.h"
+#include "core/store/textfunctions.h"
 
 #include <QRegularExpression>
 
@@ -21,6 +22,11 @@ QString QuoteText(const QString& value)
     }
     out += u'\'';
     return out;
+}
+
+QString Alphabetical(const QString& column)
+{
+    return column + QStringLiteral(" collate ") + QLatin1String(kAlphabeticalCollation);
 }
 
 QString ApplyDialect(const QString& statement)
@@ -82,9 +88,10 @@ QString UpdateStatement(const QString& table, const QStringList& columns, const 
 QString RenameSubcategoryStatement(const QString& user, const QString& category, const QString& oldName,
                                    const QString& newName)
 {
-    return QStringLiteral("update ") + B::kTable + QStringLiteral("  set ") + B::kSubcategory + u'=' + QuoteText(newName)
-           + QStringLiteral(" WHERE ") + B::kUser + u'=' + QuoteText(user) + QStringLiteral(" and ") + B::kCategory
-           + u'=' + QuoteText(category) + QStringLiteral(" and  ") + B::kSubcategory + u'=' + QuoteText(oldName);
+    return QStringLiteral("update ") + B::kTable + QStringLiteral("  set ") + B::kSubcategory + u'='
+           + QuoteText(newName) + QStringLiteral(" WHERE ") + B::kUser + u'=' + QuoteText(user)
+           + QStringLiteral(" and ") + B::kCategory + u'=' + QuoteText(category) + QStringLiteral(" and  ")
+           + B::kSubcategory + u'=' + QuoteText(oldName);
 }
 
 QString DeleteBookmarksStatement(const QList<qint64>& ids)
@@ -100,16 +107,17 @@ QString DeleteBookmarksStatement(const QList<qint64>& ids)
 QString FlaggedAddressesStatement(const QString& user, const QString& column)
 {
     return QStringLiteral("select  ") + B::kUser + u',' + B::kAddress + u',' + B::kSubscribed + QStringLiteral(" from ")
-           + B::kTable + QStringLiteral(" where (") + B::kUser + u'=' + QuoteText(user) + QStringLiteral(") and (") + column
-           + QStringLiteral("=True)");
+           + B::kTable + QStringLiteral(" where (") + B::kUser + u'=' + QuoteText(user) + QStringLiteral(") and (")
+           + column + QStringLiteral("=True)");
 }
 
 QString BookmarkInsertStatement(bool everyColumn)
 {
     const QStringList columns =
-        everyColumn ? QStringList{B::kUser, B::kCategory, B::kSubcategory, B::kRating, B::kTitle, B::kAddress, B::kVisits,
-                                  B::kVisited, B::kDescription, B::kSubscribed, B::kMarked, B::kRight, B::kOther}
-                    : QStringList{B::kUser, B::kCategory, B::kSubcategory, B::kTitle, B::kAddress, B::kRating, B::kVisited};
+        everyColumn
+            ? QStringList{B::kUser,    B::kCategory,    B::kSubcategory, B::kRating, B::kTitle, B::kAddress, B::kVisits,
+                          B::kVisited, B::kDescription, B::kSubscribed,  B::kMarked, B::kRight, B::kOther}
+            : QStringList{B::kUser, B::kCategory, B::kSubcategory, B::kTitle, B::kAddress, B::kRating, B::kVisited};
     const QStringList marks(columns.size(), QStringLiteral("?"));
     return QStringLiteral("insert into ") + B::kTable + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
            + QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + u')';
@@ -127,8 +135,8 @@ QString TextColumn(QLatin1StringView name, int size, bool required)
 
 QString IndexStatement(const QString& suffix, const QStringList& columns)
 {
-    return QStringLiteral("create index if not exists ") + B::kTable + u'_' + suffix + QStringLiteral(" on ") + B::kTable
-           + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + u')';
+    return QStringLiteral("create index if not exists ") + B::kTable + u'_' + suffix + QStringLiteral(" on ")
+           + B::kTable + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + u')';
 }
 
 }  // namespace
@@ -181,7 +189,8 @@ QString ExportChoicesStatement()
 {
     return QStringLiteral("select distinct ") + B::kCategory + QStringLiteral(", ") + B::kSubcategory
            + QStringLiteral(" from ") + B::kTable + QStringLiteral(" where ") + B::kUser + QStringLiteral("=:")
-           + B::kUser + QStringLiteral(" order by ") + B::kCategory + QStringLiteral(", ") + B::kSubcategory;
+           + B::kUser + QStringLiteral(" order by ") + Alphabetical(B::kCategory) + QStringLiteral(", ")
+           + Alphabetical(B::kSubcategory);
 }
 
 namespace {
@@ -207,8 +216,8 @@ QString ExportRowsStatement(int choiceCount)
     if (choiceCount > 0)
         text += QString(QStringLiteral(" and ") + AnyChoice(0, choiceCount - 1));
     // The id keeps the rows of one subcategory in the order they were stored.
-    text += QString(QStringLiteral(" order by ") + B::kCategory + QStringLiteral(", ") + B::kSubcategory
-                    + QStringLiteral(", ") + B::kId);
+    text += QString(QStringLiteral(" order by ") + Alphabetical(B::kCategory) + QStringLiteral(", ")
+                    + Alphabetical(B::kSubcategory) + QStringLiteral(", ") + B::kId);
     return text;
 }
 
