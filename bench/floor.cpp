@@ -64,10 +64,10 @@ sqlite3_int64 FetchAll(sqlite3* db, const QByteArray& text, const Bindings& bind
 void RunFloor(benchmark::State& state, const QString& file, const QString& statement, const QVariantMap& parameters)
 {
     sqlite3* db = nullptr;
-    // The same engine settings and the same like as the connection, so only the fetching differs.
+    // The same engine settings, like and collation as the connection, so only the fetching differs.
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
         || !Run(db, "pragma journal_mode=wal") || !Run(db, "pragma synchronous=normal")
-        || RegisterFoldingLike(db) != SQLITE_OK) {
+        || RegisterTextFunctions(db) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(db));
         sqlite3_close(db);
         return;

@@ -1,10 +1,13 @@
 #include "support/recordinglauncher.h"
 
+#include "core/platform/addressscheme.h"
+
 namespace varnelo::test {
 
+// Records what the desktop would be handed, scheme added as the real launcher adds it.
 bool RecordingLauncher::openDefault(const QString& target)
 {
-    launches.push_back({QStringLiteral("open"), {target}});
+    launches.push_back({QStringLiteral("open"), {AddressToOpen(target)}});
     return true;
 }
 

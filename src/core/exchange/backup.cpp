@@ -175,9 +175,8 @@ Status SnapshotDatabase(const QString& source, const QString& copy)
     return {};
 }
 
-// Whether an unpacked database can be used: the engine's own check, and for the bookmark
-// database its two tables.
-Status CheckDatabase(const QString& file, bool bookmarkDatabase)
+// Whether an unpacked bookmark database can be used: the engine's own check and its two tables.
+Status CheckDatabase(const QString& file)
 {
     if (!HasSqliteHeader(file))
         return makeError(QStringLiteral("it is not a database"));
@@ -192,7 +191,7 @@ Status CheckDatabase(const QString& file, bool bookmarkDatabase)
             else if (check.value() != QStringLiteral("ok"))
                 result = makeError(check.value());
         }
-        if (result.ok() && bookmarkDatabase) {
+        if (result.ok()) {
             const QByteArray bookmarkTables =
                 QString(QStringLiteral("select count(*) from sqlite_master where type='table' and name in ('")
                         + schema::bookmark::kTable + QStringLiteral("', '") + schema::user::kTable
@@ -555,8 +554,10 @@ RestoreOutcome RestoreBackup(const QString& programFolder, const QString& archiv
         staged.add(out.fileName());
         if (Status st = Unpack(zip, entry, out, limits); !st.ok())
             return Failed(outcome, st.message());
-        if (IsDatabaseName(entry.bare)) {
-            if (Status st = CheckDatabase(out.fileName(), entry.bare == kBookmarkDatabase); !st.ok())
+        // Only the bookmark database must be usable; any other "*.mdb" is the user's own file
+        // (an old copy, another program's data) and comes back byte for byte like the rest.
+        if (entry.bare == kBookmarkDatabase) {
+            if (Status st = CheckDatabase(out.fileName()); !st.ok())
                 return Failed(outcome, QStringLiteral("The database \"%1\" in the archive cannot be used: %2")
                                            .arg(entry.name, st.message()));
         }

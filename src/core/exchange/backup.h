@@ -44,7 +44,8 @@ struct RestoreOutcome {
 
 // Unpacks every entry of a backup archive into the program folder under its bare file name.
 // An archive without the backup comment changes nothing (InvalidArchive). Every entry is
-// unpacked and checked (sizes, checksums, databases) before any file is replaced; the files
+// unpacked and checked (sizes, checksums, and "database.mdb" as a usable bookmark database;
+// any other "*.mdb" is restored as a plain file) before any file is replaced; the files
 // are then swapped in one by one, and a failure puts back every file already replaced. So the
 // program folder ends either wholly restored or as it was.
 //

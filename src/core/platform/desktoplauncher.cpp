@@ -1,5 +1,7 @@
 #include "core/platform/desktoplauncher.h"
 
+#include "core/platform/addressscheme.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +40,7 @@ QString desktopEntryText(const QString& entryName)
 
 bool DesktopLauncher::openDefault(const QString& target)
 {
-    return startProgram(QStringLiteral("xdg-open"), {target});
+    return startProgram(QStringLiteral("xdg-open"), {AddressToOpen(target)});
 }
 
 bool DesktopLauncher::startProgram(const QString& program, const QStringList& arguments)

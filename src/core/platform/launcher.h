@@ -9,7 +9,8 @@ namespace varnelo {
 class Launcher {
 public:
     virtual ~Launcher() = default;
-    // The desktop's default action for an address, file or folder.
+    // The desktop's default action for an address, file or folder; an address without a scheme
+    // is opened as "http://" and the address (AddressToOpen).
     virtual bool openDefault(const QString& target) = 0;
     // Starts a program with arguments, detached from this one.
     virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;

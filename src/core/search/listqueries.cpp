@@ -8,6 +8,7 @@
 
 namespace varnelo {
 
+using sql::Alphabetical;
 using sql::QuoteText;
 namespace B = schema::bookmark;
 
@@ -20,6 +21,17 @@ SortSetting SortSetting::normalised() const
         s.order = order;
     return s;
 }
+
+namespace {
+
+// A sort field as the order by clause names it: titles sort alphabetically, numbers and
+// ratings as they are.
+QString SortTerm(const QString& field)
+{
+    return field == B::kTitle ? Alphabetical(field) : field;
+}
+
+}  // namespace
 
 ViewMode ViewModeFor(SearchKind kind)
 {
@@ -91,18 +103,18 @@ QString ListStatement(ViewMode mode, const QString& user, const SortSetting& sor
                              + QStringLiteral(")  and (") + B::kSubcategory + QStringLiteral("=:") + B::kSubcategory
                              + QStringLiteral(")  order by ");
         if (F == B::kRating)
-            return base + B::kRating + u' ' + O + QStringLiteral(", ") + B::kTitle;
-        return base + F + u' ' + O;
+            return base + B::kRating + u' ' + O + QStringLiteral(", ") + Alphabetical(B::kTitle);
+        return base + SortTerm(F) + u' ' + O;
     }
     case ViewMode::Keyword:
         return head + KeywordCondition(in.keywords, in.inTitle, in.inContent, in.inDescription)
-               + QStringLiteral(" order by ") + F + u' ' + O;
+               + QStringLiteral(" order by ") + SortTerm(F) + u' ' + O;
     case ViewMode::Duplicates:
         if (in.duplicateBy == DuplicateBy::Title)
             return head + QStringLiteral("(") + B::kTitle + QStringLiteral(" in (select ") + B::kTitle
                    + QStringLiteral(" from ") + B::kTable + QStringLiteral(" where ") + B::kUser + u'=' + U
                    + QStringLiteral(" group by ") + B::kTitle + QStringLiteral(" having (count(") + B::kTitle
-                   + QStringLiteral(")>1) )) order by ") + B::kTitle;
+                   + QStringLiteral(")>1) )) order by ") + Alphabetical(B::kTitle);
         return head + QStringLiteral("(") + B::kAddress + QStringLiteral(" in (select ") + B::kAddress
                + QStringLiteral(" from ") + B::kTable + QStringLiteral("  where ") + B::kUser + u'=' + U
                + QStringLiteral(" group by ") + B::kAddress + QStringLiteral(" having (count(") + B::kAddress
@@ -114,9 +126,9 @@ QString ListStatement(ViewMode mode, const QString& user, const SortSetting& sor
     case ViewMode::Special:
         switch (in.special) {
         case SpecialChoice::Subscribed:
-            return head + u'(' + B::kSubscribed + QStringLiteral("=True)  order by ") + F + u' ' + O;
+            return head + u'(' + B::kSubscribed + QStringLiteral("=True)  order by ") + SortTerm(F) + u' ' + O;
         case SpecialChoice::Marked:
-            return head + u'(' + B::kMarked + QStringLiteral("=True)  order by ") + F + u' ' + O;
+            return head + u'(' + B::kMarked + QStringLiteral("=True)  order by ") + SortTerm(F) + u' ' + O;
         case SpecialChoice::VisitTimes: {
             static const QStringList operators = {QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("="),
                                                   QStringLiteral("<"), QStringLiteral("<=")};
@@ -133,7 +145,7 @@ QString CategoryListStatement()
 {
     return QStringLiteral("select distinct ") + B::kUser + QStringLiteral(" ,") + B::kCategory
            + QStringLiteral(" from ") + B::kTable + QStringLiteral("\nwhere ") + B::kUser + QStringLiteral("=:")
-           + B::kUser + QStringLiteral(" order by ") + B::kCategory;
+           + B::kUser + QStringLiteral(" order by ") + Alphabetical(B::kCategory);
 }
 
 QString SubcategoryListStatement()
@@ -141,7 +153,7 @@ QString SubcategoryListStatement()
     return QStringLiteral("select distinct ") + B::kSubcategory + QStringLiteral(" ,") + B::kUser + QStringLiteral(" ,")
            + B::kCategory + QStringLiteral(" from ") + B::kTable + QStringLiteral("\nwhere (") + B::kUser
            + QStringLiteral("=:") + B::kUser + QStringLiteral(") and (") + B::kCategory + QStringLiteral("=:")
-           + B::kCategory + QStringLiteral(") order by ") + B::kSubcategory + QStringLiteral(" desc");
+           + B::kCategory + QStringLiteral(") order by ") + Alphabetical(B::kSubcategory) + QStringLiteral(" desc");
 }
 
 QString InitialUrlStatement()
@@ -162,8 +174,8 @@ QString TraySubcategoryStatement(const QString& user, const SortSetting& sortSet
         QStringLiteral(" and (") + B::kSubcategory + QStringLiteral("=:") + B::kSubcategory + u')';
     if (sort.field == B::kRating)
         return head + category + u' ' + subcategory + u' ' + QStringLiteral(" order by ") + B::kRating + u' '
-               + sort.order + QStringLiteral(", ") + B::kTitle;
-    return head + category + subcategory + QStringLiteral(" order by ") + sort.field + u' ' + sort.order;
+               + sort.order + QStringLiteral(", ") + Alphabetical(B::kTitle);
+    return head + category + subcategory + QStringLiteral(" order by ") + SortTerm(sort.field) + u' ' + sort.order;
 }
 
 void BuildListQuery(ResultSet& bookmarkList, ViewMode mode, const QString& user, const SortSetting& sort,

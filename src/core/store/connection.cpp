@@ -233,7 +233,7 @@ Status Connection::registerTextFunctions(QSqlDatabase& db)
     sqlite3* raw = sqliteHandle(db);
     if (!raw)
         return {};  // another engine folds case on its own
-    if (RegisterFoldingLike(raw) != SQLITE_OK)
+    if (RegisterTextFunctions(raw) != SQLITE_OK)
         return makeError(QStringLiteral("The text functions could not be registered with the database."));
     return {};
 }

@@ -39,7 +39,8 @@ public:
     // (without the colon); names the statement does not use are ignored.
     Result<RowTable> fetch(const QString& statement, const QVariantMap& parameters) const;
 
-    // Makes `like` ignore case for every script, not only for ASCII letters.
+    // Makes `like` ignore case for every script, not only for ASCII letters, and gives the
+    // statements the alphabetical collation their lists of names sort by.
     static Status registerTextFunctions(QSqlDatabase& db);
 
 private:

@@ -1,6 +1,7 @@
 #include "core/store/sqltext.h"
 
 #include "core/store/schema.h"
+#include "core/store/textfunctions.h"
 
 #include <QRegularExpression>
 
@@ -21,6 +22,11 @@ QString QuoteText(const QString& value)
     }
     out += u'\'';
     return out;
+}
+
+QString Alphabetical(const QString& column)
+{
+    return column + QStringLiteral(" collate ") + QLatin1String(kAlphabeticalCollation);
 }
 
 QString ApplyDialect(const QString& statement)
@@ -256,7 +262,8 @@ QString ExportChoicesStatement()
 {
     return QStringLiteral("select distinct ") + B::kCategory + QStringLiteral(", ") + B::kSubcategory
            + QStringLiteral(" from ") + B::kTable + QStringLiteral(" where ") + B::kUser + QStringLiteral("=:")
-           + B::kUser + QStringLiteral(" order by ") + B::kCategory + QStringLiteral(", ") + B::kSubcategory;
+           + B::kUser + QStringLiteral(" order by ") + Alphabetical(B::kCategory) + QStringLiteral(", ")
+           + Alphabetical(B::kSubcategory);
 }
 
 namespace {
@@ -282,8 +289,8 @@ QString ExportRowsStatement(int choiceCount)
     if (choiceCount > 0)
         text += QString(QStringLiteral(" and ") + AnyChoice(0, choiceCount - 1));
     // The id keeps the rows of one subcategory in the order they were stored.
-    text += QString(QStringLiteral(" order by ") + B::kCategory + QStringLiteral(", ") + B::kSubcategory
-                    + QStringLiteral(", ") + B::kId);
+    text += QString(QStringLiteral(" order by ") + Alphabetical(B::kCategory) + QStringLiteral(", ")
+                    + Alphabetical(B::kSubcategory) + QStringLiteral(", ") + B::kId);
     return text;
 }
 

@@ -12,6 +12,10 @@ namespace varnelo::sql {
 // can never end the literal early.
 QString QuoteText(const QString& value);
 
+// A column of an order by clause sorted alphabetically, ignoring case and accents (the
+// registered collation): "main_name collate alphabetical".
+QString Alphabetical(const QString& column);
+
 // Rewrites the parts of the statement language that the engine lacks. "select top N *"
 // becomes "select * ... limit N"; everything else passes unchanged.
 QString ApplyDialect(const QString& statement);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -129,7 +130,65 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, FoldingLikeMatch(pattern, pn, text, tn, escape) ? 1 : 0);
 }
 
+// --- the alphabetical order ---------------------------------------------------------------------
+
+int Sign(long long difference)
+{
+    return difference < 0 ? -1 : difference > 0 ? 1 : 0;
+}
+
+// Plain letters compare case-blind; the exact bytes break the tie. For ASCII text this is the
+// same order the general path gives, only without converting anything.
+int CompareAscii(const char* a, int an, const char* b, int bn)
+{
+    const int common = std::min(an, bn);
+    for (int i = 0; i < common; ++i) {
+        const char32_t x = lowerAscii(static_cast<unsigned char>(a[i]));
+        const char32_t y = lowerAscii(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (an != bn)
+        return an < bn ? -1 : 1;
+    return Sign(std::memcmp(a, b, static_cast<size_t>(an)));
+}
+
+// The letters a name sorts by: accents taken off (decomposed, combining marks dropped) and
+// case folded.
+QList<uint> AlphabeticalKey(QStringView text)
+{
+    QString bare = text.toString().normalized(QString::NormalizationForm_D);
+    bare.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return bare.toCaseFolded().toUcs4();
+}
+
+// Code point by code point, as UTF-8 bytes compare.
+int CompareCodePoints(const QList<uint>& a, const QList<uint>& b)
+{
+    const auto [x, y] = std::mismatch(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+    if (x == a.cend())
+        return y == b.cend() ? 0 : -1;
+    if (y == b.cend())
+        return 1;
+    return *x < *y ? -1 : 1;
+}
+
+int alphabeticalCollation(void*, int an, const void* a, int bn, const void* b)
+{
+    const auto* x = static_cast<const char*>(a);
+    const auto* y = static_cast<const char*>(b);
+    if (isAscii(x, an) && isAscii(y, bn))
+        return CompareAscii(x, an, y, bn);
+    return CompareAlphabetically(QString::fromUtf8(x, an), QString::fromUtf8(y, bn));
+}
+
 }  // namespace
+
+int CompareAlphabetically(QStringView a, QStringView b)
+{
+    const int byKey = CompareCodePoints(AlphabeticalKey(a), AlphabeticalKey(b));
+    return byKey != 0 ? byKey : CompareCodePoints(a.toUcs4(), b.toUcs4());
+}
 
 bool FoldingLikeMatch(const char* pattern, int patternLength, const char* text, int textLength, char32_t escape)
 {
@@ -150,6 +209,15 @@ int RegisterFoldingLike(sqlite3* handle)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(handle, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
     return rc;
+}
+
+int RegisterTextFunctions(sqlite3* handle)
+{
+    const int rc = RegisterFoldingLike(handle);
+    if (rc != SQLITE_OK)
+        return rc;
+    return sqlite3_create_collation_v2(handle, kAlphabeticalCollation, SQLITE_UTF8, nullptr, alphabeticalCollation,
+                                       nullptr);
 }
 
 }  // namespace varnelo

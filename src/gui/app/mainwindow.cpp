@@ -79,7 +79,7 @@ void MainWindow::wireSession()
     hooks.setCommandsEnabled = [this](bool on) { setCommandsEnabled(on); };
     hooks.setCaption = [this](const QString& text) { setCaption(text); };
     hooks.clearLibrary = [this] { library_->clear(); };
-    hooks.showLibrary = [this] { library_->showAfterLogin(); };
+    hooks.showLibrary = [this] { return library_->showAfterLogin(); };
     hooks.showRememberedPlace = [this] {
         library_->fillCategoryTabs();
         library_->selectRememberedCategory();

@@ -3,6 +3,7 @@
 #include "core/common/log.h"
 #include "core/store/connection.h"
 #include "core/store/resultset.h"
+#include "core/store/textfunctions.h"
 #include "gui/dialogs/dialoghost.h"
 #include "gui/dialogs/dialoglayout.h"
 #include "gui/dialogs/interaction.h"
@@ -29,6 +30,26 @@ namespace {
 
 constexpr int kCategoryRole = Qt::UserRole;
 constexpr int kSubcategoryRole = Qt::UserRole + 1;
+
+// An entry sorts by the names it stands for, alphabetically as the database lists them, not
+// by its padded text.
+class ChoiceItem : public QListWidgetItem {
+public:
+    ChoiceItem(const QString& text, const ExportChoice& choice) : QListWidgetItem(text)
+    {
+        setData(kCategoryRole, choice.category);
+        setData(kSubcategoryRole, choice.subcategory);
+    }
+
+    bool operator<(const QListWidgetItem& other) const override
+    {
+        const int byCategory =
+            CompareAlphabetically(data(kCategoryRole).toString(), other.data(kCategoryRole).toString());
+        if (byCategory != 0)
+            return byCategory < 0;
+        return CompareAlphabetically(data(kSubcategoryRole).toString(), other.data(kSubcategoryRole).toString()) < 0;
+    }
+};
 
 QPushButton* moveButton(QWidget* parent, const QString& caption, const QString& hint)
 {
@@ -198,10 +219,7 @@ void ExportDialog::prepareToShow()
     for (const ExportChoice& choice : choices.value()) {
         // The entry shows the names; the item keeps them as stored, so that a name with
         // spaces around it or a "|" in it still finds its bookmarks.
-        auto* item = new QListWidgetItem(ExportEntry(choice, width));
-        item->setData(kCategoryRole, choice.category);
-        item->setData(kSubcategoryRole, choice.subcategory);
-        availableList->addItem(item);
+        availableList->addItem(new ChoiceItem(ExportEntry(choice, width), choice));
     }
     selectFirst(availableList);
 }

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace varnelo {
 namespace {
 
@@ -122,12 +124,17 @@ void LibraryView::selectRememberedCategory()
     int index = 0;
     const QString remembered = remembered_.category.trimmed();
     if (!remembered.isEmpty()) {
-        for (int i = 0; i < categoryTabs_->count(); ++i) {
-            if (i != resultTabIndex() && categoryTabs_->tabText(i).compare(remembered, Qt::CaseInsensitive) == 0) {
-                index = i;
-                break;
-            }
-        }
+        // The exact name first: "News" and "news" are two categories. A name that differs only in
+        // letter case is the next best.
+        const int result = resultTabIndex();
+        const auto find = [&](Qt::CaseSensitivity cs) {
+            for (int i = 0; i < categoryTabs_->count(); ++i)
+                if (i != result && categoryTabs_->tabText(i).compare(remembered, cs) == 0)
+                    return i;
+            return -1;
+        };
+        const int found = find(Qt::CaseSensitive);
+        index = found >= 0 ? found : std::max(find(Qt::CaseInsensitive), 0);
     }
     {
         const QSignalBlocker quiet(categoryTabs_);
@@ -330,7 +337,7 @@ void LibraryView::clear()
     bookmarkList_->close();
 }
 
-void LibraryView::showAfterLogin()
+bool LibraryView::showAfterLogin()
 {
     remembered_.category.clear();
     remembered_.subcategory.clear();
@@ -356,6 +363,7 @@ void LibraryView::showAfterLogin()
     }
     if (!resultShown)
         selectRememberedCategory();
+    return resultShown;
 }
 
 }  // namespace varnelo

@@ -78,7 +78,8 @@ public:
     // Nobody logged in: tabs, bar, grid and list cleared.
     void clear();
     // A user logged in: the tabs filled, the recent result or the remembered category shown.
-    void showAfterLogin();
+    // Whether the recent result is what is shown.
+    bool showAfterLogin();
 
 private:
     QWidget& window_;

@@ -165,9 +165,11 @@ void SessionController::enterUserSession()
 {
     loggedIn_ = true;
     hooks_.setCommandsEnabled(true);
-    hooks_.showLibrary();
+    const bool resultShown = hooks_.showLibrary();
     hooks_.buildTray();
-    if (searchDialog_->displayAfterLogin)
+    // The list holds the recent visits only when their tab is shown; otherwise it is a
+    // subcategory's bookmarks, which are no search result.
+    if (resultShown)
         hooks_.fillTraySearchResult();
     if (autoOpenSubscribed_)
         hooks_.openSubscribed();

@@ -1,9 +1,9 @@
 #pragma once
 // The session: the user box, the user switch, the login, the logged-off state, and the
 // user's and the common settings. It knows who is logged in from its own state.
+#include "core/search/listqueries.h"
 #include "core/settings/commonsettings.h"
 #include "core/settings/usersettings.h"
-#include "core/search/listqueries.h"
 
 #include <QObject>
 #include <QString>
@@ -26,8 +26,9 @@ struct SessionHooks {
     std::function<void(const QString&)> setCaption;
     // Nobody logged in: tabs, bar, grid and list cleared.
     std::function<void()> clearLibrary;
-    // A user logged in: the tabs filled, the recent result or the remembered category shown.
-    std::function<void()> showLibrary;
+    // A user logged in: the tabs filled, the recent result or the remembered category shown;
+    // says whether the recent result is shown.
+    std::function<bool()> showLibrary;
     // A session handed over: the tabs filled and the remembered (or first) category shown.
     std::function<void()> showRememberedPlace;
     std::function<void()> buildTray;

@@ -261,6 +261,23 @@ TEST_F(Backup, AnOldBackupRestoresAndIsBroughtUpToDateOnOpening)
               (QStringList{QStringLiteral("5"), QStringLiteral("6")}));
 }
 
+TEST_F(Backup, RestoresItsOwnBackupOfAFolderWithAnotherMdbFileThatIsNoDatabase)
+{
+    // An old file of another program that only shares the extension.
+    const QByteArray oldFile("Standard Jet DB, from an earlier program");
+    TestEnvironment::writeFile(program() + QStringLiteral("old.mdb"), oldFile);
+    ASSERT_TRUE(CreateBackup(program(), archive()).ok());
+    ASSERT_TRUE(db.execute(QStringLiteral("delete from my_address")).ok());
+    TestEnvironment::writeFile(program() + QStringLiteral("old.mdb"), "changed since");
+    db.close();
+
+    const RestoreOutcome outcome = RestoreBackup(program(), archive());
+    ASSERT_EQ(outcome.result, RestoreResult::Restored) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.restored.contains(QStringLiteral("old.mdb")));
+    EXPECT_EQ(TestEnvironment::readFile(program() + QStringLiteral("old.mdb")), oldFile);
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Tom's page")});
+}
+
 TEST_F(Backup, EntryNamesAreReducedToTheirLastPartAndNothingIsWrittenOutside)
 {
     db.close();

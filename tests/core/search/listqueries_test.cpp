@@ -73,21 +73,22 @@ INSTANTIATE_TEST_SUITE_P(
             sortBy("mylevel", "desc"),
             {},
             "select * from my_address where (user=:user ) and (main_name=:main_name)  and (child_name=:child_name) "
-            " order by mylevel desc, name"},
+            " order by mylevel desc, name collate alphabetical"},
         TextCase{
             "SubcategoryByTitle",
             ViewMode::Subcategory,
             sortBy("name", "asc"),
             {},
             "select * from my_address where (user=:user ) and (main_name=:main_name)  and (child_name=:child_name) "
-            " order by name asc"},
+            " order by name collate alphabetical asc"},
         TextCase{"KeywordTwoSpaces", ViewMode::Keyword, sortBy("number", "desc"), keywords("news  sport"),
                  "select * from my_address where (user='Tom''s') and (((name like '%news%') or (address like "
                  "'%news%') or (bz like '%news%')) and ((name like '%sport%') or (address like '%sport%') or (bz like "
                  "'%sport%'))) order by number desc"},
         TextCase{"KeywordApostrophe", ViewMode::Keyword, sortBy("name", "asc"),
                  keywords(" o'neil ", true, false, false),
-                 "select * from my_address where (user='Tom''s') and (((name like '%o''neil%'))) order by name asc"},
+                 "select * from my_address where (user='Tom''s') and (((name like '%o''neil%'))) order by name "
+                 "collate alphabetical asc"},
         TextCase{"KeywordNoTitleThreeWords", ViewMode::Keyword, sortBy("mylevel", "desc"),
                  keywords("a b c", false, true, true),
                  "select * from my_address where (user='Tom''s') and (((address like '%a%') or (bz like '%a%')) and "
@@ -100,14 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "like '%a\\\\\\_b%' escape '\\'))) order by name asc"},
         TextCase{"DuplicateTitles", ViewMode::Duplicates, sortBy("name", "asc"), duplicates(DuplicateBy::Title),
                  "select * from my_address where (user='Tom''s') and (name in (select name from my_address where "
-                 "user='Tom''s' group by name having (count(name)>1) )) order by name"},
+                 "user='Tom''s' group by name having (count(name)>1) )) order by name collate alphabetical"},
         TextCase{"DuplicateAddresses", ViewMode::Duplicates, sortBy("name", "asc"), duplicates(DuplicateBy::Address),
                  "select * from my_address where (user='Tom''s') and (address in (select address from my_address  "
                  "where user='Tom''s' group by address having (count(address)>1) )) order by address"},
         TextCase{"Recent", ViewMode::Recent, sortBy("name", "asc"), recent(5),
                  "select top 5 * from my_address where (user='Tom''s') order by mytime desc"},
         TextCase{"Subscribed", ViewMode::Special, sortBy("name", "desc"), special(SpecialChoice::Subscribed),
-                 "select * from my_address where (user='Tom''s') and (yndz=True)  order by name desc"},
+                 "select * from my_address where (user='Tom''s') and (yndz=True)  order by name collate "
+                 "alphabetical desc"},
         TextCase{"Marked", ViewMode::Special, sortBy("mylevel", "asc"), special(SpecialChoice::Marked),
                  "select * from my_address where (user='Tom''s') and (yncheck=True)  order by mylevel asc"},
         TextCase{"VisitTimes", ViewMode::Special, sortBy("name", "asc"), special(SpecialChoice::VisitTimes, ">=", 10),
@@ -121,17 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FixedStatements, AreWrittenCharacterForCharacter)
 {
     EXPECT_EQ(CategoryListStatement(),
-              QStringLiteral("select distinct user ,main_name from my_address\nwhere user=:user order by main_name"));
-    EXPECT_EQ(SubcategoryListStatement(),
-              QStringLiteral("select distinct child_name ,user ,main_name from my_address\n"
-                             "where (user=:user) and (main_name=:main_name) order by child_name desc"));
+              QStringLiteral("select distinct user ,main_name from my_address\nwhere user=:user order by main_name "
+                             "collate alphabetical"));
+    EXPECT_EQ(
+        SubcategoryListStatement(),
+        QStringLiteral("select distinct child_name ,user ,main_name from my_address\n"
+                       "where (user=:user) and (main_name=:main_name) order by child_name collate alphabetical desc"));
     EXPECT_EQ(InitialUrlStatement(), QStringLiteral("select * from my_address\n"
                                                     "where (user=:user) and (main_name=:main_name) \n"
                                                     "       and (child_name=:child_name)\n"
                                                     "       order by mylevel"));
     EXPECT_EQ(TraySubcategoryStatement(QStringLiteral("a'b"), sortBy("mylevel", "asc")),
               QStringLiteral("select * from my_address where (user='a''b') and (main_name=:main_name)  and "
-                             "(child_name=:child_name)  order by mylevel asc, name"));
+                             "(child_name=:child_name)  order by mylevel asc, name collate alphabetical"));
     EXPECT_EQ(TraySubcategoryStatement(QStringLiteral("ab"), sortBy("number", "desc")),
               QStringLiteral("select * from my_address where (user='ab') and (main_name=:main_name) and "
                              "(child_name=:child_name) order by number desc"));

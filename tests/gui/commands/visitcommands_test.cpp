@@ -263,6 +263,22 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"file:///tmp/a@b", true, "file:///tmp/a@b"},
                       AddressCase{"  http://trimmed/  ", true, "http://trimmed/"}));
 
+// The desktop's handler takes text without a scheme for a file and opens nothing, while the
+// visit is counted: it is handed a web address instead.
+TEST_F(VisitCommandsTest, AnAddressWithoutASchemeOpensAsAWebAddress)
+{
+    add({QStringLiteral("a"), QStringLiteral("www.example.com")});
+    add({QStringLiteral("b"), QStringLiteral("localhost:8080/x")});
+    MainWindow& w = enter();
+    SetMenuCheck(ToolActionOf(w, "newWindowAction"), false);
+    doubleClick(w, 0);
+    doubleClick(w, 1);
+    EXPECT_EQ(launched(), (QList<QStringList>{opened(QStringLiteral("http://www.example.com")),
+                                              opened(QStringLiteral("http://localhost:8080/x"))}));
+    EXPECT_EQ(visitOf(QStringLiteral("a")).first, 1);
+    EXPECT_EQ(visitOf(QStringLiteral("b")).first, 1);
+}
+
 TEST(VisitsRules, MailAddressesAndTheirTarget)
 {
     EXPECT_TRUE(varnelo::VisitCommands::isMailAddress(QStringLiteral("x@y")));

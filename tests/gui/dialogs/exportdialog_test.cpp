@@ -263,6 +263,59 @@ TEST_F(ExportDialogTest, SelectAllExportsEveryBookmarkOrderedByCategoryAndSubcat
     });
 }
 
+// The lists and the files read alphabetically, case and accents aside, as the window's tabs do.
+TEST_F(ExportDialogTest, ListsAndExportsReadAlphabetically)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into dl_table values ('intl', '')")).ok());
+    const QStringList sorted = {QStringLiteral("Abc"),    QStringLiteral("ábc"),  QStringLiteral("apps"),
+                                QStringLiteral("Écoles"), QStringLiteral("News"), QStringLiteral("zebra"),
+                                QStringLiteral("Zürich")};
+    for (const char* name : {"News", "apps", "Écoles", "zebra", "Zürich", "ábc", "Abc"}) {
+        add(QStringLiteral("intl"), QString::fromUtf8(name), QStringLiteral("Zürich"), QString::fromUtf8(name));
+        add(QStringLiteral("intl"), QString::fromUtf8(name), QStringLiteral("apps"), QString::fromUtf8(name));
+    }
+    const auto categories = [](const QStringList& entries) {
+        QStringList out;
+        for (const QString& entry : entries)
+            out << entry.section(u'|', 0, 0).trimmed() + u'/' + entry.section(u'|', 1);
+        return out;
+    };
+    QStringList pairs, lines;
+    for (const QString& name : sorted) {
+        pairs << name + QStringLiteral("/apps") << name + QStringLiteral("/Zürich");
+        lines << name + QStringLiteral("/apps/") + name << name + QStringLiteral("/Zürich/") + name;
+    }
+    script.answerMessage();
+    script.answerMessage();
+    runDialog(QStringLiteral("intl"), [&](ExportDialog& d) {
+        EXPECT_EQ(categories(entries(d.availableList)), pairs);
+        // Entries moved over and back keep that order in both lists.
+        select(d.availableList, {entries(d.availableList).at(13), entries(d.availableList).at(2)});
+        d.selectButton->click();
+        EXPECT_EQ(categories(entries(d.chosenList)), (QStringList{pairs.at(2), pairs.at(13)}));
+        d.removeButton->click();  // the first of them goes back
+        EXPECT_EQ(categories(entries(d.chosenList)), QStringList{pairs.at(13)});
+        d.selectAllButton->click();
+        EXPECT_EQ(categories(entries(d.chosenList)), pairs);
+
+        d.fileNameEdit->setText(out(QStringLiteral("all.txt")));
+        d.executeButton->click();
+        d.htmlKindButton->click();
+        d.fileNameEdit->setText(out(QStringLiteral("all.htm")));
+        d.executeButton->click();
+    });
+    EXPECT_EQ(exported(out(QStringLiteral("all.txt"))), lines);
+    const QString html = QString::fromUtf8(TestEnvironment::readFile(out(QStringLiteral("all.htm"))));
+    qsizetype at = 0;
+    for (const QString& name : sorted) {
+        // Categories carry this date, subcategories another.
+        const qsizetype found =
+            html.indexOf(QStringLiteral("ADD_DATE=\"954385228\">") + name + QStringLiteral("</H3>"), at);
+        EXPECT_GT(found, at) << name.toStdString();
+        at = std::max(at, found);
+    }
+}
+
 TEST_F(ExportDialogTest, ChosenSubcategoriesWithQuotesApostrophesAndBarsExportOnlyTheirRows)
 {
     script.answerMessage();

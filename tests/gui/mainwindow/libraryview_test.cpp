@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace varnelo;
 using namespace varnelo::test;
 
@@ -150,6 +152,70 @@ TEST_F(Views, RememberedPlaceIsSelectedOnceAndThenForgotten)
     w.library().fillCategoryTabs();
     w.library().selectRememberedCategory();
     EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 0);
+
+    // Names that differ only in letter case are two categories: the exact one is found first.
+    add(QStringLiteral("news"), QStringLiteral("Daily"), QStringLiteral("lower"));
+    w.library().fillCategoryTabs();
+    ASSERT_EQ(tabs(w), (QStringList{QStringLiteral("Art"), QStringLiteral("News"), QStringLiteral("news")}));
+    w.library().remembered().category = QStringLiteral("news");
+    w.library().selectRememberedCategory();
+    EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 2);
+    w.library().remembered().category = QStringLiteral("NEWS");
+    w.library().selectRememberedCategory();
+    EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 1);
+}
+
+// Every list of names reads alphabetically, case and accents aside: not "News" before "apps",
+// nor "Écoles" after "zebra".
+TEST_F(Views, TabsBarTrayAndTitleSortReadAlphabetically)
+{
+    const QStringList names = {QStringLiteral("News"),  QStringLiteral("apps"),   QStringLiteral("Écoles"),
+                               QStringLiteral("zebra"), QStringLiteral("Zürich"), QStringLiteral("ábc"),
+                               QStringLiteral("Abc")};
+    const QStringList sorted = {QStringLiteral("Abc"),    QStringLiteral("ábc"),  QStringLiteral("apps"),
+                                QStringLiteral("Écoles"), QStringLiteral("News"), QStringLiteral("zebra"),
+                                QStringLiteral("Zürich")};
+    QStringList descending = sorted;
+    std::reverse(descending.begin(), descending.end());
+    const QString filler = QStringLiteral("0");  // sorts before every letter
+    for (const QString& name : names) {
+        add(name, filler, filler);                                // a category of each name
+        add(QStringLiteral("Abc"), name, filler);                 // a subcategory of each name
+        add(QStringLiteral("Abc"), QStringLiteral("Abc"), name);  // a title of each name
+    }
+    ASSERT_TRUE(db.execute(QStringLiteral("insert into dl_table values ('ann', '')")).ok());
+    MainWindow& w = logIn(QStringLiteral("ann"));  // a login draws the tray too
+    EXPECT_EQ(tabs(w), sorted);
+    QStringList captions{filler + u' '};
+    for (const QString& name : sorted)
+        captions << name + u' ';
+    EXPECT_EQ(bar(w), captions);
+
+    // The tray lists categories and subcategories from the last name up, titles in the user's
+    // order (by rating, then by title).
+    const auto texts = [](const QMenu* menu) {
+        QStringList out;
+        for (const QAction* a : menu->actions())
+            out << a->text();
+        return out;
+    };
+    const QMenu* tray = PartOf<QMenu>(w, "trayMenu");
+    ASSERT_GT(tray->actions().size(), sorted.size());
+    EXPECT_EQ(texts(tray).mid(0, sorted.size()), descending);
+    const QMenu* abc = tray->actions().at(sorted.size() - 1)->menu();
+    ASSERT_NE(abc, nullptr);
+    ASSERT_EQ(texts(abc), descending + QStringList{filler});
+    QStringList trayTitles;
+    for (const QString& caption : texts(abc->actions().at(sorted.size() - 1)->menu()))
+        trayTitles << caption.mid(4);
+    EXPECT_EQ(trayTitles, QStringList{filler} + sorted);
+
+    QTest::mouseClick(SubcategoryBarOf(w)->button(1), Qt::LeftButton);  // "Abc"
+    GridMenuOf(w)->sortByTitleAction->trigger();
+    GridMenuOf(w)->ascendingAction->trigger();
+    EXPECT_EQ(listed(w), QStringList{filler} + sorted);
+    GridMenuOf(w)->descendingAction->trigger();
+    EXPECT_EQ(listed(w), descending + QStringList{filler});
 }
 
 TEST_F(Views, RenamingOntoAnotherSubcategoryMergesThemAndTouchesNothingElse)

@@ -157,6 +157,24 @@ TEST_F(Tray, ResultSubmenuAndTheHideShowEntryFollowTheWindow)
     EXPECT_TRUE(w.isVisible());
 }
 
+TEST_F(Tray, AfterLoginTheResultSubmenuHoldsRecentVisitsOnlyWhenTheirTabIsShown)
+{
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("never"));
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("unseen"));
+    TestEnvironment::writeFile(env.settingsFile(), "[ann]\nlast record=1\n");
+    MainWindow& w = enter();
+    ASSERT_EQ(w.library().resultTabIndex(), -1);
+    EXPECT_EQ(BookmarkListOf(w)->recordCount(), 2);  // the first subcategory is shown instead
+    EXPECT_TRUE(TraySearchResultOf(w)->actions().isEmpty());
+
+    ASSERT_TRUE(
+        db.execute(QStringLiteral("update my_address set mytime='2026-12-01 10:00:00' where name='unseen'")).ok());
+    pickUser(QStringLiteral("ann"));
+    ASSERT_TRUE(w.library().resultTabSelected());
+    EXPECT_EQ(captions(TraySearchResultOf(w)),
+              (QStringList{QStringLiteral("A   unseen"), QStringLiteral("A   never")}));
+}
+
 TEST_F(Tray, TheSearchAndBrowseEntriesReachTheirCommands)
 {
     add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("one"));
