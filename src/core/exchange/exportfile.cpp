@@ -63,6 +63,16 @@ QString OneLine(const QString& value)
     return out;
 }
 
+// A description may hold line breaks; on its one line each becomes a space between the words.
+QString DescriptionLine(const QString& value)
+{
+    QString out = value.trimmed();
+    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    out.replace(u'\r', u' ');
+    out.replace(u'\n', u' ');
+    return out;
+}
+
 // Browsers read the file as HTML: these four would end an attribute or start a tag, and an
 // ampersand would start a character reference.
 QString EscapedHtml(const QString& text)
@@ -196,7 +206,7 @@ QString BookmarkHtmlDocument(const RowTable& rows)
         const QString title = OneLine(c.text(row, schema::bookmark::kTitle));
         line(QString(indent + QStringLiteral("<DT><A HREF=\"") + EscapedHtml(address) + QStringLiteral("\" ")
                      + kLinkDates + EscapedHtml(title) + QStringLiteral("</A>")));
-        const QString description = OneLine(c.text(row, schema::bookmark::kDescription));
+        const QString description = DescriptionLine(c.text(row, schema::bookmark::kDescription));
         if (!description.isEmpty())
             line(QString(indent + QStringLiteral("<DD>") + EscapedHtml(description)));
     };

@@ -262,18 +262,18 @@ TEST_F(ExportFile, HtmlWritesADescriptionAsADdLineAfterItsLinkAndReadsItBack)
     r.subcategory = QStringLiteral("Daily");
     r.title = QStringLiteral("Paper");
     r.address = QStringLiteral("http://paper/");
-    r.description = QStringLiteral("Fish & <chips>\nevery day");
+    r.description = QStringLiteral("Fish & <chips>\r\nevery day");
     StoreFixture::add(r);
     const QString doc = BookmarkHtmlDocument(rows(QStringLiteral("ann")));
     EXPECT_TRUE(doc.contains(QString(link(7, QStringLiteral("http://paper/"), QStringLiteral("Paper"))
-                                     + QStringLiteral("       <DD>Fish &amp; &lt;chips&gt;every day\r\n"))))
+                                     + QStringLiteral("       <DD>Fish &amp; &lt;chips&gt; every day\r\n"))))
         << doc.toStdString();
 
     const QString file = path(QStringLiteral("described.htm"));
     ASSERT_TRUE(ExportHtml(rows(QStringLiteral("ann")), file).ok());
     ASSERT_TRUE(ImportBookmarkHtml(db, file, QStringLiteral("bob")).status.ok());
     EXPECT_EQ(column(QStringLiteral("select bz from my_address where user='bob'"), QStringLiteral("bz")),
-              QStringList{QStringLiteral("Fish & <chips>every day")});
+              QStringList{QStringLiteral("Fish & <chips> every day")});
 }
 
 TEST_F(ExportFile, HtmlWrittenIsReadBackByTheHtmlImportIntoTheSameNames)

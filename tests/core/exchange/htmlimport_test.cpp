@@ -25,6 +25,15 @@ HtmlLink At(const QString& category, const QString& subcategory, const QString& 
     return {category, subcategory, title, QString(QStringLiteral("http://") + title + u'/'), {}};
 }
 
+// A case's description as a test name: letters and digits only.
+std::string TestName(std::string name)
+{
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
 const QString kOrdinary = QStringLiteral("Ordinary");
 const QString kOften = QStringLiteral("Often");
 
@@ -135,13 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                        .replace(QStringLiteral("</A>"), QStringLiteral("\n</A>"));
                }},
         Layout{"byte order mark", [](QString d) { return QString(QChar(0xFEFF) + d); }}),
-    [](const ::testing::TestParamInfo<Layout>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<Layout>& info) { return TestName(info.param.name); });
 
 TEST(HtmlParseTest, FolderNamesAreDecodedAndUnnamedFoldersTakeTheDefaults)
 {
@@ -236,13 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("T"), QStringLiteral("http://a/"), QStringLiteral("Fish & chips daily")},
         LinkCase{"description closed", QStringLiteral("<DT><A HREF=\"http://a/\">T</A><DD>About</DD>"),
                  QStringLiteral("T"), QStringLiteral("http://a/"), QStringLiteral("About")}),
-    [](const ::testing::TestParamInfo<LinkCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return TestName(info.param.name); });
 
 TEST(HtmlParseTest, LinksWithoutAnAddressAndSavedSearchesAreSkippedAndCounted)
 {
