@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "core/accounts/accounts.h"
+#include "core/bookmarks/bookmarkstore.h"
 #include "core/exchange/backup.h"
 #include "core/exchange/exportfile.h"
 #include "core/exchange/favorites.h"
@@ -388,6 +389,136 @@ int RunSearch(Session& s, const Invocation& in)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Categories and subcategories as wholes, on the same operations as the category editor
+
+// Each category on a line of its own, each of its subcategories below it after a tab.
+int RunCategories(Session& s, const Invocation&)
+{
+    BookmarkStore store(s.db);
+    const Result<QStringList> categories = store.categories(s.user);
+    if (!categories) {
+        s.fail(QString(QStringLiteral("The categories cannot be read: ") + categories.message()));
+        return Failed;
+    }
+    for (const QString& category : categories.value()) {
+        const Result<QStringList> subcategories = store.subcategories(s.user, category);
+        if (!subcategories) {
+            s.fail(QString(QStringLiteral("The subcategories cannot be read: ") + subcategories.message()));
+            return Failed;
+        }
+        s.io.out << OnOneLine(category) << '\n';
+        for (const QString& subcategory : subcategories.value())
+            s.io.out << '\t' << OnOneLine(subcategory) << '\n';
+    }
+    s.io.out << Qt::flush;
+    return Done;
+}
+
+QString Quoted(const QString& name)
+{
+    return QString(u'"' + name + u'"');
+}
+
+// The named category and subcategory exist for the user; otherwise the reason is told.
+bool Exists(Session& s, const QString& category, const QString* subcategory = nullptr)
+{
+    BookmarkStore store(s.db);
+    const Result<QStringList> names = subcategory ? store.subcategories(s.user, category) : store.categories(s.user);
+    if (!names) {
+        s.fail(names.message());
+        return false;
+    }
+    const QString& wanted = subcategory ? *subcategory : category;
+    if (names->contains(wanted))
+        return true;
+    s.fail(subcategory ? QString(QStringLiteral("The category ") + Quoted(category)
+                                 + QStringLiteral(" has no subcategory ") + Quoted(wanted) + u'.')
+                       : QString(QStringLiteral("There is no category ") + Quoted(wanted) + u'.'));
+    return false;
+}
+
+// Prints the number of bookmarks changed, or tells why nothing was.
+int ReportChanged(Session& s, const Result<int>& changed)
+{
+    if (!changed) {
+        s.fail(changed.message());
+        return Failed;
+    }
+    s.io.out << changed.value() << '\n' << Qt::flush;
+    return Done;
+}
+
+// A new name must hold more than blanks; it is stored trimmed.
+QString CheckNewNameUsage(const Invocation& in)
+{
+    if (in.operands.constLast().trimmed().isEmpty())
+        return QStringLiteral("the new name is empty");
+    return {};
+}
+
+// Renaming onto a name of another entry merges the two; a name that differs only in letter
+// case from another one merges as well, as the editor's question warns.
+void TellMerge(Session& s, const Result<QStringList>& names, const QString& oldName, const QString& newName)
+{
+    if (!names)
+        return;
+    for (const QString& name : names.value())
+        if (name != oldName && name.compare(newName, Qt::CaseInsensitive) == 0)
+            s.io.err << "Merged with " << Quoted(name) << '\n' << Qt::flush;
+}
+
+int RunRenameCategory(Session& s, const Invocation& in)
+{
+    const QString& oldName = in.operands.at(0);
+    const QString newName = in.operands.at(1).trimmed();
+    if (!Exists(s, oldName))
+        return Failed;
+    BookmarkStore store(s.db);
+    TellMerge(s, store.categories(s.user), oldName, newName);
+    return ReportChanged(s, store.renameCategory(s.user, oldName, newName));
+}
+
+int RunRenameSubcategory(Session& s, const Invocation& in)
+{
+    const QString& category = in.operands.at(0);
+    const QString& oldName = in.operands.at(1);
+    const QString newName = in.operands.at(2).trimmed();
+    if (!Exists(s, category, &oldName))
+        return Failed;
+    BookmarkStore store(s.db);
+    TellMerge(s, store.subcategories(s.user, category), oldName, newName);
+    return ReportChanged(s, store.renameSubcategoryRows(s.user, category, oldName, newName));
+}
+
+int RunDeleteCategory(Session& s, const Invocation& in)
+{
+    const QString& category = in.operands.at(0);
+    if (!Exists(s, category))
+        return Failed;
+    return ReportChanged(s, BookmarkStore(s.db).deleteCategory(s.user, category));
+}
+
+QString CheckMoveUsage(const Invocation& in)
+{
+    if (in.value(QStringLiteral("to")).trimmed().isEmpty())
+        return QStringLiteral("move-subcategory: --to CATEGORY is required");
+    return {};
+}
+
+int RunMoveSubcategory(Session& s, const Invocation& in)
+{
+    const QString& category = in.operands.at(0);
+    const QString& subcategory = in.operands.at(1);
+    if (!Exists(s, category, &subcategory))
+        return Failed;
+    BookmarkStore store(s.db);
+    const QString target = in.value(QStringLiteral("to"));
+    return ReportChanged(s, in.has(QStringLiteral("copy"))
+                                ? store.copySubcategory(s.user, category, subcategory, target)
+                                : store.moveSubcategory(s.user, category, subcategory, target));
+}
+
+// ---------------------------------------------------------------------------------------------
 
 QList<CliOption> ExportOptions()
 {
@@ -463,6 +594,57 @@ const QList<Command>& Commands()
          QStringLiteral("The bookmarks that hold every word, one per line: title, a tab, address."),
          &CheckSearchUsage,
          &RunSearch},
+        {QStringLiteral("categories"),
+         QString(),
+         0,
+         0,
+         {},
+         Login::User,
+         QStringLiteral("List the categories, each followed by its subcategories indented by a tab."),
+         nullptr,
+         &RunCategories},
+        {QStringLiteral("rename-category"),
+         QStringLiteral("OLD NEW"),
+         2,
+         2,
+         {},
+         Login::User,
+         QStringLiteral("Give a category a new name; onto an existing one (letter case ignored) the two merge. "
+                        "Prints the number of bookmarks renamed."),
+         &CheckNewNameUsage,
+         &RunRenameCategory},
+        {QStringLiteral("rename-subcategory"),
+         QStringLiteral("CATEGORY OLD NEW"),
+         3,
+         3,
+         {},
+         Login::User,
+         QStringLiteral("Give a subcategory of the category a new name; onto an existing one the two merge. "
+                        "Prints the number of bookmarks renamed."),
+         &CheckNewNameUsage,
+         &RunRenameSubcategory},
+        {QStringLiteral("delete-category"),
+         QStringLiteral("NAME"),
+         1,
+         1,
+         {},
+         Login::User,
+         QStringLiteral("Delete a category with all its bookmarks; prints the number deleted."),
+         nullptr,
+         &RunDeleteCategory},
+        {QStringLiteral("move-subcategory"),
+         QStringLiteral("CATEGORY SUBCATEGORY"),
+         2,
+         2,
+         {{QStringLiteral("to"), QStringLiteral("CATEGORY"), false,
+           QStringLiteral("the category it goes to (required; not its own)")},
+          {QStringLiteral("copy"), QString(), false,
+           QStringLiteral("copy its bookmarks with every field instead of moving them")}},
+         Login::User,
+         QStringLiteral("Move a whole subcategory into another category, where one of the same name merges with "
+                        "it; prints the number of bookmarks moved or copied."),
+         &CheckMoveUsage,
+         &RunMoveSubcategory},
     };
     return commands;
 }

@@ -456,7 +456,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {QStringLiteral("export-html"), QStringLiteral("--select"), QStringLiteral("News"),
                    QStringLiteral("f"), kUserOption, kAdmin},
                   "--select takes"},
-        UsageCase{"ExportWithoutFile", {QStringLiteral("export-text"), kUserOption, kAdmin}, "FILE is missing"}),
+        UsageCase{"ExportWithoutFile", {QStringLiteral("export-text"), kUserOption, kAdmin}, "FILE is missing"},
+        UsageCase{"MoveWithoutTarget",
+                  {QStringLiteral("move-subcategory"), QStringLiteral("A"), QStringLiteral("B"), kUserOption, kAdmin},
+                  "--to CATEGORY is required"},
+        UsageCase{"RenameToBlanks",
+                  {QStringLiteral("rename-category"), QStringLiteral("A"), QStringLiteral("  "), kUserOption, kAdmin},
+                  "the new name is empty"},
+        UsageCase{"RenameSubcategoryWithoutNewName",
+                  {QStringLiteral("rename-subcategory"), QStringLiteral("A"), QStringLiteral("B"), kUserOption, kAdmin},
+                  "CATEGORY OLD NEW is missing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, VersionGoesToTheOutputBeforeAnythingIsOpened)
@@ -476,9 +485,13 @@ TEST_F(CliTest, HelpGoesToTheOutputAndNamesEveryCommand)
         const Outcome o = run(arguments);
         EXPECT_EQ(o.code, cli::Done);
         EXPECT_TRUE(o.err.isEmpty());
-        for (const char* name : {"import-html FILE", "import-text FILE", "import-favorites DIR", "WORD...",
-                                 "export-text", "export-html", "--select", "backup FILE", "restore FILE", "--fields",
-                                 "--json", "--folder DIR", "--user NAME", "VARNELO_PASSWORD"})
+        for (const char* name :
+             {"import-html FILE", "import-text FILE", "import-favorites DIR", "WORD...", "export-text", "export-html",
+              "--select", "backup FILE", "restore FILE", "--fields", "--json", "--folder DIR", "--user NAME",
+              "VARNELO_PASSWORD", "categories", "rename-category OLD NEW", "rename-subcategory CATEGORY OLD NEW",
+              "delete-category NAME",
+              "move-subcategory [--to CATEGORY] [--copy] CATEGORY "
+              "SUBCATEGORY"})
             EXPECT_TRUE(o.out.contains(QLatin1StringView(name))) << name;
     }
     EXPECT_FALSE(QFileInfo::exists(env.programFolder()));
@@ -803,5 +816,101 @@ TEST_F(CliExecutable, WithoutTheVariableThePasswordIsTheFirstLineOfStandardInput
     r = exec(search, QByteArray("wrong"), "secret\n");
     EXPECT_EQ(r.code, 3);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Categories and subcategories as wholes
+
+// Bookmark lines in the given category and subcategory.
+QString PlacedLine(const QString& category, const QString& subcategory, const QString& title)
+{
+    QString line = Line(title, QString(QStringLiteral("http://") + title));
+    return QString(category + QStringLiteral(" <|> ") + subcategory
+                   + line.mid(line.indexOf(QStringLiteral(" <|> "), line.indexOf(QStringLiteral(" <|> ")) + 1)));
+}
+
+TEST_F(CliTest, CategoryCommandsRenameMergeMoveCopyAndDeleteTheUsersOwnBookmarks)
+{
+    addUser(QStringLiteral("o'neil"), QStringLiteral("pw"));
+    import(kAdmin, QString(),
+           {PlacedLine(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("n1")),
+            PlacedLine(QStringLiteral("news"), QStringLiteral("Weekly"), QStringLiteral("n2")),
+            PlacedLine(QStringLiteral("Tom's 50%"), QStringLiteral("Daily"), QStringLiteral("t1"))});
+    import(QStringLiteral("o'neil"), QStringLiteral("pw"),
+           {PlacedLine(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("theirs"))});
+    auto admin = [this](const QStringList& arguments) { return as(kAdmin, QString(), arguments); };
+    auto listing = [&] { return admin({QStringLiteral("categories")}).out; };
+
+    // "News" and "news" sort together, capital first, and stay two categories.
+    EXPECT_EQ(listing(), QStringLiteral("News\n\tDaily\nnews\n\tWeekly\nTom's 50%\n\tDaily\n"));
+
+    // A rename onto another name in letter case only merges the two, and says so.
+    Outcome o = admin({QStringLiteral("rename-category"), QStringLiteral("news"), QStringLiteral(" News ")});
+    EXPECT_EQ(o.code, cli::Done) << o.err.toStdString();
+    EXPECT_EQ(o.out, QStringLiteral("1\n"));
+    EXPECT_EQ(o.err, QStringLiteral("Merged with \"News\"\n"));
+    EXPECT_EQ(listing(), QStringLiteral("News\n\tWeekly\n\tDaily\nTom's 50%\n\tDaily\n"));
+
+    o = admin({QStringLiteral("move-subcategory"), QStringLiteral("Tom's 50%"), QStringLiteral("Daily"),
+               QStringLiteral("--to"), QStringLiteral("News"), QStringLiteral("--copy")});
+    EXPECT_EQ(o.code, cli::Done) << o.err.toStdString();
+    EXPECT_EQ(o.out, QStringLiteral("1\n"));
+    o = admin({QStringLiteral("move-subcategory"), QStringLiteral("News"), QStringLiteral("Weekly"),
+               QStringLiteral("--to"), QStringLiteral("Tom's 50%")});
+    EXPECT_EQ(o.out, QStringLiteral("1\n"));
+    o = admin({QStringLiteral("rename-subcategory"), QStringLiteral("News"), QStringLiteral("Daily"),
+               QStringLiteral("Every day")});
+    EXPECT_EQ(o.out, QStringLiteral("2\n"));
+    EXPECT_EQ(listing(), QStringLiteral("News\n\tEvery day\nTom's 50%\n\tWeekly\n\tDaily\n"));
+
+    o = admin({QStringLiteral("delete-category"), QStringLiteral("Tom's 50%")});
+    EXPECT_EQ(o.code, cli::Done) << o.err.toStdString();
+    EXPECT_EQ(o.out, QStringLiteral("2\n"));
+    EXPECT_EQ(listing(), QStringLiteral("News\n\tEvery day\n"));
+    EXPECT_EQ(as(QStringLiteral("o'neil"), QStringLiteral("pw"), {QStringLiteral("categories")}).out,
+              QStringLiteral("News\n\tDaily\n"));
+    EXPECT_EQ(rowCount(), 3);
+}
+
+struct RefusedCase {
+    const char* name;
+    QStringList arguments;
+    const char* reason;
+};
+
+class CliCategoryRefusal : public CliTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(CliCategoryRefusal, FailsWithTheReasonAndChangesNothing)
+{
+    import(kAdmin, QString(),
+           {PlacedLine(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("n1")),
+            PlacedLine(QStringLiteral("Work"), QStringLiteral("Mail"), QStringLiteral("w1"))});
+    const Outcome o = as(kAdmin, QString(), GetParam().arguments);
+    EXPECT_EQ(o.code, cli::Failed);
+    EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
+    EXPECT_TRUE(o.err.contains(QLatin1StringView(GetParam().reason))) << o.err.toStdString();
+    EXPECT_EQ(as(kAdmin, QString(), {QStringLiteral("categories")}).out,
+              QStringLiteral("News\n\tDaily\nWork\n\tMail\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliCategoryRefusal,
+    ::testing::Values(
+        RefusedCase{"RenameUnknown",
+                    {QStringLiteral("rename-category"), QStringLiteral("news"), QStringLiteral("x")},
+                    "There is no category \"news\""},
+        RefusedCase{"DeleteUnknown", {QStringLiteral("delete-category"), QStringLiteral("%")}, "no category \"%\""},
+        RefusedCase{
+            "RenameUnknownSubcategory",
+            {QStringLiteral("rename-subcategory"), QStringLiteral("News"), QStringLiteral("Mail"), QStringLiteral("x")},
+            "The category \"News\" has no subcategory \"Mail\""},
+        RefusedCase{"MoveUnknown",
+                    {QStringLiteral("move-subcategory"), QStringLiteral("News"), QStringLiteral("Mail"),
+                     QStringLiteral("--to"), QStringLiteral("Work")},
+                    "has no subcategory"},
+        RefusedCase{"MoveOntoItsOwnCategory",
+                    {QStringLiteral("move-subcategory"), QStringLiteral("News"), QStringLiteral("Daily"),
+                     QStringLiteral("--to"), QStringLiteral(" News "), QStringLiteral("--copy")},
+                    "Can not paste on original category"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/bookmarks/bookmarkstore.h"
 
+#include "core/search/listqueries.h"
 #include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "core/store/schema.h"
@@ -123,8 +124,7 @@ Status BookmarkStore::setFlag(const QList<qint64>& ids, BookmarkFlag flag, bool 
         return {};
     const QLatin1StringView column = FlagColumn(flag);
     return db_.execute(QStringLiteral("update ") + B::kTable + QStringLiteral(" set ") + column + QStringLiteral("=:")
-                           + column + QStringLiteral(" where ") + B::kId + QStringLiteral(" in (") + IdList(ids)
-                           + u')',
+                           + column + QStringLiteral(" where ") + B::kId + QStringLiteral(" in (") + IdList(ids) + u')',
                        {{column, ResultSet::toStorage(value)}});
 }
 
@@ -158,6 +158,124 @@ Status BookmarkStore::renameSubcategory(const QString& user, const QString& cate
                                         const QString& newName)
 {
     return db_.execute(sql::RenameSubcategoryStatement(user, category, oldName, newName));
+}
+
+// ---- Categories and subcategories as wholes ----
+
+namespace {
+
+// The first column of every row.
+QStringList FirstColumn(const RowTable& rows, const QString& column)
+{
+    const int c = static_cast<int>(rows.columns().indexOf(column));
+    QStringList names;
+    names.reserve(rows.rowCount());
+    for (int r = 0; r < rows.rowCount(); ++r)
+        names << rows.value(r, c).toString();
+    return names;
+}
+
+Error EmptyNameError()
+{
+    return makeError(QStringLiteral("The new name is empty."));
+}
+
+}  // namespace
+
+Result<QStringList> BookmarkStore::categories(const QString& user)
+{
+    const Result<RowTable> rows = db_.fetch(CategoryListStatement(), {{B::kUser, user}});
+    if (!rows.ok())
+        return rows.error();
+    return FirstColumn(rows.value(), B::kCategory);
+}
+
+Result<QStringList> BookmarkStore::subcategories(const QString& user, const QString& category)
+{
+    const Result<RowTable> rows = db_.fetch(SubcategoryListStatement(), {{B::kUser, user}, {B::kCategory, category}});
+    if (!rows.ok())
+        return rows.error();
+    return FirstColumn(rows.value(), B::kSubcategory);
+}
+
+Result<int> BookmarkStore::renameCategory(const QString& user, const QString& oldName, const QString& newName)
+{
+    const QString name = newName.trimmed();
+    if (name.isEmpty())
+        return EmptyNameError();
+    return changeRows(sql::RenameCategoryStatement(),
+                      {{B::kUser, user}, {QStringLiteral("category"), oldName}, {QStringLiteral("name"), name}});
+}
+
+Result<int> BookmarkStore::renameSubcategoryRows(const QString& user, const QString& category, const QString& oldName,
+                                                 const QString& newName)
+{
+    const QString name = newName.trimmed();
+    if (name.isEmpty())
+        return EmptyNameError();
+    if (Status st = renameSubcategory(user, category, oldName, name); !st.ok())
+        return st.error();
+    return changedRows();
+}
+
+Result<int> BookmarkStore::deleteCategory(const QString& user, const QString& category)
+{
+    return changeRows(sql::DeleteCategoryStatement(), {{B::kUser, user}, {QStringLiteral("category"), category}});
+}
+
+Result<int> BookmarkStore::deleteSubcategory(const QString& user, const QString& category, const QString& subcategory)
+{
+    return changeRows(
+        sql::DeleteSubcategoryStatement(),
+        {{B::kUser, user}, {QStringLiteral("category"), category}, {QStringLiteral("subcategory"), subcategory}});
+}
+
+Result<int> BookmarkStore::moveSubcategory(const QString& user, const QString& category, const QString& subcategory,
+                                           const QString& targetCategory)
+{
+    return moveOrCopy(sql::MoveSubcategoryStatement(), user, category, subcategory, targetCategory);
+}
+
+Result<int> BookmarkStore::copySubcategory(const QString& user, const QString& category, const QString& subcategory,
+                                           const QString& targetCategory)
+{
+    return moveOrCopy(sql::CopySubcategoryStatement(), user, category, subcategory, targetCategory);
+}
+
+QString BookmarkStore::SameCategoryMessage()
+{
+    return QStringLiteral("Can not paste on original category");
+}
+
+Result<int> BookmarkStore::moveOrCopy(const QString& statement, const QString& user, const QString& category,
+                                      const QString& subcategory, const QString& targetCategory)
+{
+    const QString target = targetCategory.trimmed();
+    if (target.isEmpty())
+        return makeError(QStringLiteral("The target category is empty."));
+    if (target == category.trimmed())
+        return makeError(SameCategoryMessage());
+    return changeRows(statement, {{B::kUser, user},
+                                  {QStringLiteral("category"), category},
+                                  {QStringLiteral("subcategory"), subcategory},
+                                  {QStringLiteral("target"), target}});
+}
+
+// Runs one changing statement and counts its rows on the same connection, before any other
+// statement can run in between.
+Result<int> BookmarkStore::changeRows(const QString& statement, const QVariantMap& parameters)
+{
+    if (Status st = db_.execute(statement, parameters); !st.ok())
+        return st.error();
+    return changedRows();
+}
+
+Result<int> BookmarkStore::changedRows()
+{
+    const Result<RowTable> changed = db_.fetch(sql::ChangedRowsStatement(), {});
+    if (!changed.ok())
+        return changed.error();
+    return changed->value(0, 0).toInt();
 }
 
 }  // namespace varnelo

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace varnelo {
 
@@ -70,7 +71,42 @@ public:
     Status renameSubcategory(const QString& user, const QString& category, const QString& oldName,
                              const QString& newName);
 
+    // ---- Categories and subcategories as wholes (the category editor and the command line) ----
+    // Each is one statement on the user's rows only, so it changes all of its rows or none.
+    // Names are matched exactly as stored; new names and target categories are stored trimmed.
+
+    // The user's categories, alphabetically as the tabs show them.
+    Result<QStringList> categories(const QString& user);
+    // The subcategories of the user's category, in reverse alphabetical order.
+    Result<QStringList> subcategories(const QString& user, const QString& category);
+    // Gives the user's category a new name; onto an existing name the two merge, and so do
+    // equal subcategories in them. Gives the number of rows renamed. An empty name is refused.
+    Result<int> renameCategory(const QString& user, const QString& oldName, const QString& newName);
+    // renameSubcategory with the new name trimmed (an empty one refused), giving the number of
+    // rows renamed.
+    Result<int> renameSubcategoryRows(const QString& user, const QString& category, const QString& oldName,
+                                      const QString& newName);
+    // Deletes the user's category, or one subcategory of it, with every bookmark in it; gives
+    // the number of bookmarks deleted.
+    Result<int> deleteCategory(const QString& user, const QString& category);
+    Result<int> deleteSubcategory(const QString& user, const QString& category, const QString& subcategory);
+    // Moves the whole subcategory, ids and all, into the target category, or puts faithful copies
+    // of its bookmarks there (every column, new ids). A subcategory of the same name in the target
+    // merges with it. Gives the number of bookmarks moved or copied; the subcategory's own
+    // category as the target is refused.
+    Result<int> moveSubcategory(const QString& user, const QString& category, const QString& subcategory,
+                                const QString& targetCategory);
+    Result<int> copySubcategory(const QString& user, const QString& category, const QString& subcategory,
+                                const QString& targetCategory);
+    // The refusal of a move or copy onto the subcategory's own category.
+    static QString SameCategoryMessage();
+
 private:
+    Result<int> changeRows(const QString& statement, const QVariantMap& parameters);
+    Result<int> changedRows();
+    Result<int> moveOrCopy(const QString& statement, const QString& user, const QString& category,
+                           const QString& subcategory, const QString& targetCategory);
+
     Connection& db_;
 };
 

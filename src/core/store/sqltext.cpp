@@ -94,6 +94,64 @@ QString RenameSubcategoryStatement(const QString& user, const QString& category,
            + B::kSubcategory + u'=' + QuoteText(oldName);
 }
 
+namespace {
+
+QString Parameter(QLatin1StringView column, QLatin1StringView name)
+{
+    return column + QStringLiteral("=:") + name;
+}
+
+// "where user=:user and main_name=:category", and the subcategory when asked for.
+QString CategoryRows(bool withSubcategory)
+{
+    QString text = QStringLiteral(" where ") + Parameter(B::kUser, B::kUser) + QStringLiteral(" and ")
+                   + Parameter(B::kCategory, QLatin1StringView("category"));
+    if (withSubcategory)
+        text += QStringLiteral(" and ") + Parameter(B::kSubcategory, QLatin1StringView("subcategory"));
+    return text;
+}
+
+}  // namespace
+
+QString RenameCategoryStatement()
+{
+    return QStringLiteral("update ") + B::kTable + QStringLiteral(" set ")
+           + Parameter(B::kCategory, QLatin1StringView("name")) + CategoryRows(false);
+}
+
+QString DeleteCategoryStatement()
+{
+    return QStringLiteral("delete from ") + B::kTable + CategoryRows(false);
+}
+
+QString DeleteSubcategoryStatement()
+{
+    return QStringLiteral("delete from ") + B::kTable + CategoryRows(true);
+}
+
+QString MoveSubcategoryStatement()
+{
+    return QStringLiteral("update ") + B::kTable + QStringLiteral(" set ")
+           + Parameter(B::kCategory, QLatin1StringView("target")) + CategoryRows(true);
+}
+
+QString CopySubcategoryStatement()
+{
+    const QStringList kept = {B::kSubcategory, B::kRating,      B::kTitle,      B::kAddress, B::kVisits,
+                              B::kVisited,     B::kDescription, B::kSubscribed, B::kMarked,  B::kRight};
+    // An empty "other" is left to the column's default, as for any new row.
+    return QStringLiteral("insert into ") + B::kTable + QStringLiteral(" (") + B::kUser + QStringLiteral(", ")
+           + B::kCategory + QStringLiteral(", ") + kept.join(QStringLiteral(", ")) + QStringLiteral(", ") + B::kOther
+           + QStringLiteral(") select ") + B::kUser + QStringLiteral(", :target, ") + kept.join(QStringLiteral(", "))
+           + QStringLiteral(", nullif(") + B::kOther + QStringLiteral(", '') from ") + B::kTable + CategoryRows(true)
+           + QStringLiteral(" order by ") + B::kId;
+}
+
+QString ChangedRowsStatement()
+{
+    return QStringLiteral("select changes()");
+}
+
 QString DeleteBookmarksStatement(const QList<qint64>& ids)
 {
     QStringList numbers;

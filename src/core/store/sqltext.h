@@ -33,6 +33,18 @@ QString UpdateStatement(const QString& table, const QStringList& columns, const 
 QString RenameSubcategoryStatement(const QString& user, const QString& category, const QString& oldName,
                                    const QString& newName);
 
+// Categories and subcategories as wholes, for one user (:user): every value is a parameter.
+// :category names the category, :subcategory the subcategory, :name a new name, :target the
+// category a subcategory goes to.
+QString RenameCategoryStatement();
+QString DeleteCategoryStatement();
+QString DeleteSubcategoryStatement();
+QString MoveSubcategoryStatement();
+// New rows in :target with every column of the subcategory's rows but the id and the category.
+QString CopySubcategoryStatement();
+// The number of rows the last statement on the connection changed.
+QString ChangedRowsStatement();
+
 // Removes the bookmarks with these ids in one statement.
 QString DeleteBookmarksStatement(const QList<qint64>& ids);
 

@@ -178,6 +178,7 @@ void MainWindow::createStartWindows()
     };
     context_.parts.searchDialog = searchDialog;
     nameDialog = new NameInputDialog(this);
+    context_.parts.nameDialog = nameDialog;
     bookmarkDialog = new BookmarkDialog(*dialogs_, db, *library_->bookmarkList(), *nameDialog,
                                         [this] { return session_->currentUser(); });
     context_.parts.bookmarkDialog = bookmarkDialog;

@@ -33,6 +33,7 @@ class TextExchangeCommands;
 class ImportCommands;
 class ExportCommands;
 class BackupCommands;
+class CategoryCommands;
 class DialogHost;
 class SessionController;
 class LibraryView;
@@ -169,6 +170,7 @@ private:
     ImportCommands* importCommands = nullptr;
     ExportCommands* exportCommands = nullptr;
     BackupCommands* backupCommands = nullptr;
+    CategoryCommands* categoryCommands = nullptr;
     VisitCommands* visitCommands = nullptr;
 
     // --- data objects ---------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "gui/commands/backupcommands.h"
 #include "gui/commands/bookmarkcommands.h"
 #include "gui/commands/bookmarkeditcommands.h"
+#include "gui/commands/categorycommands.h"
 #include "gui/commands/exportcommands.h"
 #include "gui/commands/importcommands.h"
 #include "gui/commands/textexchangecommands.h"
@@ -46,6 +47,7 @@ void MainWindow::createCommands()
     importCommands = new ImportCommands(context_);
     exportCommands = new ExportCommands(context_);
     backupCommands = new BackupCommands(context_);
+    categoryCommands = new CategoryCommands(context_);
     visitCommands = new VisitCommands(context_, launcher());
     p.bookmarkCommands = bookmarkCommands;
     p.visitCommands = visitCommands;
@@ -65,6 +67,8 @@ void MainWindow::createCommands()
     BackupCommands* b = backupCommands;
     on(toolMenu->backupAction, [b] { b->backupAllUsers(); });
     on(toolMenu->restoreAction, [b] { b->restoreAllUsers(); });
+    CategoryCommands* categories = categoryCommands;
+    on(toolMenu->categoryEditorAction, [categories] { categories->editCategories(); });
 
     BookmarkEditCommands* e = editCommands;
     connect(topPanel->addButton, &QToolButton::clicked, this, Guarded([e] { e->addBookmark(); }));
@@ -100,6 +104,7 @@ MainWindow::~MainWindow()
     delete importCommands;
     delete exportCommands;
     delete backupCommands;
+    delete categoryCommands;
     delete visitCommands;
 }
 

@@ -16,6 +16,7 @@ class BookmarkDialog;
 class Connection;
 class DialogHost;
 class LibraryView;
+class NameInputDialog;
 class Launcher;
 class Registry;
 class SearchDialog;
@@ -36,6 +37,7 @@ public:
         Registry* registry = nullptr;
         SearchDialog* searchDialog = nullptr;
         BookmarkDialog* bookmarkDialog = nullptr;
+        NameInputDialog* nameDialog = nullptr;  // the one-line input dialog of renames
         BookmarkCommands* bookmarkCommands = nullptr;
         VisitCommands* visitCommands = nullptr;
         QToolButton* addButton = nullptr;
@@ -58,6 +60,7 @@ public:
     Registry& registry() const { return *parts.registry; }
     SearchDialog* searchDialog() const { return parts.searchDialog; }
     BookmarkDialog* bookmarkDialog() const { return parts.bookmarkDialog; }
+    NameInputDialog* nameDialog() const { return parts.nameDialog; }
     BookmarkCommands* bookmarkCommands() const { return parts.bookmarkCommands; }
     VisitCommands* visitCommands() const { return parts.visitCommands; }
     QToolButton* addButton() const { return parts.addButton; }

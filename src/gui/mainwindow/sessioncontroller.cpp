@@ -74,6 +74,13 @@ void SessionController::enterSessionOf(const QString& user, const QString& passw
     hooks_.showRememberedPlace();
 }
 
+void SessionController::showChangedCategories()
+{
+    hooks_.setCommandsEnabled(true);
+    hooks_.showRememberedPlace();
+    hooks_.buildTray();
+}
+
 void SessionController::fillUserBox()
 {
     QStringList users;

@@ -74,6 +74,9 @@ public:
     // Enters the user's session as a login does, but without the login dialog and without
     // reading the user's settings: for a hand-over and for tests.
     void enterSessionOf(const QString& user, const QString& password = {});
+    // The user's categories changed under the window: the session commands on, the tabs filled
+    // with the remembered (or first) category shown, and the tray menu built anew.
+    void showChangedCategories();
 
     void fillUserBox();
     void selectUserEntry(const QString& user);
