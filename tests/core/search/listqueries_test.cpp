@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"KeywordWildcardsAreEscaped", ViewMode::Keyword, sortBy("name", "asc"),
                  keywords("50% a\\_b", true, false, false),
                  "select * from my_address where (user='Tom''s') and (((name like '%50\\%%' escape '\\')) and ((name "
-                 "like '%a\\\\\\_b%' escape '\\'))) order by name asc"},
+                 "like '%a\\\\\\_b%' escape '\\'))) order by name collate alphabetical asc"},
         TextCase{"DuplicateTitles", ViewMode::Duplicates, sortBy("name", "asc"), duplicates(DuplicateBy::Title),
                  "select * from my_address where (user='Tom''s') and (name in (select name from my_address where "
                  "user='Tom''s' group by name having (count(name)>1) )) order by name collate alphabetical"},
