@@ -23,6 +23,8 @@ namespace varnelo {
 
 class BookmarkEditCommands;
 class BookmarkCommands;
+class CutPasteCommands;
+class ShareCommands;
 class BookmarkGrid;
 class VisitCommands;
 class CategoryTabs;
@@ -91,7 +93,6 @@ public:
     void setWindowShown(bool shown) { mainWindowShown = shown; }
     // States of features still to come that the menus' rules read.
     void setFillFormMode(bool on) { fillFormMode = on; }
-    void setPasteBuffer(const QList<qint64>& ids) { pasteBuffer = ids; }
 
     // --- the tray: what its entries ask of the window --------------------------------------------
     void buildTrayMenu();
@@ -109,6 +110,10 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A drop target that takes nothing: bookmarks leave the window by dragging, none come in.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // --- handlers ---------------------------------------------------------------------
@@ -170,6 +175,8 @@ private:
     ExportCommands* exportCommands = nullptr;
     BackupCommands* backupCommands = nullptr;
     VisitCommands* visitCommands = nullptr;
+    CutPasteCommands* cutPasteCommands = nullptr;  // holds the paste buffer for the whole run
+    ShareCommands* shareCommands = nullptr;
 
     // --- data objects ---------------------------------------------------------------------
     Connection db;
@@ -179,7 +186,6 @@ private:
     bool initialised = false;
     QString helpFolder;
     bool fillFormMode = false;
-    QList<qint64> pasteBuffer;  // ids of cut or copied bookmarks
 
     // --- windows and controls -----------------------------------------------------------
     SearchDialog* searchDialog = nullptr;
