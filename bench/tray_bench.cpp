@@ -31,7 +31,7 @@ public:
     bool openDefault(const QString&) override { return true; }
     bool startProgram(const QString&, const QStringList&) override { return true; }
     QString findBrowser(const QString&) override { return QStringLiteral("/bin/true"); }
-    int sendMail(const QString&, const QString&, const QStringList&) override { return 0; }
+    int sendMail(const MailRequest&) override { return 0; }
 };
 
 struct TrayFixture {

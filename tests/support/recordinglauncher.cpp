@@ -24,9 +24,9 @@ QString RecordingLauncher::findBrowser(const QString& htmlFile)
     return browser;
 }
 
-int RecordingLauncher::sendMail(const QString& subject, const QString& body, const QStringList& attachments)
+int RecordingLauncher::sendMail(const MailRequest& request)
 {
-    launches.push_back({QStringLiteral("mail"), QStringList{subject, body} + attachments});
+    launches.push_back({kMailProgram, MailArguments(request)});
     return mailStatus;
 }
 

@@ -7,7 +7,7 @@
 namespace varnelo::test {
 
 struct Launch {
-    QString program;  // "open" for the default action, "mail" for the mail program
+    QString program;  // "open" for the default action, otherwise the program started
     QStringList arguments;
 };
 
@@ -16,10 +16,10 @@ public:
     bool openDefault(const QString& target) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
     QString findBrowser(const QString& htmlFile) override;
-    int sendMail(const QString& subject, const QString& body, const QStringList& attachments) override;
+    int sendMail(const MailRequest& request) override;
 
     QString browser = QStringLiteral("/usr/bin/test-browser");  // what findBrowser answers
-    int mailStatus = 0;
+    int mailStatus = 0;                                         // what sendMail answers
     int browserLookups = 0;
     QString lastLookup;
     std::vector<Launch> launches;

@@ -6,6 +6,8 @@
 #include "core/store/schema.h"
 #include "core/store/sqltext.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QVariantMap>
 
 namespace varnelo {
@@ -275,6 +277,50 @@ Result<int> BookmarkStore::changedRows()
     const Result<RowTable> changed = db_.fetch(sql::ChangedRowsStatement(), {});
     if (!changed.ok())
         return changed.error();
+    return changed->value(0, 0).toInt();
+}
+
+// --- moving and copying rows by id --------------------------------------------------------------
+
+Result<int> BookmarkStore::moveBookmarks(const QString& user, const QList<qint64>& ids, const QString& category,
+                                         const QString& subcategory)
+{
+    return writeToTarget(sql::MoveBookmarksStatement(ids), user, category, subcategory);
+}
+
+Result<int> BookmarkStore::copyBookmarks(const QString& user, const QList<qint64>& ids, const QString& category,
+                                         const QString& subcategory)
+{
+    return writeToTarget(sql::CopyBookmarksStatement(ids), user, category, subcategory);
+}
+
+Result<int> BookmarkStore::writeToTarget(const QString& statement, const QString& user, const QString& category,
+                                         const QString& subcategory)
+{
+    BookmarkEntry target;
+    target.user = user;
+    target.category = category;
+    target.subcategory = subcategory;
+    QStringList missing = MissingFields(target);
+    missing.removeAll(QString(B::kTitle));
+    missing.removeAll(QString(B::kAddress));
+    if (!missing.isEmpty())
+        return MissingError(missing);
+
+    QSqlDatabase engine = db_.database();
+    if (!engine.transaction())
+        return makeError(engine.lastError().text());
+    // One statement for all rows, inside a transaction so that a refused row (a full disk, a
+    // trigger) takes every other row of the paste back with it.
+    const Status written =
+        db_.execute(statement, {{B::kUser, user}, {B::kCategory, category}, {B::kSubcategory, subcategory}});
+    Result<RowTable> changed =
+        written.ok() ? db_.fetch(sql::ChangedRowsStatement(), {}) : Result<RowTable>(written.error());
+    if (!changed.ok() || !engine.commit()) {
+        const QString reason = changed.ok() ? engine.lastError().text() : changed.message();
+        engine.rollback();
+        return makeError(reason);
+    }
     return changed->value(0, 0).toInt();
 }
 

@@ -101,11 +101,27 @@ public:
     // The refusal of a move or copy onto the subcategory's own category.
     static QString SameCategoryMessage();
 
+    // --- moving and copying rows by id (cut, copy and paste) -----------------------------------
+    // Only rows of `user` are touched: ids of other users' rows, and of rows deleted meanwhile,
+    // are passed over. Each runs in one transaction: a failure leaves every row as it was and
+    // gives the reason. Both give the number of rows that reached the target; an empty target
+    // category or subcategory is refused, as the required-field rule refuses it anywhere.
+
+    // Puts the rows into the target, keeping their ids, visits, times and flags.
+    Result<int> moveBookmarks(const QString& user, const QList<qint64>& ids, const QString& category,
+                              const QString& subcategory);
+    // Leaves the rows where they are and adds a copy of each to the target: every column the
+    // same, a new id.
+    Result<int> copyBookmarks(const QString& user, const QList<qint64>& ids, const QString& category,
+                              const QString& subcategory);
+
 private:
     Result<int> changeRows(const QString& statement, const QVariantMap& parameters);
     Result<int> changedRows();
     Result<int> moveOrCopy(const QString& statement, const QString& user, const QString& category,
                            const QString& subcategory, const QString& targetCategory);
+    Result<int> writeToTarget(const QString& statement, const QString& user, const QString& category,
+                              const QString& subcategory);
 
     Connection& db_;
 };

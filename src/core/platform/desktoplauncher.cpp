@@ -11,6 +11,8 @@
 namespace varnelo {
 namespace {
 
+constexpr int kMailAnswerMs = 3000;
+
 QString runForOutput(const QString& program, const QStringList& arguments)
 {
     if (QStandardPaths::findExecutable(program).isEmpty())
@@ -94,15 +96,25 @@ QString DesktopLauncher::findBrowser(const QString& htmlFile)
     return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
 }
 
-int DesktopLauncher::sendMail(const QString& subject, const QString& body, const QStringList& attachments)
+int DesktopLauncher::sendMail(const MailRequest& request)
 {
-    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"),
-                          body};
-    for (const QString& a : attachments)
-        arguments << QStringLiteral("--attach") << a;
-    if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty())
+    if (QStandardPaths::findExecutable(kMailProgram).isEmpty())
         return -1;
-    return QProcess::execute(QStringLiteral("xdg-email"), arguments);
+    auto* process = new QProcess;
+    process->start(kMailProgram, MailArguments(request));
+    if (!process->waitForStarted()) {
+        delete process;
+        return -1;
+    }
+    // xdg-email ends at once when it cannot find a mail program; a mail program it runs in the
+    // foreground keeps it going until the user sends, and the window must not wait for that.
+    if (process->waitForFinished(kMailAnswerMs)) {
+        const int status = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+        delete process;
+        return status;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return 0;
 }
 
 }  // namespace varnelo

@@ -9,7 +9,7 @@ public:
     bool openDefault(const QString& target) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
     QString findBrowser(const QString& htmlFile) override;
-    int sendMail(const QString& subject, const QString& body, const QStringList& attachments) override;
+    int sendMail(const MailRequest& request) override;
 
     // The program named by the Exec line of a desktop entry's text, or empty.
     static QString programOfDesktopEntry(const QString& entryText);

@@ -1,6 +1,8 @@
 #pragma once
 // Opening addresses and files in other programs. Addresses always travel as single
 // arguments of a started program, never through a shell command line.
+#include "core/platform/mailrequest.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +18,9 @@ public:
     virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
     // Full path of the program that opens the page `htmlFile`; empty when none is found.
     virtual QString findBrowser(const QString& htmlFile) = 0;
-    // Hands a message to the mail program; returns its exit status (0 sent to the composer).
-    virtual int sendMail(const QString& subject, const QString& body, const QStringList& attachments) = 0;
+    // Hands a message to the desktop's mail program (kMailProgram with MailArguments); gives
+    // 0 when the program took it, otherwise its exit status, or -1 when it could not be started.
+    virtual int sendMail(const MailRequest& request) = 0;
 };
 
 }  // namespace varnelo

@@ -7,14 +7,14 @@ namespace varnelo {
 
 class ProgramFolder {
 public:
-    static constexpr QLatin1StringView kDatabase{"database.mdb"};        // the bookmark database
-    static constexpr QLatin1StringView kSettings{"myini.ini"};           // common and user settings
-    static constexpr QLatin1StringView kSearchEngines{"search.ini"};     // the web search engines
-    static constexpr QLatin1StringView kReadme{"readme_update.htm"};     // opened to find the browser
-    static constexpr QLatin1StringView kAddPage{"addurl.htm"};           // the page that adds a bookmark
-    static constexpr QLatin1StringView kExchange{"exchange_bookmark.txt"};  // handed over by the browser
-    static constexpr QLatin1StringView kResult{"result.ini"};            // the tray's result file
-    static constexpr QLatin1StringView kHelp{"help/"};                   // the help pages' folder
+    static constexpr QLatin1StringView kDatabase{"database.mdb"};           // the bookmark database
+    static constexpr QLatin1StringView kSettings{"myini.ini"};              // common and user settings
+    static constexpr QLatin1StringView kSearchEngines{"search.ini"};        // the web search engines
+    static constexpr QLatin1StringView kReadme{"readme_update.htm"};        // opened to find the browser
+    static constexpr QLatin1StringView kAddPage{"addurl.htm"};              // the page that adds a bookmark
+    static constexpr QLatin1StringView kExchange{"exchange_bookmark.txt"};  // the bookmarks of an e-mail
+    static constexpr QLatin1StringView kResult{"result.ini"};               // the tray's result file
+    static constexpr QLatin1StringView kHelp{"help/"};                      // the help pages' folder
 
     ProgramFolder() = default;
     // The folder as given; it ends in "/" when it comes from ResolveProgramFolder.

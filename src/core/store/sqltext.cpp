@@ -162,6 +162,43 @@ QString DeleteBookmarksStatement(const QList<qint64>& ids)
            + numbers.join(u',') + u')';
 }
 
+// --- moving and copying rows by id -----------------------------------------------------------
+
+namespace {
+
+QString IdList(const QList<qint64>& ids)
+{
+    QStringList numbers;
+    numbers.reserve(ids.size());
+    for (qint64 id : ids)
+        numbers << QString::number(id);
+    return numbers.join(u',');
+}
+
+QString OwnRowsWithIds(const QList<qint64>& ids)
+{
+    return QStringLiteral(" where ") + B::kUser + QStringLiteral("=:") + B::kUser + QStringLiteral(" and ") + B::kId
+           + QStringLiteral(" in (") + IdList(ids) + u')';
+}
+
+}  // namespace
+
+QString MoveBookmarksStatement(const QList<qint64>& ids)
+{
+    return QStringLiteral("update ") + B::kTable + QStringLiteral(" set ") + B::kCategory + QStringLiteral("=:")
+           + B::kCategory + u',' + B::kSubcategory + QStringLiteral("=:") + B::kSubcategory + OwnRowsWithIds(ids);
+}
+
+QString CopyBookmarksStatement(const QList<qint64>& ids)
+{
+    const QStringList kept{B::kUser,    B::kTitle,      B::kAddress, B::kDescription, B::kRating, B::kVisits,
+                           B::kVisited, B::kSubscribed, B::kMarked,  B::kRight,       B::kOther};
+    return QStringLiteral("insert into ") + B::kTable + u'(' + kept.join(u',') + u',' + B::kCategory + u','
+           + B::kSubcategory + QStringLiteral(") select ") + kept.join(u',') + QStringLiteral(", :") + B::kCategory
+           + QStringLiteral(", :") + B::kSubcategory + QStringLiteral(" from ") + B::kTable + OwnRowsWithIds(ids)
+           + QStringLiteral(" order by ") + B::kId;
+}
+
 QString FlaggedAddressesStatement(const QString& user, const QString& column)
 {
     return QStringLiteral("select  ") + B::kUser + u',' + B::kAddress + u',' + B::kSubscribed + QStringLiteral(" from ")

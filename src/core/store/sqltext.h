@@ -48,6 +48,14 @@ QString ChangedRowsStatement();
 // Removes the bookmarks with these ids in one statement.
 QString DeleteBookmarksStatement(const QList<qint64>& ids);
 
+// --- moving and copying rows by id -----------------------------------------------------------
+// The ids are numbers the program holds, never typed text. Parameters :user, :main_name and
+// :child_name; only rows of :user are touched.
+// Puts the rows into the target category and subcategory, keeping their ids.
+QString MoveBookmarksStatement(const QList<qint64>& ids);
+// Inserts a copy of each row (every column but the id) into the target, in id order.
+QString CopyBookmarksStatement(const QList<qint64>& ids);
+
 // The user's addresses whose flag column ("yncheck" or "yndz", a fixed word, never input) is set.
 QString FlaggedAddressesStatement(const QString& user, const QString& column);
 

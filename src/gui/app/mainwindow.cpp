@@ -10,6 +10,7 @@
 #include "core/store/schema.h"
 #include "core/store/sqltext.h"
 #include "gui/app/application.h"
+#include "gui/commands/cutpastecommands.h"
 #include "gui/commands/searchcommand.h"
 #include "gui/dialogs/bookmarkdialog.h"
 #include "gui/dialogs/dialoghost.h"
@@ -34,6 +35,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -62,6 +64,7 @@ MainWindow::MainWindow(const MainServices& services, QWidget* parent)
         [this](bool on) { frame_->setTopmost(on); });
     session_ = new SessionController(*this, *dialogs_, db, services.programFolder, this);
     setObjectName(QStringLiteral("mainWindow"));
+    setAcceptDrops(true);
     createControls();
     createToolMenu();
     createGridMenu();
@@ -214,7 +217,7 @@ UiState MainWindow::uiState() const
     s.categoryCount = library_->categoryTabs()->count();
     s.userChosen = session_->userBox()->currentIndex() >= 0;
     s.fillFormMode = fillFormMode;
-    s.pasteBufferEmpty = pasteBuffer.isEmpty();
+    s.pasteBufferEmpty = !cutPasteCommands || cutPasteCommands->buffer().ids.isEmpty();
     return s;
 }
 
@@ -280,6 +283,22 @@ void MainWindow::showEvent(QShowEvent* event)
                                onFirstShown();
                            }));
     }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    event->ignore();
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -23,6 +23,8 @@ namespace varnelo {
 
 class BookmarkEditCommands;
 class BookmarkCommands;
+class CutPasteCommands;
+class ShareCommands;
 class BookmarkGrid;
 class VisitCommands;
 class CategoryTabs;
@@ -92,7 +94,6 @@ public:
     void setWindowShown(bool shown) { mainWindowShown = shown; }
     // States of features still to come that the menus' rules read.
     void setFillFormMode(bool on) { fillFormMode = on; }
-    void setPasteBuffer(const QList<qint64>& ids) { pasteBuffer = ids; }
 
     // --- the tray: what its entries ask of the window --------------------------------------------
     void buildTrayMenu();
@@ -110,6 +111,10 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A drop target that takes nothing: bookmarks leave the window by dragging, none come in.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // --- handlers ---------------------------------------------------------------------
@@ -172,6 +177,8 @@ private:
     BackupCommands* backupCommands = nullptr;
     CategoryCommands* categoryCommands = nullptr;
     VisitCommands* visitCommands = nullptr;
+    CutPasteCommands* cutPasteCommands = nullptr;  // holds the paste buffer for the whole run
+    ShareCommands* shareCommands = nullptr;
 
     // --- data objects ---------------------------------------------------------------------
     Connection db;
@@ -181,7 +188,6 @@ private:
     bool initialised = false;
     QString helpFolder;
     bool fillFormMode = false;
-    QList<qint64> pasteBuffer;  // ids of cut or copied bookmarks
 
     // --- windows and controls -----------------------------------------------------------
     SearchDialog* searchDialog = nullptr;

@@ -6,8 +6,10 @@
 #include "gui/commands/bookmarkcommands.h"
 #include "gui/commands/bookmarkeditcommands.h"
 #include "gui/commands/categorycommands.h"
+#include "gui/commands/cutpastecommands.h"
 #include "gui/commands/exportcommands.h"
 #include "gui/commands/importcommands.h"
+#include "gui/commands/sharecommands.h"
 #include "gui/commands/textexchangecommands.h"
 #include "gui/commands/visitcommands.h"
 #include "gui/dialogs/dialoghost.h"
@@ -49,6 +51,8 @@ void MainWindow::createCommands()
     backupCommands = new BackupCommands(context_);
     categoryCommands = new CategoryCommands(context_);
     visitCommands = new VisitCommands(context_, launcher());
+    cutPasteCommands = new CutPasteCommands(context_);
+    shareCommands = new ShareCommands(context_);
     p.bookmarkCommands = bookmarkCommands;
     p.visitCommands = visitCommands;
     auto on = [this](QAction* action, auto handler) { connect(action, &QAction::triggered, this, Guarded(handler)); };
@@ -81,6 +85,16 @@ void MainWindow::createCommands()
     on(gridMenu->subscribeAction, [c] { c->toggleSubscribed(); });
     on(gridMenu->selectAllAction, [c] { c->selectAll(); });
 
+    CutPasteCommands* cp = cutPasteCommands;
+    on(gridMenu->cutAction, [cp] { cp->cut(); });
+    on(gridMenu->copyAction, [cp] { cp->copy(); });
+    on(gridMenu->pasteAction, [cp] { cp->paste(); });
+    ShareCommands* share = shareCommands;
+    on(gridMenu->copyAddressAction, [share] { share->copyToClipboard(ClipboardForm::Address); });
+    on(gridMenu->copyTitleAddressAction, [share] { share->copyToClipboard(ClipboardForm::TitleAndAddress); });
+    on(gridMenu->copyHtmlLinkAction, [share] { share->copyToClipboard(ClipboardForm::HtmlLink); });
+    on(gridMenu->emailAction, [share] { share->emailBookmarks(); });
+
     on(toolMenu->openInNewBrowserAction, [v] { v->openCurrent(); });
     on(gridMenu->openInNewBrowserAction, [v] { v->openInNewBrowser(); });
     for (QAction* a : {toolMenu->openInCurrentBrowserAction, gridMenu->openInCurrentBrowserAction})
@@ -106,6 +120,8 @@ MainWindow::~MainWindow()
     delete backupCommands;
     delete categoryCommands;
     delete visitCommands;
+    delete cutPasteCommands;
+    delete shareCommands;
 }
 
 void MainWindow::openCurrent()

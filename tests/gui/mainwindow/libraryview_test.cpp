@@ -532,7 +532,7 @@ TEST_F(Views, GridMenuHasEveryItemAndFollowsTheRowAndMode)
     EXPECT_TRUE(GridMenuOf(w)->descendingAction->isChecked());
 
     w.setFillFormMode(true);
-    w.setPasteBuffer({1});
+    GridMenuOf(w)->cutAction->trigger();  // something to paste
     emit GridMenuOf(w)->aboutToShow();
     EXPECT_EQ(GridMenuOf(w)->fillFormAction->text(), QStringLiteral("Restore Noraml Window"));
     EXPECT_TRUE(GridMenuOf(w)->alwaysOnTopAction->isVisible());
