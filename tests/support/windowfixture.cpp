@@ -109,4 +109,12 @@ void WindowFixture::TearDown()
     script.verifyAllUsed();
 }
 
+QStringList ListedTitles(const QObject& w)
+{
+    QStringList out;
+    for (int row = 0; row < BookmarkListOf(w)->recordCount(); ++row)
+        out << BookmarkGridOf(w)->model()->index(row, BookmarkTableModel::Title).data().toString();
+    return out;
+}
+
 }  // namespace varnelo::test

@@ -55,6 +55,8 @@ inline BookmarkGrid* BookmarkGridOf(const QObject& w)
 {
     return PartOf<BookmarkGrid>(w, "bookmarkGrid");
 }
+// The titles of the grid's rows, top to bottom.
+QStringList ListedTitles(const QObject& w);
 inline CategoryTabs* CategoryTabsOf(const QObject& w)
 {
     return PartOf<CategoryTabs>(w, "categoryTabs");

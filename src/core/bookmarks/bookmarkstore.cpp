@@ -36,15 +36,6 @@ QVariantMap Values(const BookmarkEntry& f)
     };
 }
 
-QString IdList(const QList<qint64>& ids)
-{
-    QStringList numbers;
-    numbers.reserve(ids.size());
-    for (qint64 id : ids)
-        numbers << QString::number(id);
-    return numbers.join(u',');
-}
-
 // Stores the list's edited row; puts it back when the store refuses it.
 Status PostOrCancel(ResultSet& list)
 {
@@ -125,9 +116,7 @@ Status BookmarkStore::setFlag(const QList<qint64>& ids, BookmarkFlag flag, bool 
     if (ids.isEmpty())
         return {};
     const QLatin1StringView column = FlagColumn(flag);
-    return db_.execute(QStringLiteral("update ") + B::kTable + QStringLiteral(" set ") + column + QStringLiteral("=:")
-                           + column + QStringLiteral(" where ") + B::kId + QStringLiteral(" in (") + IdList(ids) + u')',
-                       {{column, ResultSet::toStorage(value)}});
+    return db_.execute(sql::SetFlagStatement(column, ids), {{column, ResultSet::toStorage(value)}});
 }
 
 Status BookmarkStore::setFlag(ResultSet& list, BookmarkFlag flag, bool value)

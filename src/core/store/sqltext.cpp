@@ -152,20 +152,6 @@ QString ChangedRowsStatement()
     return QStringLiteral("select changes()");
 }
 
-QString DeleteBookmarksStatement(const QList<qint64>& ids)
-{
-    QStringList numbers;
-    numbers.reserve(ids.size());
-    for (qint64 id : ids)
-        numbers << QString::number(id);
-    return QStringLiteral("DELETE FROM ") + B::kTable + QStringLiteral(" WHERE ") + B::kId + QStringLiteral(" in (")
-           + numbers.join(u',') + u')';
-}
-
-// --- moving and copying rows by id -----------------------------------------------------------
-
-namespace {
-
 QString IdList(const QList<qint64>& ids)
 {
     QStringList numbers;
@@ -174,6 +160,22 @@ QString IdList(const QList<qint64>& ids)
         numbers << QString::number(id);
     return numbers.join(u',');
 }
+
+QString DeleteBookmarksStatement(const QList<qint64>& ids)
+{
+    return QStringLiteral("DELETE FROM ") + B::kTable + QStringLiteral(" WHERE ") + B::kId + QStringLiteral(" in (")
+           + IdList(ids) + u')';
+}
+
+QString SetFlagStatement(QLatin1StringView column, const QList<qint64>& ids)
+{
+    return QStringLiteral("update ") + B::kTable + QStringLiteral(" set ") + column + QStringLiteral("=:") + column
+           + QStringLiteral(" where ") + B::kId + QStringLiteral(" in (") + IdList(ids) + u')';
+}
+
+// --- moving and copying rows by id -----------------------------------------------------------
+
+namespace {
 
 QString OwnRowsWithIds(const QList<qint64>& ids)
 {

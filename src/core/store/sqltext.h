@@ -46,6 +46,10 @@ QString CopySubcategoryStatement();
 QString ChangedRowsStatement();
 
 // Removes the bookmarks with these ids in one statement.
+// The ids as a comma-separated list of numbers, for an "in (...)" clause.
+QString IdList(const QList<qint64>& ids);
+// Sets a flag column of the bookmarks with these ids to the parameter of the column's name.
+QString SetFlagStatement(QLatin1StringView column, const QList<qint64>& ids);
 QString DeleteBookmarksStatement(const QList<qint64>& ids);
 
 // --- moving and copying rows by id -----------------------------------------------------------

@@ -57,14 +57,6 @@ protected:
         });
     }
 
-    static QStringList listed(const MainWindow& w)
-    {
-        QStringList out;
-        for (int row = 0; row < BookmarkListOf(w)->recordCount(); ++row)
-            out << BookmarkGridOf(w)->model()->index(row, BookmarkTableModel::Title).data().toString();
-        return out;
-    }
-
     static QStringList tabs(const MainWindow& w)
     {
         QStringList out;
@@ -124,7 +116,7 @@ TEST_F(Commands, DeleteRemovesExactlyTheSelectedRowsAfterOneQuestion)
     EXPECT_EQ(script.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(script.boxes[0].position, at(w, -2, 70));
     EXPECT_EQ(script.beeps, 1);
-    EXPECT_EQ(listed(w), (QStringList{QStringLiteral("a"), QStringLiteral("d")}));
+    EXPECT_EQ(ListedTitles(w), (QStringList{QStringLiteral("a"), QStringLiteral("d")}));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
     EXPECT_EQ(stored(QStringLiteral("user='bob'")), QStringList{QStringLiteral("b")});
     EXPECT_TRUE(BookmarkGridOf(w)->selectedRowNumbers().isEmpty());
@@ -158,7 +150,7 @@ TEST_P(CommandsDeleteCurrent, WithoutAMultiSelectionTheCurrentRowGoes)
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want delete the 1 bookmarks?"));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
-    EXPECT_EQ(listed(w), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
+    EXPECT_EQ(ListedTitles(w), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandsCases, CommandsDeleteCurrent,
@@ -178,7 +170,7 @@ TEST_F(Commands, AnsweringNoDeletesNothingAndTheWindowStaysOnTop)
     EXPECT_FALSE(script.boxes[0].ownerTopmost);  // the question is not hidden behind the window
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
-    EXPECT_EQ(listed(w).size(), 3);
+    EXPECT_EQ(ListedTitles(w).size(), 3);
     EXPECT_EQ(BookmarkGridOf(w)->selectedRowNumbers(), (QList<int>{0, 2}));
 }
 
@@ -190,23 +182,23 @@ TEST_F(Commands, EmptyingASubcategoryOrCategoryBuildsTheTabsAnew)
     MainWindow& w = enter();
     CategoryTabsOf(w)->setCurrentIndex(1);
     QTest::mouseClick(SubcategoryBarOf(w)->button(1), Qt::LeftButton);
-    ASSERT_EQ(listed(w), QStringList{QStringLiteral("q1")});
+    ASSERT_EQ(ListedTitles(w), QStringList{QStringLiteral("q1")});
 
     // The subcategory is gone, the category stays; the first category is shown.
     script.answerMessage(QMessageBox::Yes);
     GridMenuOf(w)->deleteAction->trigger();
     EXPECT_EQ(tabs(w), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
     EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 0);
-    EXPECT_EQ(listed(w), QStringList{QStringLiteral("a1")});
+    EXPECT_EQ(ListedTitles(w), QStringList{QStringLiteral("a1")});
 
     // The category's last row takes its tab with it.
     CategoryTabsOf(w)->setCurrentIndex(1);
-    ASSERT_EQ(listed(w), QStringList{QStringLiteral("p1")});
+    ASSERT_EQ(ListedTitles(w), QStringList{QStringLiteral("p1")});
     script.answerMessage(QMessageBox::Yes);
     QTest::mouseClick(PartOf<QToolButton>(w, "deleteButton"), Qt::LeftButton);
     EXPECT_EQ(tabs(w), QStringList{QStringLiteral("Alpha")});
     EXPECT_EQ(CategoryTabsOf(w)->currentIndex(), 0);
-    EXPECT_EQ(listed(w), QStringList{QStringLiteral("a1")});
+    EXPECT_EQ(ListedTitles(w), QStringList{QStringLiteral("a1")});
     EXPECT_TRUE(BookmarkGridOf(w)->isVisible());
 }
 
@@ -219,7 +211,7 @@ TEST_F(Commands, DeletingAWholeSearchResultRemovesItsTab)
     PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Special;
     PartOf<SearchDialog>(w, "searchDialog")->inputs.special = SpecialChoice::Marked;
     CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
-    ASSERT_EQ(listed(w).size(), 2);
+    ASSERT_EQ(ListedTitles(w).size(), 2);
 
     GridMenuOf(w)->selectAllAction->trigger();
     script.answerMessage(QMessageBox::Yes);
@@ -227,7 +219,7 @@ TEST_F(Commands, DeletingAWholeSearchResultRemovesItsTab)
     EXPECT_EQ(script.boxes.back().text, QStringLiteral("Do you want delete the 2 bookmarks?"));
     EXPECT_EQ(w.library().resultTabIndex(), -1);
     EXPECT_EQ(tabs(w), QStringList{QStringLiteral("Alpha")});
-    EXPECT_EQ(listed(w), QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(ListedTitles(w), QStringList{QStringLiteral("kept")});
     EXPECT_EQ(stored(), QStringList{QStringLiteral("kept")});
 }
 

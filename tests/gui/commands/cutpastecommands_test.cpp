@@ -53,14 +53,6 @@ protected:
         });
     }
 
-    static QStringList listed(const MainWindow& w)
-    {
-        QStringList out;
-        for (int row = 0; row < BookmarkListOf(w)->recordCount(); ++row)
-            out << BookmarkGridOf(w)->model()->index(row, BookmarkTableModel::Title).data().toString();
-        return out;
-    }
-
     // A plain click on the first row, Ctrl+clicks on the others.
     static void choose(MainWindow& w, const QList<int>& rows)
     {
@@ -119,23 +111,23 @@ TEST_F(CutPaste, PasteStaysOffUntilSomethingIsCutAndCutRowsMoveWithTheirIds)
     const qint64 d = add(QStringLiteral("S"), QStringLiteral("d"));
     add(QStringLiteral("T"), QStringLiteral("t"));
     MainWindow& w = enter();
-    ASSERT_EQ(listed(w), Titles({"a", "b", "c", "d"}));
+    ASSERT_EQ(ListedTitles(w), Titles({"a", "b", "c", "d"}));
     emit GridMenuOf(w)->aboutToShow();
     EXPECT_FALSE(GridMenuOf(w)->pasteAction->isEnabled());
 
     choose(w, {0, 2, 3});
     GridMenuOf(w)->cutAction->trigger();
     // A cut only remembers: nothing moves, nothing disappears.
-    EXPECT_EQ(listed(w), Titles({"a", "b", "c", "d"}));
+    EXPECT_EQ(ListedTitles(w), Titles({"a", "b", "c", "d"}));
     emit GridMenuOf(w)->aboutToShow();
     EXPECT_TRUE(GridMenuOf(w)->pasteAction->isEnabled());
 
     const QStringList before = stored();
     pressSubcategory(w, 1);
-    ASSERT_EQ(listed(w), Titles({"t"}));
+    ASSERT_EQ(ListedTitles(w), Titles({"t"}));
     GridMenuOf(w)->pasteAction->trigger();
     EXPECT_TRUE(script.boxes.empty());
-    EXPECT_EQ(listed(w), Titles({"a", "c", "d", "t"}));
+    EXPECT_EQ(ListedTitles(w), Titles({"a", "c", "d", "t"}));
     QStringList expected = before;
     for (QString& row : expected)
         if (row.startsWith(QString::number(a) + u'/') || row.startsWith(QString::number(c) + u'/')
@@ -146,9 +138,9 @@ TEST_F(CutPaste, PasteStaysOffUntilSomethingIsCutAndCutRowsMoveWithTheirIds)
 
     // The buffer stays: pasting again elsewhere moves the same rows again.
     pressSubcategory(w, 0);
-    ASSERT_EQ(listed(w), Titles({"b"}));
+    ASSERT_EQ(ListedTitles(w), Titles({"b"}));
     GridMenuOf(w)->pasteAction->trigger();
-    EXPECT_EQ(listed(w), Titles({"a", "b", "c", "d"}));
+    EXPECT_EQ(ListedTitles(w), Titles({"a", "b", "c", "d"}));
 }
 
 TEST_F(CutPaste, CopyPastedOnItsOwnSubcategoryLeavesTwoOfEach)
@@ -159,7 +151,7 @@ TEST_F(CutPaste, CopyPastedOnItsOwnSubcategoryLeavesTwoOfEach)
     BookmarkListOf(w)->moveTo(1);
     GridMenuOf(w)->copyAction->trigger();
     GridMenuOf(w)->pasteAction->trigger();
-    EXPECT_EQ(listed(w), Titles({"a", "b", "b"}));
+    EXPECT_EQ(ListedTitles(w), Titles({"a", "b", "b"}));
     const QStringList rows = column(QStringLiteral("select user || '/' || child_name || '/' || number || '/' || yndz "
                                                    "from my_address where name='b'"));
     ASSERT_EQ(rows.size(), 2);
@@ -175,7 +167,7 @@ TEST_F(CutPaste, PastingOnTheSearchResultIsRefusedWhereverTheRowsCameFrom)
     PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Special;
     PartOf<SearchDialog>(w, "searchDialog")->inputs.special = SpecialChoice::Subscribed;
     CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
-    ASSERT_EQ(listed(w), Titles({"a", "t"}));
+    ASSERT_EQ(ListedTitles(w), Titles({"a", "t"}));
     // Rows chosen in the result can be cut...
     GridMenuOf(w)->selectAllAction->trigger();
     GridMenuOf(w)->cutAction->trigger();
@@ -207,13 +199,13 @@ TEST_F(CutPaste, AfterAChangeOfUserThePreviousUsersRowsStayPut)
     const QStringList before = stored();
 
     w.session().enterSessionOf(QStringLiteral("bob"), QString());
-    ASSERT_EQ(listed(w), Titles({"bob's"}));
+    ASSERT_EQ(ListedTitles(w), Titles({"bob's"}));
     emit GridMenuOf(w)->aboutToShow();
     EXPECT_TRUE(GridMenuOf(w)->pasteAction->isEnabled());
     GridMenuOf(w)->pasteAction->trigger();
     EXPECT_TRUE(script.boxes.empty());
     EXPECT_EQ(stored(), before);
-    EXPECT_EQ(listed(w), Titles({"bob's"}));
+    EXPECT_EQ(ListedTitles(w), Titles({"bob's"}));
 }
 
 TEST_F(CutPaste, BookmarksDeletedSinceTheCutArePassedOverSilently)
@@ -224,7 +216,7 @@ TEST_F(CutPaste, BookmarksDeletedSinceTheCutArePassedOverSilently)
     GridMenuOf(w)->copyAction->trigger();
     script.answerMessage(QMessageBox::Yes);
     GridMenuOf(w)->deleteAction->trigger();
-    ASSERT_EQ(listed(w), Titles({"t"}));
+    ASSERT_EQ(ListedTitles(w), Titles({"t"}));
 
     GridMenuOf(w)->pasteAction->trigger();
     EXPECT_EQ(script.boxes.size(), 1u);  // the delete question only
@@ -249,7 +241,7 @@ TEST_F(CutPaste, ARefusedCopyPastesNothingAndSaysWhy)
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_TRUE(script.boxes[0].text.contains(kRefusalMessage)) << script.boxes[0].text.toStdString();
     EXPECT_EQ(stored(), before);
-    EXPECT_EQ(listed(w), Titles({"t"}));
+    EXPECT_EQ(ListedTitles(w), Titles({"t"}));
 }
 
 }  // namespace
