@@ -205,7 +205,7 @@ Status CheckDatabase(const QString& file)
         }
         // An older schema is brought up to date when the program opens it; a newer one this
         // program could not open, and it must not replace a database that works.
-        if (result.ok() && bookmarkDatabase) {
+        if (result.ok()) {
             const Result<QString> version = db.text(sql::SchemaVersionStatement().toUtf8().constData());
             if (!version.ok())
                 result = version.error();
