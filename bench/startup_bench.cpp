@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -208,8 +209,16 @@ void Start(benchmark::State& state, const char* program)
     state.counters["rss_MiB"] = resident;
 }
 
+// VARNELO_STARTUP_PROGRAM names another build of the program to time on the same folder, so two
+// builds compare in one run.
+const char* OurProgram()
+{
+    const char* other = std::getenv("VARNELO_STARTUP_PROGRAM");
+    return other && *other ? other : VARNELO_EXECUTABLE;
+}
+
 [[maybe_unused]] const bool registered = [] {
-    benchmark::RegisterBenchmark("StartUp/ours", Start, VARNELO_EXECUTABLE)
+    benchmark::RegisterBenchmark("StartUp/ours", Start, OurProgram())
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
