@@ -22,7 +22,7 @@ test: deps
 bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNELO_TESTS=OFF -DVARNELO_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
-	build/bench/bench/varnelo_bench && build/bench/bench/varnelo_grid_bench
+	build/bench/bench/varnelo_bench && build/bench/bench/varnelo_grid_bench && build/bench/bench/varnelo_startup_bench
 
 # The tree's .clang-format over every source file.
 format: lint-tools

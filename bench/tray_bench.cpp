@@ -1,11 +1,12 @@
 // Rebuilding the tray menu for 20 categories of 10 subcategories of 25 bookmarks ("TrayMenu/ours")
-// against running the same statements through the store without building any menu ("/floor").
+// against running the same statements straight through the engine, reading what the menu shows
+// and building no menu ("/floor").
 #include "core/platform/launcher.h"
 #include "core/platform/registry.h"
 #include "core/search/listqueries.h"
 #include "core/settings/usersettings.h"
 #include "core/store/connection.h"
-#include "core/store/resultset.h"
+#include "core/store/sqltext.h"
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/desktopinteraction.h"
 #include "gui/mainwindow/traycontroller.h"
@@ -16,7 +17,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 
 namespace varnelo::bench {
@@ -80,8 +83,13 @@ void Ours(benchmark::State& state)
     TrayFixture& f = Fixture();
     Connection& db = f.window->commandContext().db();
     const ViewSettings view;
-    for (auto _ : state)
-        f.tray->rebuild(db, kUser, SortSetting{}, {view.trayEntries, view.trayTitleWidth});
+    for (auto _ : state) {
+        if (const Status st = f.tray->rebuild(db, kUser, SortSetting{}, {view.trayEntries, view.trayTitleWidth});
+            !st.ok()) {
+            state.SkipWithError(st.message().toStdString().c_str());
+            return;
+        }
+    }
     int entries = 0;
     for (QAction* category : f.tray->menu()->actions())
         if (category->menu() && category->menu() != f.tray->searchResultMenu())
@@ -90,36 +98,65 @@ void Ours(benchmark::State& state)
     state.counters["rows"] = entries;
 }
 
-// The same statements, one per category and subcategory, with every row read.
+// Runs `statement` with its parameters bound by name and hands over at most `maxRows` rows (all
+// of them when negative), each column read as the menu reads it.
+void Step(sqlite3* handle, const QString& statement, const QVariantMap& parameters, int maxRows,
+          const std::function<void(sqlite3_stmt*)>& row)
+{
+    const QByteArray text = sql::ApplyDialect(statement).toUtf8();
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(handle, text.constData(), static_cast<int>(text.size()), &prepared, nullptr) != SQLITE_OK)
+        std::abort();
+    for (const QString& name : sql::ParameterNames(statement)) {
+        const QByteArray value = parameters.value(name).toString().toUtf8();
+        sqlite3_bind_text(prepared, sqlite3_bind_parameter_index(prepared, (u':' + name).toUtf8().constData()),
+                          value.constData(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    }
+    for (int read = 0; (maxRows < 0 || read < maxRows) && sqlite3_step(prepared) == SQLITE_ROW; ++read)
+        row(prepared);
+    sqlite3_finalize(prepared);
+}
+
+QString Text(sqlite3_stmt* row, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
+                             sqlite3_column_bytes(row, column));
+}
+
+int Column(sqlite3_stmt* row, const char* name)
+{
+    for (int i = 0; i < sqlite3_column_count(row); ++i)
+        if (qstrcmp(sqlite3_column_name(row, i), name) == 0)
+            return i;
+    return -1;
+}
+
+// The same statements, one per category and subcategory, with the rows the menu shows read.
 void Floor(benchmark::State& state)
 {
     int rows = 0;
+    const int entries = ViewSettings{}.trayEntries;
     for (auto _ : state) {
         rows = 0;
-        Connection& db = Fixture().window->commandContext().db();
-        ResultSet categories(db), subcategories(db), work(db);
-        categories.setStatement(CategoryListStatement());
-        categories.setParameter(QStringLiteral("user"), kUser);
-        subcategories.setStatement(SubcategoryListStatement());
-        subcategories.setParameter(QStringLiteral("user"), kUser);
-        work.setStatement(TraySubcategoryStatement(kUser, SortSetting{}));
-        categories.open();
-        for (categories.first(); !categories.eof(); categories.next()) {
-            const QString category = categories.text(QStringLiteral("main_name"));
-            subcategories.close();
-            subcategories.setParameter(QStringLiteral("main_name"), category);
-            subcategories.open();
-            for (subcategories.first(); !subcategories.eof(); subcategories.next()) {
-                work.close();
-                work.setParameter(QStringLiteral("main_name"), category);
-                work.setParameter(QStringLiteral("child_name"), subcategories.text(QStringLiteral("child_name")));
-                work.open();
-                for (int r = 0; r < std::min(20, work.recordCount()); ++r) {
-                    work.moveTo(r);
-                    benchmark::DoNotOptimize(work.text(QStringLiteral("name")));
-                    ++rows;
-                }
-            }
+        sqlite3* handle = Fixture().window->commandContext().db().nativeHandle();
+        const QString work = TraySubcategoryStatement(kUser, SortSetting{});
+        QStringList categories;
+        Step(handle, CategoryListStatement(), {{QStringLiteral("user"), kUser}}, -1,
+             [&](sqlite3_stmt* row) { categories << Text(row, Column(row, "main_name")); });
+        for (const QString& category : std::as_const(categories)) {
+            QStringList subcategories;
+            Step(handle, SubcategoryListStatement(),
+                 {{QStringLiteral("user"), kUser}, {QStringLiteral("main_name"), category}}, -1,
+                 [&](sqlite3_stmt* row) { subcategories << Text(row, Column(row, "child_name")); });
+            for (const QString& subcategory : std::as_const(subcategories))
+                Step(handle, work,
+                     {{QStringLiteral("main_name"), category}, {QStringLiteral("child_name"), subcategory}}, entries,
+                     [&](sqlite3_stmt* row) {
+                         benchmark::DoNotOptimize(sqlite3_column_int64(row, Column(row, "id")));
+                         benchmark::DoNotOptimize(Text(row, Column(row, "name")));
+                         benchmark::DoNotOptimize(Text(row, Column(row, "mylevel")));
+                         ++rows;
+                     });
         }
     }
     state.counters["rows"] = rows;

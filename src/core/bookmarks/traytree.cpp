@@ -52,9 +52,11 @@ Result<TrayTree> TrayTree::build(Connection& db, const QString& user, const Sort
             return subcategories.error();
         for (const QString& subcategoryName : Texts(*subcategories, QStringLiteral("child_name"))) {
             Subcategory subcategory{subcategoryName, {}};
+            // Only the rows the submenu shows leave the engine.
             const Result<RowTable> rows =
-                db.fetch(bookmarksOfSubcategory, {{QStringLiteral("main_name"), categoryName},
-                                                  {QStringLiteral("child_name"), subcategoryName}});
+                db.fetch(bookmarksOfSubcategory,
+                         {{QStringLiteral("main_name"), categoryName}, {QStringLiteral("child_name"), subcategoryName}},
+                         std::max(0, limits.entries));
             if (!rows)
                 return rows.error();
             const QStringList& columns = rows->columns();

@@ -123,7 +123,7 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 
 // Straight through the engine: the rows go from its buffers into the table without a copy
 // in between, which is most of what a list costs to open.
-Result<RowTable> fetchSqlite(sqlite3* handle, const QString& text, const QVariantMap& parameters)
+Result<RowTable> fetchSqlite(sqlite3* handle, const QString& text, const QVariantMap& parameters, int maxRows)
 {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_stmt* statement = nullptr;
@@ -145,8 +145,8 @@ Result<RowTable> fetchSqlite(sqlite3* handle, const QString& text, const QVarian
     for (int i = 0; i < n; ++i)
         columns << QString::fromUtf8(sqlite3_column_name(statement, i));
     RowTable rows(columns);
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    int rc = SQLITE_DONE;
+    for (int read = 0; (maxRows < 0 || read < maxRows) && (rc = sqlite3_step(statement)) == SQLITE_ROW; ++read) {
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(statement, i)) {
             case SQLITE_INTEGER: rows.addInteger(sqlite3_column_int64(statement, i)); break;
@@ -159,7 +159,7 @@ Result<RowTable> fetchSqlite(sqlite3* handle, const QString& text, const QVarian
             }
         }
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         return makeError(QString::fromUtf8(sqlite3_errmsg(handle)));
     return rows;
 }
@@ -171,7 +171,7 @@ void bindNamed(QSqlQuery& q, const QString& text, const QVariantMap& parameters)
         q.bindValue(u':' + name, parameters.value(name));
 }
 
-Result<RowTable> fetchGeneric(const QSqlDatabase& db, const QString& text, const QVariantMap& parameters)
+Result<RowTable> fetchGeneric(const QSqlDatabase& db, const QString& text, const QVariantMap& parameters, int maxRows)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -185,7 +185,7 @@ Result<RowTable> fetchGeneric(const QSqlDatabase& db, const QString& text, const
     for (int i = 0; i < record.count(); ++i)
         columns << record.fieldName(i);
     RowTable rows(columns);
-    while (q.next())
+    for (int read = 0; (maxRows < 0 || read < maxRows) && q.next(); ++read)
         for (int i = 0; i < record.count(); ++i)
             rows.addValue(q.value(i));
     if (q.lastError().isValid())
@@ -197,13 +197,18 @@ Result<RowTable> fetchGeneric(const QSqlDatabase& db, const QString& text, const
 
 Result<RowTable> Connection::fetch(const QString& statement, const QVariantMap& parameters) const
 {
+    return fetch(statement, parameters, -1);
+}
+
+Result<RowTable> Connection::fetch(const QString& statement, const QVariantMap& parameters, int maxRows) const
+{
     if (!isOpen())
         return makeError(QStringLiteral("The database is not open."));
     const QSqlDatabase db = database();
     const QString text = sql::ApplyDialect(statement);
     if (sqlite3* handle = sqliteHandle(db))
-        return fetchSqlite(handle, text, parameters);
-    return fetchGeneric(db, text, parameters);
+        return fetchSqlite(handle, text, parameters, maxRows);
+    return fetchGeneric(db, text, parameters, maxRows);
 }
 
 Connection::Connection() : name_(QStringLiteral("db#") + QString::number(connectionCounter.fetchAndAddRelaxed(1))) {}

@@ -38,6 +38,9 @@ public:
     // Runs a statement that returns rows and gives all of them. Parameters are bound by name
     // (without the colon); names the statement does not use are ignored.
     Result<RowTable> fetch(const QString& statement, const QVariantMap& parameters) const;
+    // The same, reading no further than the first `maxRows` rows: a list that shows a few rows
+    // of a long result leaves the rest in the engine.
+    Result<RowTable> fetch(const QString& statement, const QVariantMap& parameters, int maxRows) const;
 
     // Makes `like` ignore case for every script, not only for ASCII letters, and gives the
     // statements the alphabetical collation their lists of names sort by.

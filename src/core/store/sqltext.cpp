@@ -274,10 +274,18 @@ QString BookmarkTableStatement(const QString& table)
            + columns.join(QStringLiteral(", ")) + u')';
 }
 
+// The list index ends in the rating, the first term of the usual order of a subcategory, so the
+// engine reads a subcategory's best-rated rows first and a list that wants only the first few
+// (the tray's submenus) stops there instead of reading and sorting every row.
+QStringList ListIndexColumns()
+{
+    return {B::kUser, B::kCategory, B::kSubcategory, B::kRating};
+}
+
 QStringList BookmarkIndexStatements()
 {
     return {
-        IndexStatement(QStringLiteral("list"), {B::kUser, B::kCategory, B::kSubcategory}),
+        IndexStatement(QStringLiteral("list"), ListIndexColumns()),
         IndexStatement(QStringLiteral("name"), {B::kUser, B::kTitle}),
         IndexStatement(QStringLiteral("address"), {B::kUser, B::kAddress}),
         IndexStatement(QStringLiteral("time"), {B::kUser, B::kVisited}),
@@ -303,6 +311,13 @@ QStringList AnyLengthBookmarksMigration()
     return statements + BookmarkIndexStatements();
 }
 
+// Version 2: the list index takes the rating as its last column.
+QStringList RatedListIndexMigration()
+{
+    return {QStringLiteral("drop index if exists ") + B::kTable + QStringLiteral("_list"),
+            IndexStatement(QStringLiteral("list"), ListIndexColumns())};
+}
+
 }  // namespace
 
 QStringList SchemaStatements()
@@ -320,6 +335,7 @@ const QList<Migration>& Migrations()
 {
     static const QList<Migration> migrations = {
         {1, AnyLengthBookmarksMigration()},
+        {2, RatedListIndexMigration()},
     };
     return migrations;
 }

@@ -6,9 +6,12 @@
 #include "core/platform/registry.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/app/readyreport.h"
 #include "gui/dialogs/desktopinteraction.h"
 #include "gui/dialogs/dialoghost.h"
+#include "gui/widgets/titlestrip.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -35,6 +38,8 @@ void ScheduleScreenshot(const QString& file)
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer started;
+    started.start();
     Application app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const QStringList arguments = QCoreApplication::arguments();
@@ -67,6 +72,7 @@ int main(int argc, char** argv)
     QObject::connect(&window, &MainWindow::programEnded, &app, &QCoreApplication::exit);
     QObject::connect(&channel, &InstanceChannel::raiseRequested, &window, &MainWindow::bringForward);
 
+    ReadyReport::watchIfAsked(window.findChild<TitleStrip*>(QStringLiteral("titleStrip")), started);
     window.show();
     const QString screenshot = qEnvironmentVariable("VARNELO_SCREENSHOT");
     if (!screenshot.isEmpty())

@@ -27,6 +27,7 @@ TrayController::TrayController(QWidget* window, std::function<bool()> windowShow
         icon_->setToolTip(QStringLiteral("Right click it to open bookmarks menu"));
         icon_->show();
     }
+    bookmarkIcon_ = PictureIcon(Picture::AddBookmark);
     menu_ = new QMenu(window);
     menu_->setObjectName(QStringLiteral("trayMenu"));
     connect(menu_, &QMenu::aboutToShow, this, &TrayController::prepareToShow);
@@ -83,6 +84,8 @@ void TrayController::draw()
         menu_->addMenu(categoryMenu);
         for (const TrayTree::Subcategory& subcategory : category.subcategories) {
             QMenu* subMenu = categoryMenu->addMenu(folder, menuText(subcategory.name));
+            // One connection a submenu, not one an entry: thousands of entries are drawn at login.
+            connect(subMenu, &QMenu::triggered, this, &TrayController::chooseEntry);
             for (const TrayTree::Bookmark& bookmark : subcategory.bookmarks)
                 addBookmark(subMenu, bookmark);
         }
@@ -91,6 +94,7 @@ void TrayController::draw()
     menu_->addSeparator();
     searchResult_ = menu_->addMenu(PictureIcon(Picture::Search), QStringLiteral("Search Result"));
     submenus_ << searchResult_;
+    connect(searchResult_, &QMenu::triggered, this, &TrayController::chooseEntry);
     searchAction_ = menu_->addAction(PictureIcon(Picture::Search), QStringLiteral("Search Bookmark"));
     QAction* marked = menu_->addAction(PictureIcon(Picture::AddBookmark), QStringLiteral("Browse Bookmarks Marked"));
     QAction* subscribed =
@@ -107,10 +111,13 @@ void TrayController::draw()
 
 void TrayController::addBookmark(QMenu* menu, const TrayTree::Bookmark& bookmark)
 {
-    QAction* entry = menu->addAction(PictureIcon(Picture::AddBookmark), menuText(bookmark.caption));
+    QAction* entry = menu->addAction(bookmarkIcon_, menuText(bookmark.caption));
     entry->setData(bookmark.id);
-    const qint64 id = bookmark.id;
-    connect(entry, &QAction::triggered, this, [this, id] { emit bookmarkChosen(id); });
+}
+
+void TrayController::chooseEntry(QAction* entry)
+{
+    emit bookmarkChosen(entry->data().toLongLong());
 }
 
 void TrayController::fillSearchResult(ResultSet& list, TrayTree::Limits limits)

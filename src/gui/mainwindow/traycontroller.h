@@ -3,6 +3,7 @@
 // submenu and the fixed entries. It runs no command itself; it asks for them through signals.
 #include "core/bookmarks/traytree.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -49,7 +50,9 @@ signals:
 
 private:
     void draw();
+    // A bookmark entry: the caption, the id in its data; its submenu tells when it is chosen.
     void addBookmark(QMenu* menu, const TrayTree::Bookmark& bookmark);
+    void chooseEntry(QAction* entry);
     void prepareToShow();
 
     std::function<bool()> windowShown_;
@@ -60,6 +63,7 @@ private:
     QPointer<QAction> searchAction_;
     QPointer<QAction> toggleAction_;
     TrayTree tree_;
+    QIcon bookmarkIcon_;  // shared by every bookmark entry: one set of pixmaps, not one each
 };
 
 }  // namespace varnelo
