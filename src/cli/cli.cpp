@@ -849,7 +849,8 @@ QString UsageText()
         for (const CliOption& o : c.options)
             line += QString(QStringLiteral(" [") + OptionUsage(o)
                             + (o.repeatable ? QStringLiteral("]...") : QStringLiteral("]")));
-        line += QString(u' ' + c.operands);
+        if (!c.operands.isEmpty())
+            line += QString(u' ' + c.operands);
         text += QString(line + QStringLiteral("\n      ") + c.summary + u'\n');
         for (const CliOption& o : c.options)
             text += QString(QStringLiteral("      ") + OptionUsage(o) + QStringLiteral(": ") + o.help + u'\n');

@@ -128,8 +128,10 @@ CategoryEditorDialog::CategoryEditorDialog(DialogHost& host, Connection& db, QSt
     subcategoryButtons->addWidget(cutSubcategoryButton, 1, 0);
     subcategoryButtons->addWidget(copySubcategoryButton, 1, 1);
     subcategoryButtons->addWidget(pasteSubcategoryButton, 2, 0);
-    grid->addLayout(categoryButtons, 2, 0);
-    grid->addLayout(subcategoryButtons, 2, 1);
+    // The buttons stay together at the top, in line with the category's buttons beside them.
+    subcategoryButtons->setRowStretch(3, 1);
+    grid->addLayout(categoryButtons, 2, 0, Qt::AlignTop);
+    grid->addLayout(subcategoryButtons, 2, 1, Qt::AlignTop);
     // Both lists as wide, so that long category names are not cut off sooner than subcategories.
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
