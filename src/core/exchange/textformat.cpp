@@ -23,6 +23,13 @@ QString WithoutLineBreaks(QString text)
     return text;
 }
 
+// A value may not hold the separator itself, or the line would read back split there. The
+// spaced form keeps what a person sees and reads back in any reader of the format.
+QString WithoutSeparator(QString value)
+{
+    return value.replace(kMarker, QStringLiteral("< | >"));
+}
+
 }  // namespace
 
 QString TrimControl(const QString& text)
@@ -63,7 +70,7 @@ QString FormatBookmarkLine(const BookmarkFields& f)
     };
     QString line;
     for (const QString& value : values)
-        line += value + kSeparator;
+        line += WithoutSeparator(value) + kSeparator;
     // A line break inside any value would split the bookmark when read back.
     return WithoutLineBreaks(line) + u'\r';
 }

@@ -1,5 +1,7 @@
 #include "core/exchange/textimport.h"
 
+#include "core/common/textdecoding.h"
+
 #include "core/exchange/bookmarkwriter.h"
 #include "core/exchange/textformat.h"
 #include "core/store/connection.h"
@@ -7,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace varnelo {
 
@@ -80,11 +81,7 @@ Result<QString> ReadPlainTextFile(const QString& path)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
 
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);  // every byte is a Latin-1 character, so nothing is lost
-    return text;
+    return DecodeUtf8OrLatin1(bytes);
 }
 
 Result<QStringList> ReadTextLines(const QString& path)

@@ -29,8 +29,8 @@ ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, cons
 ImportOutcome ImportBookmarkFile(Connection& db, const QString& path, const ImportTarget& target,
                                  const ImportProgress& progress = {});
 
-// The text of a plain file (never a pipe or device), UTF-8 when valid and Latin-1 otherwise,
-// without a byte order mark.
+// The text of a plain file (never a pipe or device) without a byte order mark: UTF-8, with
+// each byte that belongs to no valid UTF-8 sequence read as Latin-1.
 Result<QString> ReadPlainTextFile(const QString& path);
 
 // The lines of a text file read as ReadPlainTextFile does; CR, LF and CR LF each end a line.

@@ -1,9 +1,10 @@
 #include "core/platform/inifile.h"
 
+#include "core/common/textdecoding.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace varnelo {
 namespace {
@@ -106,12 +107,8 @@ QString decode(QByteArray bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    // Older files were written in the ANSI code page; Latin-1 keeps every byte.
-    return QString::fromLatin1(bytes);
+    // Older files were written in the ANSI code page: such bytes come through as Latin-1.
+    return DecodeUtf8OrLatin1(bytes);
 }
 
 std::optional<int> digitValue(QChar c, int base)

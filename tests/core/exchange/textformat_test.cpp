@@ -59,6 +59,22 @@ TEST(BookmarkLine, RoundTripsThroughText)
     EXPECT_EQ(*empty, BookmarkFields{});
 }
 
+// A title brought in from a browser may hold the separator; the line must still read back whole.
+TEST(BookmarkLine, ASeparatorInsideAValueIsWrittenSpacedAndReadsBack)
+{
+    BookmarkFields f = Sample();
+    f.title = QStringLiteral("a <|> b<|>c");
+    f.address = QStringLiteral("http://x/?q=<|>");
+    f.description = QStringLiteral("<|>");
+    const auto back = FieldsFromLine(FormatBookmarkLine(f));
+    ASSERT_TRUE(back.ok()) << back.message().toStdString();
+    BookmarkFields expected = Sample();
+    expected.title = QStringLiteral("a < | > b< | >c");
+    expected.address = QStringLiteral("http://x/?q=< | >");
+    expected.description = QStringLiteral("< | >");
+    EXPECT_EQ(*back, expected);
+}
+
 TEST(BookmarkLine, MidnightIsWrittenAsTheDateAlone)
 {
     BookmarkFields f = Sample();

@@ -84,6 +84,15 @@ TEST_F(ImportTest, SourcesThatAreNoPlainFileAreRefusedWithoutWaiting)
     }
 }
 
+TEST_F(ImportTest, OneStrayByteInAUtf8FileDamagesNoOtherCharacter)
+{
+    const QString path = file(QStringLiteral("mixed.txt"));
+    TestEnvironment::writeFile(path, "C <|> S <|> A <|> Caf\xC3\xA9 \xE9t\xE9 <|> http://c <|>\r\n");
+    const ImportOutcome out = ImportBookmarkFile(db, path, target);
+    ASSERT_TRUE(out.status.ok()) << out.status.message().toStdString();
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Café été")});
+}
+
 TEST_F(ImportTest, EmptyValuesAreStoredAsNullOrEmptyText)
 {
     const ImportOutcome out = ImportBookmarkLines(db, {QStringLiteral("c <|> s <|> <|> t <|> http://a <|>")}, target);
