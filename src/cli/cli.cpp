@@ -236,7 +236,12 @@ int RunRestore(Session& s, const Invocation& in)
     }
     const RestoreOutcome outcome = RestoreBackup(s.programFolder, in.operands.at(0));
     switch (outcome.result) {
-    case RestoreResult::Restored: PrintNames(s, outcome.restored); return Done;
+    case RestoreResult::Restored:
+        PrintNames(s, outcome.restored);
+        if (!outcome.skipped.isEmpty())
+            s.io.err << "Not restored, as no backup writes them: " << outcome.skipped.join(QStringLiteral(", ")) << '\n'
+                     << Qt::flush;
+        return Done;
     case RestoreResult::InvalidArchive:
         s.fail(QString(QStringLiteral("Invalid backup file: ") + outcome.message));
         return Failed;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ranges>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <zip.h>
@@ -419,6 +420,29 @@ QString BareEntryName(const QString& entryName)
     return bare;
 }
 
+namespace {
+
+// Only the kinds of file a backup writes come back: anything else in an archive (a program, a
+// shell's start file, the folder's lock) could run or break something once in the folder.
+bool IsRestorableName(const QString& bare)
+{
+    return IsDatabaseName(bare) || bare == ProgramFolder::kSearchEngines || bare == ProgramFolder::kSettings;
+}
+
+// Whether the entry says it is something other than a plain file (a link, a device); entries
+// from systems that keep no Unix mode count as plain files.
+bool IsSpecialEntry(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX)
+        return false;
+    const zip_uint32_t mode = attributes >> 16;
+    return (mode & S_IFMT) != 0 && (mode & S_IFMT) != S_IFREG;
+}
+
+}  // namespace
+
 QStringList BackupFileNames(const QString& programFolder)
 {
     QStringList names;
@@ -515,7 +539,8 @@ RestoreOutcome RestoreBackup(const QString& programFolder, const QString& archiv
             return Failed(outcome, QStringLiteral("The archive \"%1\" is damaged: %2").arg(archive, zip.message()));
         const QString name = QString::fromUtf8(stat.name);
         const QString bare = BareEntryName(name);
-        if (bare.isEmpty() || IsCompanionName(bare)) {
+        if (bare.isEmpty() || IsCompanionName(bare) || !IsRestorableName(bare)
+            || IsSpecialEntry(zip.handle(), static_cast<zip_uint64_t>(i))) {
             outcome.skipped << name;
             continue;
         }
@@ -531,6 +556,8 @@ RestoreOutcome RestoreBackup(const QString& programFolder, const QString& archiv
         std::erase_if(plan, [&bare](const PlannedEntry& e) { return e.bare == bare; });
         plan.push_back({static_cast<zip_uint64_t>(i), name, bare, static_cast<qint64>(stat.size)});
     }
+    if (plan.empty())
+        return Failed(outcome, QStringLiteral("The archive \"%1\" holds nothing to restore.").arg(archive));
     qint64 total = 0;
     for (const PlannedEntry& entry : plan)
         total += entry.size;

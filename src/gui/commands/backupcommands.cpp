@@ -176,14 +176,21 @@ void BackupCommands::restoreAllUsers()
         // The engines listed in the search dialog come from the restored file too.
         if (outcome.restored.contains(ProgramFolder::kSearchEngines))
             c_.searchDialog()->loadEngines(ProgramFolder(c_.session().programFolder()).searchEngines());
-        c_.dialogs().showMessageAt(QStringLiteral("Restore Bookmarks succeeds"), MessageKind::Information, 5, 20);
+        // What the archive held besides a backup's own files is named, so nothing is left out unseen.
+        c_.dialogs().showMessageAt(
+            outcome.skipped.isEmpty()
+                ? QStringLiteral("Restore Bookmarks succeeds")
+                : QString(QStringLiteral("Restore Bookmarks succeeds\n\nNot restored, as no backup writes them: ")
+                          + outcome.skipped.join(QStringLiteral(", "))),
+            MessageKind::Information, 5, 20);
         break;
     case RestoreResult::InvalidArchive:
         c_.dialogs().showMessageAt(QStringLiteral("Invalid backup file"), MessageKind::Error, 10, 20);
         break;
     case RestoreResult::Failed:
         LogFailure(QStringLiteral("Restore bookmarks fails!"), outcome.message);
-        c_.dialogs().showMessageAt(QStringLiteral("Restore bookmarks fails!"), MessageKind::Error, 10, 20);
+        c_.dialogs().showMessageAt(QString(QStringLiteral("Restore bookmarks fails!\n\n") + outcome.message),
+                                   MessageKind::Error, 10, 20);
         break;
     }
     if (!reopened.ok())

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace varnelo;
@@ -229,12 +230,14 @@ TEST_F(Backup, RestoreBringsBackEveryEntryUnderItsBareName)
 
     const RestoreOutcome outcome = RestoreBackup(program(), archive());
     ASSERT_EQ(outcome.result, RestoreResult::Restored) << outcome.message.toStdString();
-    EXPECT_EQ(outcome.restored, (QStringList{QStringLiteral("database.mdb"), QStringLiteral("myini.ini"),
-                                             QStringLiteral("search.ini"), QStringLiteral("readme.txt")}));
+    EXPECT_EQ(outcome.restored,
+              (QStringList{QStringLiteral("database.mdb"), QStringLiteral("myini.ini"), QStringLiteral("search.ini")}));
+    // Only what a backup writes comes back.
+    EXPECT_EQ(outcome.skipped, QStringList{QStringLiteral("docs/readme.txt")});
     EXPECT_EQ(titles(), QStringList{QStringLiteral("Tom's page")});
     EXPECT_EQ(TestEnvironment::readFile(env.settingsFile()), settings);
     EXPECT_EQ(TestEnvironment::readFile(program() + QStringLiteral("search.ini")), engines);
-    EXPECT_EQ(TestEnvironment::readFile(program() + QStringLiteral("readme.txt")), QByteArray("read me"));
+    EXPECT_FALSE(QFileInfo::exists(program() + QStringLiteral("readme.txt")));
     db.close();
     const QStringList left = QDir(program()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_FALSE(left.contains(QStringLiteral("database.mdb-shm")));
@@ -282,9 +285,9 @@ TEST_F(Backup, EntryNamesAreReducedToTheirLastPartAndNothingIsWrittenOutside)
 {
     db.close();
     WriteArchive(archive(),
-                 {{QStringLiteral("../escaped.txt"), "1"},
-                  {QStringLiteral("/etc/absolute.txt"), "2"},
-                  {QStringLiteral("c:\\windows\\backslashed.txt"), "3"},
+                 {{QStringLiteral("../search.ini"), "1"},
+                  {QStringLiteral("/etc/myini.ini"), "2"},
+                  {QStringLiteral("c:\\windows\\old.mdb"), "3"},
                   {QStringLiteral("folder/"), ""},
                   {QStringLiteral(".."), "4"},
                   {QStringLiteral("a/."), "5"},
@@ -292,18 +295,64 @@ TEST_F(Backup, EntryNamesAreReducedToTheirLastPartAndNothingIsWrittenOutside)
                  "new_my_bookmark");
     const RestoreOutcome outcome = RestoreBackup(program(), archive());
     ASSERT_EQ(outcome.result, RestoreResult::Restored) << outcome.message.toStdString();
-    EXPECT_EQ(outcome.restored, (QStringList{QStringLiteral("escaped.txt"), QStringLiteral("absolute.txt"),
-                                             QStringLiteral("backslashed.txt")}));
+    EXPECT_EQ(outcome.restored,
+              (QStringList{QStringLiteral("search.ini"), QStringLiteral("myini.ini"), QStringLiteral("old.mdb")}));
     EXPECT_EQ(outcome.skipped, (QStringList{QStringLiteral("folder/"), QStringLiteral(".."), QStringLiteral("a/."),
                                             QStringLiteral("database.mdb-wal")}));
-    EXPECT_EQ(TestEnvironment::readFile(program() + QStringLiteral("escaped.txt")), QByteArray("1"));
-    EXPECT_FALSE(QFileInfo::exists(env.root() + QStringLiteral("escaped.txt")));
+    EXPECT_EQ(TestEnvironment::readFile(program() + QStringLiteral("search.ini")), QByteArray("1"));
+    EXPECT_FALSE(QFileInfo::exists(env.root() + QStringLiteral("search.ini")));
     EXPECT_FALSE(QFileInfo::exists(env.databaseFile() + QStringLiteral("-wal")));
     EXPECT_EQ(titles(), QStringList{QStringLiteral("Tom's page")});
 
     EXPECT_EQ(BareEntryName(QStringLiteral("a\\b/c.ini")), QStringLiteral("c.ini"));
     EXPECT_EQ(BareEntryName(QStringLiteral("a/..")), QString());
     EXPECT_EQ(BareEntryName(QString()), QString());
+}
+
+// A crafted archive with the right comment must not plant a program, a shell's start file, a
+// page the program serves or the folder's lock, nor a link in place of a file.
+TEST_F(Backup, OnlyWhatABackupWritesIsRestoredAndEveryOtherEntryIsNamed)
+{
+    const std::vector<Entry> planted = {{QStringLiteral("varnelo-cli"), "#!/bin/sh\necho owned\n"},
+                                        {QStringLiteral(".bashrc"), "echo owned\n"},
+                                        {QStringLiteral("addurl.htm"), "<script>owned()</script>"},
+                                        {QStringLiteral(".varnelo.lock"), "0"}};
+    const QStringList plantedNames = {QStringLiteral("varnelo-cli"), QStringLiteral(".bashrc"),
+                                      QStringLiteral("addurl.htm"), QStringLiteral(".varnelo.lock")};
+    std::vector<Entry> withSettings = planted;
+    withSettings.push_back({QStringLiteral("myini.ini"), QByteArray("[common]\r\nlast user=mallory\r\n")});
+    WriteArchive(archive(), withSettings, "new_my_bookmark");
+    const auto untouched = closedSnapshot();
+
+    RestoreOutcome outcome = RestoreBackup(program(), archive());
+    ASSERT_EQ(outcome.result, RestoreResult::Restored) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.restored, QStringList{QStringLiteral("myini.ini")});
+    EXPECT_EQ(outcome.skipped, plantedNames);
+    for (const QString& name : plantedNames)  // absent, or as they were (the lock is the folder's own)
+        EXPECT_EQ(Snapshot(program()).value(name), untouched.value(name)) << name.toStdString();
+
+    // Nothing restorable at all: said so, and nothing changes.
+    WriteArchive(archive(), planted, "new_my_bookmark");
+    {
+        // A link named like the database points elsewhere; it is no file of a backup.
+        int code = 0;
+        zip_t* z = zip_open(QFile::encodeName(archive()).constData(), 0, &code);
+        ASSERT_NE(z, nullptr);
+        static const char target[] = "/etc/passwd";
+        const zip_int64_t index =
+            zip_file_add(z, "database.mdb", zip_source_buffer(z, target, sizeof target - 1, 0), 0);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                                   static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16),
+                  0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    const auto before = closedSnapshot();
+    outcome = RestoreBackup(program(), archive());
+    EXPECT_EQ(outcome.result, RestoreResult::Failed);
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("holds nothing to restore"))) << outcome.message.toStdString();
+    EXPECT_EQ(Snapshot(program()), before);
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Tom's page")});
 }
 
 // --- the comment ------------------------------------------------------------------------------
@@ -365,7 +414,7 @@ BadArchive Truncated()
             [](const QString& a, const QString&) {
                 WriteArchive(a,
                              {{QStringLiteral("myini.ini"), kNewSettings},
-                              {QStringLiteral("big.bin"), Incompressible(64 * 1024)}},
+                              {QStringLiteral("big.mdb"), Incompressible(64 * 1024)}},
                              "new_my_bookmark");
                 QFile f(a);
                 ASSERT_TRUE(f.resize(f.size() / 2));
@@ -380,7 +429,7 @@ BadArchive DamagedEntry()
             [](const QString& a, const QString&) {
                 WriteArchive(a,
                              {{QStringLiteral("myini.ini"), kNewSettings},
-                              {QStringLiteral("big.bin"), Incompressible(64 * 1024)}},
+                              {QStringLiteral("big.mdb"), Incompressible(64 * 1024)}},
                              "new_my_bookmark");
                 QFile f(a);
                 ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -463,7 +512,7 @@ BadArchive Bomb()
             [](const QString& a, const QString&) {
                 WriteArchive(a,
                              {{QStringLiteral("myini.ini"), kNewSettings},
-                              {QStringLiteral("zeros.bin"), QByteArray(8 << 20, '\0')}},
+                              {QStringLiteral("zeros.mdb"), QByteArray(8 << 20, '\0')}},
                              "new_my_bookmark");
             },
             {1 << 20, 4 << 20},
@@ -475,8 +524,8 @@ BadArchive TooMuchInAll()
     return {"TooMuchInAll",
             [](const QString& a, const QString&) {
                 WriteArchive(a,
-                             {{QStringLiteral("a.bin"), QByteArray(600 << 10, 'a')},
-                              {QStringLiteral("b.bin"), QByteArray(600 << 10, 'b')}},
+                             {{QStringLiteral("a.mdb"), QByteArray(600 << 10, 'a')},
+                              {QStringLiteral("b.mdb"), QByteArray(600 << 10, 'b')}},
                              "new_my_bookmark");
             },
             {1 << 20, 1 << 20},
@@ -504,10 +553,10 @@ TEST_F(Backup, AFileThatCannotBeReplacedPutsBackEveryFileReplacedBefore)
     WriteArchive(archive(),
                  {{QStringLiteral("database.mdb"), OtherDatabase(env.root(), QStringLiteral("restored"))},
                   {QStringLiteral("myini.ini"), kNewSettings},
-                  {QStringLiteral("new.txt"), "a file that did not exist"},
-                  {QStringLiteral("blocked"), "cannot replace a folder"}},
+                  {QStringLiteral("new.mdb"), "a file that did not exist"},
+                  {QStringLiteral("blocked.mdb"), "cannot replace a folder"}},
                  "new_my_bookmark");
-    TestEnvironment::writeFile(program() + QStringLiteral("blocked/inside.txt"), "x");
+    TestEnvironment::writeFile(program() + QStringLiteral("blocked.mdb/inside.txt"), "x");
     const auto before = closedSnapshot();
 
     const RestoreOutcome outcome = RestoreBackup(program(), archive());

@@ -300,8 +300,8 @@ TEST_P(RestoreFailure, ARestoreThatFailsHalfwayLeavesTheDataUsable)
     if (!c.databaseFirst)
         entries.push_back({QStringLiteral("database.mdb"), database});
     if (c.blockingFolder) {
-        entries.push_back({QStringLiteral("help"), "in place of a folder"});
-        TestEnvironment::writeFile(env.programFolder() + QStringLiteral("help/page.htm"), "<p>help</p>");
+        entries.push_back({QStringLiteral("old.mdb"), "in place of a folder"});
+        TestEnvironment::writeFile(env.programFolder() + QStringLiteral("old.mdb/page.htm"), "<p>help</p>");
     }
     const QString archive = saves() + QStringLiteral("failing.zip");
     WriteArchive(archive, entries, "new_my_bookmark");
@@ -313,10 +313,14 @@ TEST_P(RestoreFailure, ARestoreThatFailsHalfwayLeavesTheDataUsable)
     ToolActionOf(w, "restoreAction")->trigger();
 
     ASSERT_EQ(script.boxes.size(), 1u);
-    expectBox(0, QStringLiteral("Restore bookmarks fails!"), MessageKind::Error, {10, 20}, corner);
+    // The box says why, after the words it always had.
+    const QString text = script.boxes[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Restore bookmarks fails!\n\n")) && text.size() > 30)
+        << text.toStdString();
+    expectBox(0, text, MessageKind::Error, {10, 20}, corner);
     EXPECT_EQ(titles(), kOriginal);
     EXPECT_EQ(TestEnvironment::readFile(env.settingsFile()), settings);
-    EXPECT_EQ(TestEnvironment::readFile(env.programFolder() + QStringLiteral("help/page.htm")),
+    EXPECT_EQ(TestEnvironment::readFile(env.programFolder() + QStringLiteral("old.mdb/page.htm")),
               c.blockingFolder ? QByteArray("<p>help</p>") : QByteArray());
     EXPECT_EQ(w.session().common().backupRestorePath, QStringLiteral("c:\\"));
     expectWorking(w);
