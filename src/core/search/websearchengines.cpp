@@ -2,6 +2,8 @@
 
 #include "core/platform/inifile.h"
 
+#include <algorithm>
+
 namespace varnelo {
 namespace {
 
@@ -17,7 +19,10 @@ Result<QList<WebSearchEngine>> WebSearchEngines::load(const QString& searchIniPa
     Result<IniFile> ini = IniFile::load(searchIniPath);
     if (!ini.ok())
         return ini.error();
-    const qint64 count = ini->readInteger(QStringLiteral("sum total"), QStringLiteral("count"), 0);
+    // A count cannot name more engines than the file has sections: a count of two billion (a
+    // damaged or hostile file, perhaps from a restored backup) would otherwise fill the memory.
+    const qint64 count = std::clamp<qint64>(ini->readInteger(QStringLiteral("sum total"), QStringLiteral("count"), 0),
+                                            0, ini->sections().size());
     QList<WebSearchEngine> engines;
     for (int i = 0; i < count; ++i) {
         const QString section = EngineSection(i);

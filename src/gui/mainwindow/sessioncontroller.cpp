@@ -246,13 +246,17 @@ void SessionController::applyUserSettings(const UserSettings& s)
     searchDialog_->displayAfterLogin = s.lastRecord;
     searchDialog_->inputs.recentCount = s.latest;
     QPoint place(s.left, s.top);
+    QSize size(s.width, s.height);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         // A window saved on a wider screen must not open out of reach.
         const QRect desk = screen->geometry();
         if (place.x() > desk.width() || place.y() > desk.height())
             place = QPoint(10, 140);
+        // Nor larger than the screen: a size of two billion pixels (a damaged or hostile settings
+        // file) would cost gigabytes for the window's picture.
+        size = size.boundedTo(screen->availableGeometry().size());
     }
-    window_.resize(s.width, s.height);
+    window_.resize(size);
     window_.move(place);
     autoOpenSubscribed_ = s.autoOpenSite;
     searchDialog_->keywordHistory = s.recent;

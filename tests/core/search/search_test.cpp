@@ -100,6 +100,18 @@ TEST_F(Engines, ReadsTheEnginesOfTheFileInItsOrder)
     EXPECT_EQ(engines->at(1).addressFor(QStringLiteral("red car")), QStringLiteral("https://b/?q=red car&x=1"));
 }
 
+TEST_F(Engines, ACountBeyondTheFileIsHeldToItsSections)
+{
+    TestEnvironment::writeFile(file(), "[sum total]\ncount=2000000000\n\n[engine0]\ntitle=Only\n");
+    const Result<QList<WebSearchEngine>> engines = WebSearchEngines::load(file());
+    ASSERT_TRUE(engines.ok()) << engines.message().toStdString();
+    ASSERT_LE(engines->size(), 2);
+    EXPECT_EQ(engines->at(0).title, QStringLiteral("Only"));
+
+    TestEnvironment::writeFile(file(), "[sum total]\ncount=-5\n");
+    EXPECT_TRUE(WebSearchEngines::load(file())->isEmpty());
+}
+
 TEST_F(Engines, TheInstalledFileListsEngines)
 {
     const Result<QList<WebSearchEngine>> engines = WebSearchEngines::load(file());

@@ -179,6 +179,16 @@ TEST_F(Session, WindowSavedOnAWiderScreenOpensWhereItCanBeReached)
     EXPECT_EQ(w.pos(), QPoint(10, 140));
 }
 
+TEST_F(Session, AWindowSizeBeyondTheScreenIsHeldToTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    settings("[ADMINISTER]\nmain.w=2147483647\nmain.h=2147483647\n");
+    answerLogin(QString());
+    MainWindow& w = showWindow();
+    EXPECT_LE(w.width(), available.width());
+    EXPECT_LE(w.height(), available.height());
+}
+
 TEST_F(Session, SwitchingUsersSavesTheOutgoingUserBeforeReadingTheNext)
 {
     addUser(QStringLiteral("A"), QStringLiteral("a"));
