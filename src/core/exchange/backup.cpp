@@ -4,6 +4,7 @@
 #include "core/store/schema.h"
 #include "core/store/sqltext.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +32,8 @@ const QString kBookmarkDatabase = ProgramFolder::kDatabase;
 // a backup never packs one that a failed run left behind.
 const QString kStagedPrefix = QStringLiteral(".varnelo-restore-");
 const QString kAsidePrefix = QStringLiteral(".varnelo-replaced-");
+// When this program was loaded: a staged file older than that was left by a run that ended.
+const QDateTime kProgramLoaded = QDateTime::currentDateTimeUtc();
 
 QByteArray nativePath(const QString& path)
 {
@@ -515,9 +518,24 @@ bool IsBackupArchive(const QString& archive)
     return zip.handle() && zip.hasBackupComment();
 }
 
+int RemoveStaleStagedFiles(const QString& programFolder)
+{
+    int removed = 0;
+    const QFileInfoList staged =
+        QDir(programFolder)
+            .entryInfoList({kStagedPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& file : staged) {
+        // A newer one may belong to a restore running now in another program.
+        if (file.lastModified() < kProgramLoaded && QFile::remove(file.filePath()))
+            ++removed;
+    }
+    return removed;
+}
+
 RestoreOutcome RestoreBackup(const QString& programFolder, const QString& archive, const RestoreLimits& limits)
 {
     RestoreOutcome outcome;
+    RemoveStaleStagedFiles(programFolder);
     const QDir folder(programFolder);
     ZipArchive zip(archive, ZIP_RDONLY);
     if (!zip.handle())

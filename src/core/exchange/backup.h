@@ -39,10 +39,18 @@ struct RestoreOutcome {
     RestoreResult result = RestoreResult::Failed;
     QString message;       // why, when not restored
     QStringList restored;  // bare names written into the program folder
-    QStringList skipped;   // entry names left out (folders, unsafe names, database scratch files)
+    QStringList skipped;   // entry names left out: folders, unsafe names, database scratch files and
+                           // anything no backup writes
 };
 
-// Unpacks every entry of a backup archive into the program folder under its bare file name.
+// Removes the staged copies a restore killed halfway left in the folder (hidden files of the
+// size of what they held), those older than this program; gives how many. Files a restore had
+// set aside stay: they may be the only copy of what it was replacing.
+int RemoveStaleStagedFiles(const QString& programFolder);
+
+// Unpacks the entries a backup writes (databases "*.mdb", "search.ini", "myini.ini", as plain
+// files) into the program folder under their bare file names; every other entry is left out and
+// named, and an archive with nothing to restore fails.
 // An archive without the backup comment changes nothing (InvalidArchive). Every entry is
 // unpacked and checked (sizes, checksums, and "database.mdb" as a usable bookmark database;
 // any other "*.mdb" is restored as a plain file) before any file is replaced; the files

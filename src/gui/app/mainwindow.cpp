@@ -1,6 +1,7 @@
 #include "gui/app/mainwindow.h"
 
 #include "core/accounts/administrator.h"
+#include "core/exchange/backup.h"
 #include "core/install/installation.h"
 #include "core/platform/inifile.h"
 #include "core/platform/launcher.h"
@@ -160,6 +161,8 @@ void MainWindow::openProgramFolder()
     createTray();
     helpFolder = ProgramFolder(session_->programFolder()).helpFolder();
 
+    // What a restore killed halfway left behind is of no use to anyone.
+    RemoveStaleStagedFiles(session_->programFolder());
     if (Status st = LayOutInstallation(session_->programFolder()); !st.ok())
         dialogs_->handleError(st.message());
     else if (Status open = db.open(ProgramFolder(session_->programFolder()).database()); !open.ok())

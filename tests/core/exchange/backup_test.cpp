@@ -5,6 +5,7 @@
 #include "support/olddatabase.h"
 #include "support/ziparchive.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -353,6 +354,29 @@ TEST_F(Backup, OnlyWhatABackupWritesIsRestoredAndEveryOtherEntryIsNamed)
     EXPECT_TRUE(outcome.message.contains(QStringLiteral("holds nothing to restore"))) << outcome.message.toStdString();
     EXPECT_EQ(Snapshot(program()), before);
     EXPECT_EQ(titles(), QStringList{QStringLiteral("Tom's page")});
+}
+
+TEST_F(Backup, AStagedFileARestoreKilledHalfwayLeftIsRemovedByTheNextRestore)
+{
+    ASSERT_TRUE(CreateBackup(program(), archive()).ok());
+    db.close();
+    const QString left = program() + QStringLiteral(".varnelo-restore-AbC123");
+    const QString running = program() + QStringLiteral(".varnelo-restore-XyZ789");
+    const QString setAside = program() + QStringLiteral(".varnelo-replaced-Old456");
+    for (const QString& file : {left, running, setAside})
+        TestEnvironment::writeFile(file, QByteArray(4096, 'x'));
+    // Written before this program was loaded, as by a run that was killed.
+    for (const QString& file : {left, setAside}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    }
+
+    const RestoreOutcome outcome = RestoreBackup(program(), archive());
+    ASSERT_EQ(outcome.result, RestoreResult::Restored) << outcome.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo::exists(running));   // may belong to a restore running now
+    EXPECT_TRUE(QFileInfo::exists(setAside));  // may be the only copy of what was replaced
 }
 
 // --- the comment ------------------------------------------------------------------------------
