@@ -509,6 +509,9 @@ Status CreateBackup(const QString& programFolder, const QString& archive)
     // leaves the old archive as it was.
     if (Status st = zip.close(); !st.ok())
         return makeError(QStringLiteral("The archive \"%1\" cannot be written: %2").arg(archive, st.message()));
+    // A backup holds every user's passwords: only its owner may read it.
+    if (!QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return makeError(QStringLiteral("The archive \"%1\" cannot be made private.").arg(archive));
     return {};
 }
 

@@ -1,12 +1,13 @@
 #include "core/install/installation.h"
 
+#include "core/common/atomicfile.h"
+#include "core/common/log.h"
 #include "core/platform/programfolder.h"
 #include "core/store/connection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 static void initialiseDataResources()
 {
@@ -21,10 +22,7 @@ Status copyResource(const QString& name, const QString& target)
     QFile source(QStringLiteral(":/install/") + name);
     if (!source.open(QIODevice::ReadOnly))
         return makeError(QStringLiteral("The installation file \"%1\" is missing from the program.").arg(name));
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(source.readAll()) < 0 || !out.commit())
-        return makeError(QStringLiteral("Unable to write to %1").arg(target));
-    return {};
+    return WriteFileAtomically(target, source.readAll());
 }
 
 }  // namespace
@@ -38,8 +36,16 @@ QStringList InstallationFiles()
 Status LayOutInstallation(const QString& programFolder)
 {
     QDir folder(programFolder);
-    if (!folder.exists() && !QDir().mkpath(programFolder))
-        return makeError(QStringLiteral("Unable to create the program folder %1").arg(programFolder));
+    if (!folder.exists()) {
+        if (!QDir().mkpath(programFolder))
+            return makeError(QStringLiteral("Unable to create the program folder %1").arg(programFolder));
+        // The folder holds every user's passwords and bookmarks: nobody else may look in.
+        QFile::setPermissions(programFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    } else if (QFileInfo(programFolder).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther)) {
+        // A folder the person chose is theirs to share; they are told, not overruled.
+        LogFailure(QStringLiteral("Program folder"),
+                   QStringLiteral("%1 can be read by other users of this computer").arg(folder.absolutePath()));
+    }
 
     const QString database = folder.filePath(ProgramFolder::kDatabase);
     if (!QFileInfo::exists(database)) {

@@ -1,10 +1,10 @@
 #include "core/platform/inifile.h"
 
+#include "core/common/atomicfile.h"
 #include "core/common/textdecoding.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace varnelo {
 namespace {
@@ -338,20 +338,9 @@ QString IniFile::toText() const
 
 Status IniFile::save() const
 {
-    const Error failure = makeError(QStringLiteral("Unable to write to ") + QFileInfo(path_).absoluteFilePath());
     if (path_.isEmpty())
-        return failure;
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure;
-    const QByteArray bytes = toText().toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return failure;
-    }
-    if (!file.commit())
-        return failure;
-    return Status::success();
+        return makeError(QStringLiteral("Unable to write to ") + QFileInfo(path_).absoluteFilePath());
+    return WriteFileAtomically(path_, toText().toUtf8());
 }
 
 }  // namespace varnelo

@@ -364,6 +364,8 @@ Status CreateDatabase(const QString& file)
     QSqlDatabase::removeDatabase(name);
     if (!result.ok())
         QFile::remove(file);  // a half-made database must not pass for an installation
+    else                      // passwords and bookmarks are nobody else's; the engine's journal files take this mode
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return result.ok() ? result
                        : Status(makeError(
                            QStringLiteral("The database \"%1\" could not be created: %2").arg(file, result.message())));

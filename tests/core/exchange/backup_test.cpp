@@ -356,6 +356,12 @@ TEST_F(Backup, OnlyWhatABackupWritesIsRestoredAndEveryOtherEntryIsNamed)
     EXPECT_EQ(titles(), QStringList{QStringLiteral("Tom's page")});
 }
 
+TEST_F(Backup, TheArchiveOnlyItsOwnerMayRead)
+{
+    ASSERT_TRUE(CreateBackup(program(), archive()).ok());
+    EXPECT_EQ(QFileInfo(archive()).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 TEST_F(Backup, AStagedFileARestoreKilledHalfwayLeftIsRemovedByTheNextRestore)
 {
     ASSERT_TRUE(CreateBackup(program(), archive()).ok());

@@ -1,5 +1,6 @@
 #include "core/install/installation.h"
 
+#include "core/common/log.h"
 #include "core/platform/inifile.h"
 #include "core/platform/paths.h"
 #include "core/store/connection.h"
@@ -83,6 +84,46 @@ TEST(Installation, NeverOverwritesWhatExists)
     EXPECT_EQ(TestEnvironment::readFile(folder + QStringLiteral("database.mdb")), garbage);
     EXPECT_EQ(TestEnvironment::readFile(folder + QStringLiteral("search.ini")), engines);
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("addurl.htm")));
+}
+
+// Another user of the computer must not read the passwords or the bookmarks.
+TEST(Installation, AFolderItLaysOutIsPrivateAndSoIsEveryFileInIt)
+{
+    TestEnvironment env;
+    const QString folder = env.root() + QStringLiteral("private/");
+    ASSERT_TRUE(LayOutInstallation(folder).ok());
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    EXPECT_EQ(QFileInfo(folder).permissions() & 0x7077, ownerOnly | QFileDevice::ExeOwner);
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(files.contains(QStringLiteral("database.mdb")));
+    for (const QString& name : files)
+        EXPECT_EQ(QFileInfo(folder + name).permissions() & 0x7077, ownerOnly) << name.toStdString();
+
+    // A settings file written there for the first time is private too; one that exists keeps its mode.
+    IniFile settings = IniFile::load(folder + QStringLiteral("myini.ini")).value();
+    settings.writeString(QStringLiteral("common"), QStringLiteral("last user"), QStringLiteral("ann"));
+    ASSERT_TRUE(settings.save().ok());
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("myini.ini")).permissions() & 0x7077, ownerOnly);
+    const auto shared = ownerOnly | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(folder + QStringLiteral("search.ini"), shared));
+    IniFile engines = IniFile::load(folder + QStringLiteral("search.ini")).value();
+    engines.writeString(QStringLiteral("sum total"), QStringLiteral("count"), QStringLiteral("0"));
+    ASSERT_TRUE(engines.save().ok());
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("search.ini")).permissions() & 0x7077, shared);
+}
+
+TEST(Installation, AFolderThePersonChoseKeepsItsModeWithAWarningWhenOthersMayRead)
+{
+    TestEnvironment env;
+    const QString folder = env.root() + QStringLiteral("shared/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                      | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder, open));
+    ASSERT_TRUE(LayOutInstallation(folder).ok());
+    EXPECT_EQ(QFileInfo(folder).permissions() & 0x7077, open);
+    const QByteArray log = TestEnvironment::readFile(LogFile());
+    EXPECT_TRUE(log.contains("can be read by other users")) << log.toStdString();
 }
 
 TEST(Installation, UnwritableFolderIsAClearErrorAndLeavesNothingHalfMade)
