@@ -30,6 +30,24 @@ Status preparePrivateFolder(const QString& folder)
     return {};
 }
 
+// Before talking to a socket: it must be this user's own, in a folder nobody else can write
+// to. Otherwise another user could answer in the running program's place.
+Status checkPrivateSocket(const QString& socketPath)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(socketPath).absolutePath());
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0)
+        return makeError(QStringLiteral("Nothing is running yet."));
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 0077) != 0)
+        return makeError(QStringLiteral("The folder \"%1\" of the program's socket is not private to this user; "
+                                        "it is not used.")
+                             .arg(QFile::decodeName(folder)));
+    if (::lstat(QFile::encodeName(socketPath).constData(), &st) == 0
+        && (!S_ISSOCK(st.st_mode) || st.st_uid != ::getuid()))
+        return makeError(QStringLiteral("\"%1\" is not this user's socket; it is not used.").arg(socketPath));
+    return {};
+}
+
 }  // namespace
 
 QByteArray EncodeFrame(const QJsonObject& message)
@@ -72,6 +90,8 @@ QString InstanceChannel::defaultSocketPath()
 
 Result<QJsonObject> InstanceChannel::request(const QString& socketPath, const QJsonObject& message, int timeoutMs)
 {
+    if (Status st = checkPrivateSocket(socketPath); !st.ok())
+        return st.error();
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(timeoutMs))
@@ -128,6 +148,14 @@ void InstanceChannel::setHandler(const QString& command, Handler handler)
 void InstanceChannel::acceptConnections()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        // A few clients at a time is all a desktop needs; more would only hold memory.
+        if (buffers_.size() >= kMaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // Unread bytes wait in the system's buffer, not in ours, until a frame has room.
+        socket->setReadBufferSize(kMaxFrameSize + 4);
         buffers_.insert(socket, {});
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {

@@ -15,6 +15,8 @@ namespace varnelo {
 
 // A frame is a 4-byte big-endian length and that many bytes of a JSON object.
 constexpr qint64 kMaxFrameSize = 1 << 20;
+// Clients served at once; a further one is closed at once.
+constexpr qsizetype kMaxConnections = 16;
 QByteArray EncodeFrame(const QJsonObject& message);
 // Takes one complete frame from the front of `buffer`. Returns nothing while incomplete;
 // an oversized or malformed frame is an error.
@@ -30,7 +32,8 @@ public:
 
     static QString defaultSocketPath();
 
-    // Sends one request to the running instance and waits for its answer.
+    // Sends one request to the running instance and waits for its answer. A socket that is not
+    // this user's own, or lies in a folder others can write to, is refused without a word sent.
     static Result<QJsonObject> request(const QString& socketPath, const QJsonObject& message, int timeoutMs = 3000);
     // Asks a running instance to come forward; true when one answered.
     static bool bringRunningForward(const QString& socketPath);

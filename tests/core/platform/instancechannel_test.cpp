@@ -3,7 +3,9 @@
 #include "support/environment.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -11,7 +13,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 using namespace varnelo;
@@ -121,6 +125,61 @@ TEST_F(Channel, SocketLeftByAKilledProgramDoesNotBlockTheNextStart)
     InstanceChannel next(path);
     const Status st = next.listen();
     EXPECT_TRUE(st.ok()) << st.message().toStdString();
+}
+
+// Another user could make the folder first and answer "raise", and the program would quietly end.
+TEST_F(Channel, ASocketInAFolderOthersCanWriteToIsNotTalkedTo)
+{
+    InstanceChannel running(path);
+    ASSERT_TRUE(running.listen().ok());
+    QSignalSpy raised(&running, &InstanceChannel::raiseRequested);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    ASSERT_EQ(::chmod(folder.constData(), 0777), 0);
+    const auto answer = requestWhileServing(path, {{QStringLiteral("command"), QStringLiteral("raise")}});
+    ASSERT_FALSE(answer.ok());
+    EXPECT_TRUE(answer.message().contains(QStringLiteral("not private"))) << answer.message().toStdString();
+    EXPECT_EQ(raised.count(), 0);
+}
+
+TEST_F(Channel, ASocketOfAnotherUserIsNotTalkedTo)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "only root can give the socket to another user";
+    InstanceChannel running(path);
+    ASSERT_TRUE(running.listen().ok());
+    QSignalSpy raised(&running, &InstanceChannel::raiseRequested);
+    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    const auto answer = requestWhileServing(path, {{QStringLiteral("command"), QStringLiteral("raise")}});
+    ASSERT_FALSE(answer.ok());
+    EXPECT_TRUE(answer.message().contains(QStringLiteral("not this user's socket"))) << answer.message().toStdString();
+    EXPECT_EQ(raised.count(), 0);
+}
+
+TEST_F(Channel, OnlyAFewClientsAreServedAtOnce)
+{
+    InstanceChannel running(path);
+    ASSERT_TRUE(running.listen().ok());
+    std::vector<std::unique_ptr<QLocalSocket>> clients;
+    for (qsizetype i = 0; i < kMaxConnections + 4; ++i) {
+        clients.push_back(std::make_unique<QLocalSocket>());
+        clients.back()->connectToServer(path);
+        ASSERT_TRUE(clients.back()->waitForConnected(2000));
+    }
+    QElapsedTimer waited;
+    waited.start();
+    const auto closed = [&clients] {
+        return std::count_if(clients.begin(), clients.end(), [](const std::unique_ptr<QLocalSocket>& c) {
+            return c->state() != QLocalSocket::ConnectedState;
+        });
+    };
+    while (closed() < 4 && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (auto& c : clients)
+            c->waitForDisconnected(0);
+    }
+    EXPECT_EQ(closed(), 4);
+    for (qsizetype i = 0; i < kMaxConnections; ++i)
+        EXPECT_EQ(clients[static_cast<size_t>(i)]->state(), QLocalSocket::ConnectedState) << i;
 }
 
 TEST_F(Channel, NobodyRunningMeansNobodyIsBroughtForward)
