@@ -6,8 +6,6 @@
 #include "core/store/schema.h"
 #include "core/store/sqltext.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QVariantMap>
 
 namespace varnelo {
@@ -155,8 +153,8 @@ Status BookmarkStore::renameSubcategory(const QString& user, const QString& cate
 
 namespace {
 
-// The first column of every row.
-QStringList FirstColumn(const RowTable& rows, const QString& column)
+// The named column of every row.
+QStringList ColumnValues(const RowTable& rows, const QString& column)
 {
     const int c = static_cast<int>(rows.columns().indexOf(column));
     QStringList names;
@@ -178,7 +176,7 @@ Result<QStringList> BookmarkStore::categories(const QString& user)
     const Result<RowTable> rows = db_.fetch(CategoryListStatement(), {{B::kUser, user}});
     if (!rows.ok())
         return rows.error();
-    return FirstColumn(rows.value(), B::kCategory);
+    return ColumnValues(rows.value(), B::kCategory);
 }
 
 Result<QStringList> BookmarkStore::subcategories(const QString& user, const QString& category)
@@ -186,7 +184,7 @@ Result<QStringList> BookmarkStore::subcategories(const QString& user, const QStr
     const Result<RowTable> rows = db_.fetch(SubcategoryListStatement(), {{B::kUser, user}, {B::kCategory, category}});
     if (!rows.ok())
         return rows.error();
-    return FirstColumn(rows.value(), B::kSubcategory);
+    return ColumnValues(rows.value(), B::kSubcategory);
 }
 
 Result<int> BookmarkStore::renameCategory(const QString& user, const QString& oldName, const QString& newName)
@@ -296,21 +294,9 @@ Result<int> BookmarkStore::writeToTarget(const QString& statement, const QString
     if (!missing.isEmpty())
         return MissingError(missing);
 
-    QSqlDatabase engine = db_.database();
-    if (!engine.transaction())
-        return makeError(engine.lastError().text());
-    // One statement for all rows, inside a transaction so that a refused row (a full disk, a
-    // trigger) takes every other row of the paste back with it.
-    const Status written =
-        db_.execute(statement, {{B::kUser, user}, {B::kCategory, category}, {B::kSubcategory, subcategory}});
-    Result<RowTable> changed =
-        written.ok() ? db_.fetch(sql::ChangedRowsStatement(), {}) : Result<RowTable>(written.error());
-    if (!changed.ok() || !engine.commit()) {
-        const QString reason = changed.ok() ? engine.lastError().text() : changed.message();
-        engine.rollback();
-        return makeError(reason);
-    }
-    return changed->value(0, 0).toInt();
+    // One statement for all rows: the engine undoes the whole statement when it refuses a row
+    // (a full disk, a trigger), so a paste lands whole or not at all.
+    return changeRows(statement, {{B::kUser, user}, {B::kCategory, category}, {B::kSubcategory, subcategory}});
 }
 
 }  // namespace varnelo
