@@ -73,6 +73,12 @@ std::unique_ptr<ProgressReport> DialogHost::startProgress(const QString& title, 
     return interaction_.startProgress(&window_, title, label);
 }
 
+void DialogHost::showHelpTopic(int topic)
+{
+    if (helpViewer_)
+        helpViewer_(topic);
+}
+
 void DialogHost::handleError(const QString& message)
 {
     showMessageAt(message, MessageKind::Error, 5, 55);

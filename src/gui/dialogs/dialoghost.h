@@ -39,6 +39,12 @@ public:
     std::optional<QFont> chooseFont(const QFont& initial);
     std::optional<QColor> chooseColor(const QColor& initial);
 
+    // Help topics are numbered; a window names its topic in the property kHelpTopicProperty.
+    // The window that owns the help viewer installs it here, so dialogs need not know it.
+    static constexpr const char* kHelpTopicProperty = "helpTopic";
+    void setHelpViewer(std::function<void(int topic)> viewer) { helpViewer_ = std::move(viewer); }
+    void showHelpTopic(int topic);
+
     // True while a dialog of the window is up (the add command and the tray wait for it).
     bool dialogShown() const { return dialogShown_; }
     void setDialogShown(bool shown) { dialogShown_ = shown; }
@@ -61,6 +67,7 @@ private:
     Interaction& interaction_;
     std::function<bool()> topmostWanted_;
     std::function<void(bool)> applyTopmost_;
+    std::function<void(int)> helpViewer_;
     bool dialogShown_ = false;
 };
 
