@@ -1,5 +1,6 @@
 #include "core/store/connection.h"
 
+#include "core/store/preparedstatements.h"
 #include "core/store/schema.h"
 #include "core/store/sqltext.h"
 #include "core/store/textfunctions.h"
@@ -123,16 +124,20 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 
 // Straight through the engine: the rows go from its buffers into the table without a copy
 // in between, which is most of what a list costs to open.
-Result<RowTable> fetchSqlite(sqlite3* handle, const QString& text, const QVariantMap& parameters, int maxRows)
+Result<RowTable> fetchSqlite(sqlite3* handle, PreparedStatements& prepared, const QString& text,
+                             const QVariantMap& parameters, int maxRows)
 {
     const QByteArray utf8 = text.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, utf8.constData(), static_cast<int>(utf8.size()), &statement, nullptr) != SQLITE_OK)
+    int prepareResult = SQLITE_OK;
+    sqlite3_stmt* statement = prepared.take(handle, utf8, prepareResult);
+    if (!statement)
         return makeError(QString::fromUtf8(sqlite3_errmsg(handle)));
-    struct Finalise {
+    struct GiveBack {
+        PreparedStatements& kept;
+        const QByteArray& text;
         sqlite3_stmt* s;
-        ~Finalise() { sqlite3_finalize(s); }
-    } finalise{statement};
+        ~GiveBack() { kept.giveBack(text, s); }
+    } giveBack{prepared, utf8, statement};
 
     for (const QString& name : sql::ParameterNames(text)) {
         const int index = sqlite3_bind_parameter_index(statement, (u':' + name).toUtf8().constData());
@@ -207,11 +212,15 @@ Result<RowTable> Connection::fetch(const QString& statement, const QVariantMap& 
     const QSqlDatabase db = database();
     const QString text = sql::ApplyDialect(statement);
     if (sqlite3* handle = sqliteHandle(db))
-        return fetchSqlite(handle, text, parameters, maxRows);
+        return fetchSqlite(handle, *prepared_, text, parameters, maxRows);
     return fetchGeneric(db, text, parameters, maxRows);
 }
 
-Connection::Connection() : name_(QStringLiteral("db#") + QString::number(connectionCounter.fetchAndAddRelaxed(1))) {}
+Connection::Connection()
+    : name_(QStringLiteral("db#") + QString::number(connectionCounter.fetchAndAddRelaxed(1))),
+      prepared_(std::make_unique<PreparedStatements>())
+{
+}
 
 Connection::~Connection()
 {
@@ -305,6 +314,7 @@ void Connection::close()
 {
     if (!QSqlDatabase::contains(name_))
         return;
+    prepared_->clear();
     {
         QSqlDatabase db = database();
         db.close();

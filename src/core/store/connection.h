@@ -6,10 +6,13 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 struct sqlite3;
 
 namespace varnelo {
+
+class PreparedStatements;
 
 class Connection {
 public:
@@ -49,6 +52,7 @@ public:
 private:
     QString name_;
     QString file_;
+    std::unique_ptr<PreparedStatements> prepared_;  // fetched statements, kept for their next run
 };
 
 // Lays out an empty bookmark database in `file` (tables, indexes, the administrator) at the

@@ -333,7 +333,11 @@ void MainWindow::onFirstShown()
     runFirstStartActions();
     if (session_->userBox()->currentIndex() < 0)
         session_->selectUserEntry(kAdministrator);
+    // The first login shows the window first; the tray menu, which nobody looks at yet, is
+    // drawn while the program waits for input.
+    trayInIdleTime_ = true;
     session_->switchUser();
+    trayInIdleTime_ = false;
 }
 
 void MainWindow::runFirstStartActions()

@@ -186,6 +186,7 @@ private:
     // --- view state -----------------------------------------------------------------------
     bool mainWindowShown = false;
     bool initialised = false;
+    bool trayInIdleTime_ = false;  // while the first login runs
     QString helpFolder;
     bool fillFormMode = false;
 

@@ -29,13 +29,18 @@ void MainWindow::createTray()
     connect(trayController, &TrayController::toggleWindowRequested, this, Guarded(this, &MainWindow::toggleMainWindow));
     connect(trayController, &TrayController::exitRequested, this, Guarded(this, &MainWindow::exitProgram));
     connect(trayController, &TrayController::iconClicked, this, Guarded(this, &MainWindow::trayIconClicked));
+    connect(trayController, &TrayController::buildFailed, this,
+            [this](const QString& message) { Check(makeError(message)); });
 }
 
 void MainWindow::buildTrayMenu()
 {
     repaint();
-    Check(trayController->rebuild(db, session_->currentUser(), library_->sort(),
-                                  {library_->view().trayEntries, library_->view().trayTitleWidth}));
+    const TrayTree::Limits limits{library_->view().trayEntries, library_->view().trayTitleWidth};
+    if (trayInIdleTime_)
+        trayController->rebuildInIdleTime(db, session_->currentUser(), library_->sort(), limits);
+    else
+        Check(trayController->rebuild(db, session_->currentUser(), library_->sort(), limits));
 }
 
 void MainWindow::clearTrayMenu()

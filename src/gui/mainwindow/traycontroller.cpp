@@ -1,11 +1,13 @@
 #include "gui/mainwindow/traycontroller.h"
 
+#include "core/bookmarks/traytreereader.h"
 #include "core/store/resultset.h"
 #include "gui/widgets/pictures.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace varnelo {
 namespace {
@@ -28,6 +30,11 @@ TrayController::TrayController(QWidget* window, std::function<bool()> windowShow
         icon_->show();
     }
     bookmarkIcon_ = PictureIcon(Picture::AddBookmark);
+    folderIcon_ = PictureIcon(Picture::Program);
+    // One category a turn of the event loop: input is answered between two.
+    idleDrawing_ = new QTimer(this);
+    idleDrawing_->setInterval(0);
+    connect(idleDrawing_, &QTimer::timeout, this, &TrayController::drawNextCategory);
     menu_ = new QMenu(window);
     menu_->setObjectName(QStringLiteral("trayMenu"));
     connect(menu_, &QMenu::aboutToShow, this, &TrayController::prepareToShow);
@@ -39,6 +46,8 @@ TrayController::TrayController(QWidget* window, std::function<bool()> windowShow
         });
     }
 }
+
+TrayController::~TrayController() = default;
 
 void TrayController::hideIcon()
 {
@@ -58,14 +67,57 @@ Status TrayController::rebuild(Connection& db, const QString& user, const SortSe
     return {};
 }
 
+void TrayController::rebuildInIdleTime(Connection& db, const QString& user, const SortSetting& sort,
+                                       TrayTree::Limits limits)
+{
+    clear();
+    tree_ = TrayTree();
+    auto reader = std::make_unique<TrayTreeReader>(db, user, sort, limits);
+    if (Status st = reader->start(); !st.ok()) {
+        emit buildFailed(st.message());
+        return;
+    }
+    if (reader->atEnd())
+        return;  // a user without bookmarks has an empty menu
+    drawFixedEntries();
+    pendingReader_ = std::move(reader);
+    idleDrawing_->start();
+}
+
+void TrayController::drawNextCategory()
+{
+    if (!pendingReader_)
+        return;
+    Result<TrayTree::Category> category = pendingReader_->readNext();
+    if (!category) {
+        clear();
+        emit buildFailed(category.message());
+        return;
+    }
+    drawCategory(*category);
+    if (pendingReader_->atEnd()) {
+        pendingReader_.reset();
+        idleDrawing_->stop();
+    }
+}
+
+void TrayController::finishDrawing()
+{
+    while (pendingReader_)
+        drawNextCategory();
+}
+
 void TrayController::clear()
 {
+    pendingReader_.reset();
+    idleDrawing_->stop();
     menu_->clear();
     // A submenu may be the one whose entry was just chosen: it goes once that is over.
     for (QMenu* submenu : std::as_const(submenus_))
         submenu->deleteLater();
     submenus_.clear();
     searchResult_ = nullptr;
+    categoriesEnd_ = nullptr;
 }
 
 // The categories, the last name at the top, then the fixed entries:
@@ -75,23 +127,30 @@ void TrayController::draw()
     clear();
     if (tree_.isEmpty())
         return;
+    drawFixedEntries();
+    for (const TrayTree::Category& category : tree_.categories())
+        drawCategory(category);
+}
 
-    const QIcon folder = PictureIcon(Picture::Program);
-    for (const TrayTree::Category& category : tree_.categories()) {
-        auto* categoryMenu = new QMenu(menuText(category.name), menu_);
-        categoryMenu->setIcon(folder);
-        submenus_ << categoryMenu;
-        menu_->addMenu(categoryMenu);
-        for (const TrayTree::Subcategory& subcategory : category.subcategories) {
-            QMenu* subMenu = categoryMenu->addMenu(folder, menuText(subcategory.name));
-            // One connection a submenu, not one an entry: thousands of entries are drawn at login.
-            connect(subMenu, &QMenu::triggered, this, &TrayController::chooseEntry);
-            for (const TrayTree::Bookmark& bookmark : subcategory.bookmarks)
-                addBookmark(subMenu, bookmark);
-        }
+// A category goes below the ones drawn before it, above the fixed entries.
+void TrayController::drawCategory(const TrayTree::Category& category)
+{
+    auto* categoryMenu = new QMenu(menuText(category.name), menu_);
+    categoryMenu->setIcon(folderIcon_);
+    submenus_ << categoryMenu;
+    menu_->insertMenu(categoriesEnd_, categoryMenu);
+    for (const TrayTree::Subcategory& subcategory : category.subcategories) {
+        QMenu* subMenu = categoryMenu->addMenu(folderIcon_, menuText(subcategory.name));
+        // One connection a submenu, not one an entry: thousands of entries are drawn at login.
+        connect(subMenu, &QMenu::triggered, this, &TrayController::chooseEntry);
+        for (const TrayTree::Bookmark& bookmark : subcategory.bookmarks)
+            addBookmark(subMenu, bookmark);
     }
+}
 
-    menu_->addSeparator();
+void TrayController::drawFixedEntries()
+{
+    categoriesEnd_ = menu_->addSeparator();
     searchResult_ = menu_->addMenu(PictureIcon(Picture::Search), QStringLiteral("Search Result"));
     submenus_ << searchResult_;
     connect(searchResult_, &QMenu::triggered, this, &TrayController::chooseEntry);
@@ -138,6 +197,7 @@ void TrayController::setSearchEnabled(bool enabled)
 
 void TrayController::prepareToShow()
 {
+    finishDrawing();  // a menu opened before it was whole shows everything at once
     if (toggleAction_)
         toggleAction_->setText(windowShown_() ? QStringLiteral("&Hide Main Window")
                                               : QStringLiteral("&Show Main Window"));

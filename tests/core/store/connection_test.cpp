@@ -2,7 +2,9 @@
 
 #include "core/store/storefixture.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace varnelo;
 using namespace varnelo::test;
@@ -72,6 +74,64 @@ TEST_F(FetchTest, AFaultyStatementIsAnErrorWhateverTheLimit)
         ASSERT_FALSE(rows.ok());
         EXPECT_TRUE(rows.message().contains(QStringLiteral("nowhere"))) << rows.message().toStdString();
     }
+}
+
+// A statement is parsed once and kept for its next run: each run binds its own values, reads from
+// the first row again, and sees what was written in between.
+TEST_F(FetchTest, AKeptStatementRunsAfreshEachTime)
+{
+    add({QStringLiteral("ann"), QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("a"),
+         QStringLiteral("x.example")});
+    add({QStringLiteral("bob"), QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("b"),
+         QStringLiteral("x.example")});
+    const auto titlesOf = [&](const char* user, const char* subcategory, int limit) {
+        const Result<RowTable> rows = db.fetch(kTitlesOfSubcategory,
+                                               {{QStringLiteral("user"), QString::fromLatin1(user)},
+                                                {QStringLiteral("child_name"), QString::fromLatin1(subcategory)}},
+                                               limit);
+        EXPECT_TRUE(rows.ok()) << rows.message().toStdString();
+        QStringList titles;
+        for (int r = 0; rows.ok() && r < rows->rowCount(); ++r)
+            titles << rows->value(r, 0).toString();
+        return titles;
+    };
+    EXPECT_EQ(titlesOf("ann", "s", 1), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(titlesOf("bob", "t", -1), QStringList{QStringLiteral("b")});
+    add({QStringLiteral("ann"), QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("z"),
+         QStringLiteral("x.example")});
+    EXPECT_EQ(titlesOf("ann", "s", -1), (QStringList{QStringLiteral("z"), QStringLiteral("a")}));
+    // A missing value binds as null, not as the one of the run before.
+    EXPECT_TRUE(db.fetch(kTitlesOfSubcategory, {{QStringLiteral("user"), QStringLiteral("ann")}})->isEmpty());
+
+    // Statements kept past a change of the table's layout run against the new one.
+    ASSERT_TRUE(db.execute(QStringLiteral("create index my_address_extra on my_address (name)")).ok());
+    EXPECT_EQ(titlesOf("ann", "s", 1), QStringList{QStringLiteral("z")});
+}
+
+// Kept statements must not hold the database open: it closes, its file can be replaced and opened
+// again, and the statements of the closed one are never run on the new one.
+TEST_F(FetchTest, KeptStatementsLetTheDatabaseCloseAndOpenAnew)
+{
+    add({QStringLiteral("ann"), QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("a"),
+         QStringLiteral("x.example")});
+    const QString count = QStringLiteral("select count(*) from my_address");
+    ASSERT_EQ(db.fetch(count, {})->value(0, 0).toInt(), 1);
+    db.close();
+    ASSERT_FALSE(db.isOpen());
+    ASSERT_TRUE(QFile::remove(env.databaseFile()));
+    ASSERT_TRUE(CreateDatabase(env.databaseFile()).ok());
+    ASSERT_TRUE(db.open(env.databaseFile()).ok());
+    EXPECT_EQ(db.fetch(count, {})->value(0, 0).toInt(), 0);
+}
+
+// A run that fails on the way leaves the statement fit for the next run.
+TEST_F(FetchTest, AFailedRunDoesNotSpoilTheNextOne)
+{
+    const QString strict = QStringLiteral("select abs(:v)");
+    ASSERT_EQ(db.fetch(strict, {{QStringLiteral("v"), -3}})->value(0, 0).toInt(), 3);
+    // abs() of the smallest integer overflows: the step fails.
+    EXPECT_FALSE(db.fetch(strict, {{QStringLiteral("v"), std::numeric_limits<qint64>::min()}}).ok());
+    EXPECT_EQ(db.fetch(strict, {{QStringLiteral("v"), -4}})->value(0, 0).toInt(), 4);
 }
 
 }  // namespace

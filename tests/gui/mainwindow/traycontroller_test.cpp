@@ -2,6 +2,7 @@
 
 #include "core/bookmarks/traytree.h"
 #include "core/store/resultset.h"
+#include "gui/mainwindow/traycontroller.h"
 #include "gui/widgets/titlestrip.h"
 #include "support/windowfixture.h"
 
@@ -57,6 +58,30 @@ protected:
         for (const QAction* a : menu->actions())
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
+    }
+
+    // The whole menu as a person would walk it: every caption, submenus indented below theirs.
+    static QStringList walk(const QMenu* menu, const QString& indent = {})
+    {
+        QStringList out;
+        for (const QAction* a : menu->actions()) {
+            // Without the access key the hide/show entry gains when the menu opens.
+            out << indent + (a->isSeparator() ? QStringLiteral("-") : QString(a->text()).remove(u'&'));
+            if (a->menu())
+                out << walk(a->menu(), indent + QStringLiteral("  "));
+        }
+        return out;
+    }
+
+    // Three categories of two subcategories, so that drawing a category at a time has steps.
+    void addThreeCategories()
+    {
+        for (const char* category : {"Alpha", "Beta", "Gamma"})
+            for (const char* sub : {"one", "two"})
+                for (const char* title : {"x", "y"})
+                    add(QString::fromLatin1(category), QString::fromLatin1(sub),
+                        QStringLiteral("%1 %2 %3")
+                            .arg(QLatin1String(category), QLatin1String(sub), QLatin1String(title)));
     }
 
     Connection db;
@@ -198,6 +223,80 @@ TEST_F(Tray, TheSearchAndBrowseEntriesReachTheirCommands)
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want browse all sites marked?"));
     EXPECT_EQ(script.boxes[1].text, QStringLiteral("Do you want browse all sites subscribed?"));
     EXPECT_TRUE(launcher.launches.empty());
+}
+
+// Drawn a category a turn of the event loop, the menu ends as the menu drawn at once, whether it is
+// left to finish or opened before it has; a drawing started anew replaces the unfinished one.
+TEST_F(Tray, AMenuDrawnInIdleTimeIsTheMenuDrawnAtOnce)
+{
+    addThreeCategories();
+    MainWindow& w = enter();
+    const QStringList whole = walk(trayMenu(w));
+    ASSERT_EQ(whole.size(), 3 + 3 * 2 * 3 + 8);
+    auto* tray = w.findChild<TrayController*>();
+    ASSERT_NE(tray, nullptr);
+    Connection& store = w.commandContext().db();
+    const TrayTree::Limits limits{w.library().view().trayEntries, w.library().view().trayTitleWidth};
+
+    tray->rebuildInIdleTime(store, QStringLiteral("ann"), w.library().sort(), limits);
+    EXPECT_TRUE(tray->drawing());
+    EXPECT_EQ(walk(trayMenu(w)), whole.mid(whole.size() - 8));  // the fixed entries, the result submenu empty
+    ASSERT_NE(TraySearchResultOf(w), nullptr);
+    emit trayMenu(w)->aboutToShow();
+    EXPECT_FALSE(tray->drawing());
+    EXPECT_EQ(walk(trayMenu(w)), whole);
+
+    tray->rebuildInIdleTime(store, QStringLiteral("ann"), w.library().sort(), limits);
+    for (int turn = 0; turn < 20 && tray->drawing(); ++turn)
+        settle(1);
+    EXPECT_FALSE(tray->drawing());
+    EXPECT_EQ(walk(trayMenu(w)), whole);
+
+    tray->rebuildInIdleTime(store, QStringLiteral("ann"), w.library().sort(), limits);
+    settle(1);
+    ASSERT_TRUE(tray->rebuild(store, QStringLiteral("ann"), w.library().sort(), limits).ok());
+    settle(3);
+    EXPECT_FALSE(tray->drawing());
+    EXPECT_EQ(walk(trayMenu(w)), whole);
+
+    // Nobody's bookmarks: an empty menu at once, nothing left to draw.
+    tray->rebuildInIdleTime(store, QStringLiteral("nobody"), w.library().sort(), limits);
+    EXPECT_FALSE(tray->drawing());
+    EXPECT_TRUE(trayMenu(w)->actions().isEmpty());
+}
+
+// The database failing halfway: the menu is cleared rather than left half drawn, and the box says why.
+TEST_F(Tray, AFailureWhileDrawingInIdleTimeClearsTheMenuAndSaysWhy)
+{
+    addThreeCategories();
+    MainWindow& w = enter();
+    auto* tray = w.findChild<TrayController*>();
+    tray->rebuildInIdleTime(w.commandContext().db(), QStringLiteral("ann"), w.library().sort(),
+                            {w.library().view().trayEntries, w.library().view().trayTitleWidth});
+    ASSERT_TRUE(db.execute(QStringLiteral("alter table my_address rename to gone")).ok());
+    script.answerMessage();
+    for (int turn = 0; turn < 20 && tray->drawing(); ++turn)
+        settle(1);
+    EXPECT_FALSE(tray->drawing());
+    EXPECT_TRUE(trayMenu(w)->actions().isEmpty());
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral("my_address"))) << script.boxes[0].text.toStdString();
+}
+
+// The first login of a start: the window comes first, the tray menu follows while the program
+// waits for input, and it is the menu a login draws.
+TEST_F(Tray, TheFirstAutomaticLoginDrawsTheMenuAfterTheWindow)
+{
+    addThreeCategories();
+    const QStringList whole = walk(trayMenu(enter()));
+    destroyWindow();
+    TestEnvironment::writeFile(env.settingsFile(), "[common]\nlast user=ann\n[ann]\nauto=1\npassword=\n");
+    MainWindow& w = showWindow();
+    ASSERT_TRUE(w.session().loggedIn());
+    auto* tray = w.findChild<TrayController*>();
+    for (int turn = 0; turn < 20 && tray->drawing(); ++turn)
+        settle(1);
+    EXPECT_EQ(walk(trayMenu(w)), whole);
 }
 
 TEST_F(Tray, TheHideShowAndExitEntriesReachTheWindow)
