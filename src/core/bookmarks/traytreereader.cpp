@@ -51,16 +51,13 @@ Result<TrayTree::Category> TrayTreeReader::readNext()
     for (const QString& subcategoryName : Texts(*subcategories, QStringLiteral("child_name"))) {
         TrayTree::Subcategory subcategory{subcategoryName, {}};
         // Only the rows the submenu shows leave the engine.
-        const Result<RowTable> rows =
-            db_.fetch(bookmarksOfSubcategory_,
-                      {{QStringLiteral("main_name"), categoryName}, {QStringLiteral("child_name"), subcategoryName}},
-                      std::max(0, limits_.entries));
+        const Result<RowTable> rows = db_.fetchColumns(
+            bookmarksOfSubcategory_,
+            {{QStringLiteral("main_name"), categoryName}, {QStringLiteral("child_name"), subcategoryName}},
+            {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("mylevel")}, std::max(0, limits_.entries));
         if (!rows)
             return rows.error();
-        const QStringList& columns = rows->columns();
-        const int id = static_cast<int>(columns.indexOf(QStringLiteral("id")));
-        const int title = static_cast<int>(columns.indexOf(QStringLiteral("name")));
-        const int rating = static_cast<int>(columns.indexOf(QStringLiteral("mylevel")));
+        constexpr int id = 0, title = 1, rating = 2;
         const int shown = std::min(limits_.entries, rows->rowCount());
         subcategory.bookmarks.reserve(shown);
         for (int r = 0; r < shown; ++r)

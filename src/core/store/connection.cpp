@@ -122,10 +122,28 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     }
 }
 
+// Where the wanted columns stand among the statement's; every column when none is named.
+Result<QList<int>> ColumnsRead(const QStringList& names, const QStringList& wanted)
+{
+    QList<int> read;
+    if (wanted.isEmpty()) {
+        for (int i = 0; i < names.size(); ++i)
+            read << i;
+        return read;
+    }
+    for (const QString& column : wanted) {
+        const int i = static_cast<int>(names.indexOf(column));
+        if (i < 0)
+            return makeError(QStringLiteral("The statement gives no column \"%1\".").arg(column));
+        read << i;
+    }
+    return read;
+}
+
 // Straight through the engine: the rows go from its buffers into the table without a copy
 // in between, which is most of what a list costs to open.
 Result<RowTable> fetchSqlite(sqlite3* handle, PreparedStatements& prepared, const QString& text,
-                             const QVariantMap& parameters, int maxRows)
+                             const QVariantMap& parameters, int maxRows, const QStringList& onlyColumns)
 {
     const QByteArray utf8 = text.toUtf8();
     int prepareResult = SQLITE_OK;
@@ -145,14 +163,16 @@ Result<RowTable> fetchSqlite(sqlite3* handle, PreparedStatements& prepared, cons
             return makeError(QString::fromUtf8(sqlite3_errmsg(handle)));
     }
 
-    const int n = sqlite3_column_count(statement);
-    QStringList columns;
-    for (int i = 0; i < n; ++i)
-        columns << QString::fromUtf8(sqlite3_column_name(statement, i));
-    RowTable rows(columns);
+    QStringList names;
+    for (int i = 0; i < sqlite3_column_count(statement); ++i)
+        names << QString::fromUtf8(sqlite3_column_name(statement, i));
+    const Result<QList<int>> read = ColumnsRead(names, onlyColumns);
+    if (!read)
+        return read.error();
+    RowTable rows(onlyColumns.isEmpty() ? names : onlyColumns);
     int rc = SQLITE_DONE;
-    for (int read = 0; (maxRows < 0 || read < maxRows) && (rc = sqlite3_step(statement)) == SQLITE_ROW; ++read) {
-        for (int i = 0; i < n; ++i) {
+    for (int count = 0; (maxRows < 0 || count < maxRows) && (rc = sqlite3_step(statement)) == SQLITE_ROW; ++count) {
+        for (const int i : *read) {
             switch (sqlite3_column_type(statement, i)) {
             case SQLITE_INTEGER: rows.addInteger(sqlite3_column_int64(statement, i)); break;
             case SQLITE_FLOAT: rows.addReal(sqlite3_column_double(statement, i)); break;
@@ -176,7 +196,8 @@ void bindNamed(QSqlQuery& q, const QString& text, const QVariantMap& parameters)
         q.bindValue(u':' + name, parameters.value(name));
 }
 
-Result<RowTable> fetchGeneric(const QSqlDatabase& db, const QString& text, const QVariantMap& parameters, int maxRows)
+Result<RowTable> fetchGeneric(const QSqlDatabase& db, const QString& text, const QVariantMap& parameters, int maxRows,
+                              const QStringList& onlyColumns)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -186,12 +207,15 @@ Result<RowTable> fetchGeneric(const QSqlDatabase& db, const QString& text, const
     if (!q.exec())
         return makeError(engineMessage(q.lastError()));
     const QSqlRecord record = q.record();
-    QStringList columns;
+    QStringList names;
     for (int i = 0; i < record.count(); ++i)
-        columns << record.fieldName(i);
-    RowTable rows(columns);
-    for (int read = 0; (maxRows < 0 || read < maxRows) && q.next(); ++read)
-        for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    const Result<QList<int>> read = ColumnsRead(names, onlyColumns);
+    if (!read)
+        return read.error();
+    RowTable rows(onlyColumns.isEmpty() ? names : onlyColumns);
+    for (int count = 0; (maxRows < 0 || count < maxRows) && q.next(); ++count)
+        for (const int i : *read)
             rows.addValue(q.value(i));
     if (q.lastError().isValid())
         return makeError(engineMessage(q.lastError()));
@@ -207,13 +231,19 @@ Result<RowTable> Connection::fetch(const QString& statement, const QVariantMap& 
 
 Result<RowTable> Connection::fetch(const QString& statement, const QVariantMap& parameters, int maxRows) const
 {
+    return fetchColumns(statement, parameters, {}, maxRows);
+}
+
+Result<RowTable> Connection::fetchColumns(const QString& statement, const QVariantMap& parameters,
+                                          const QStringList& columns, int maxRows) const
+{
     if (!isOpen())
         return makeError(QStringLiteral("The database is not open."));
     const QSqlDatabase db = database();
     const QString text = sql::ApplyDialect(statement);
     if (sqlite3* handle = sqliteHandle(db))
-        return fetchSqlite(handle, *prepared_, text, parameters, maxRows);
-    return fetchGeneric(db, text, parameters, maxRows);
+        return fetchSqlite(handle, *prepared_, text, parameters, maxRows, columns);
+    return fetchGeneric(db, text, parameters, maxRows, columns);
 }
 
 Connection::Connection()

@@ -44,6 +44,10 @@ public:
     // The same, reading no further than the first `maxRows` rows: a list that shows a few rows
     // of a long result leaves the rest in the engine.
     Result<RowTable> fetch(const QString& statement, const QVariantMap& parameters, int maxRows) const;
+    // The same, keeping only the named columns, in that order: a menu that shows a title leaves
+    // the address and the description in the engine. A name the statement lacks is an error.
+    Result<RowTable> fetchColumns(const QString& statement, const QVariantMap& parameters, const QStringList& columns,
+                                  int maxRows = -1) const;
 
     // Makes `like` ignore case for every script, not only for ASCII letters, and gives the
     // statements the alphabetical collation their lists of names sort by.

@@ -124,6 +124,26 @@ TEST_F(FetchTest, KeptStatementsLetTheDatabaseCloseAndOpenAnew)
     EXPECT_EQ(db.fetch(count, {})->value(0, 0).toInt(), 0);
 }
 
+// Only the named columns leave the engine, in the order named; a name the statement lacks is an
+// error rather than an empty column.
+TEST_F(FetchTest, FetchingColumnsKeepsOnlyThoseNamed)
+{
+    add({QStringLiteral("ann"), QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("a"),
+         QStringLiteral("x.example")});
+    const Result<RowTable> rows =
+        db.fetchColumns(QStringLiteral("select * from my_address"), {}, {QStringLiteral("name"), QStringLiteral("id")});
+    ASSERT_TRUE(rows.ok()) << rows.message().toStdString();
+    EXPECT_EQ(rows->columns(), (QStringList{QStringLiteral("name"), QStringLiteral("id")}));
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(rows->value(0, 0).toString(), QStringLiteral("a"));
+    EXPECT_GT(rows->value(0, 1).toLongLong(), 0);
+
+    const Result<RowTable> missing =
+        db.fetchColumns(QStringLiteral("select name from my_address"), {}, {QStringLiteral("address")});
+    ASSERT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.message().contains(QStringLiteral("\"address\""))) << missing.message().toStdString();
+}
+
 // A run that fails on the way leaves the statement fit for the next run.
 TEST_F(FetchTest, AFailedRunDoesNotSpoilTheNextOne)
 {
