@@ -51,8 +51,9 @@ QLineEdit* Field(QWidget* parent, const char* name, bool password)
 }  // namespace
 
 NewUserWizard::NewUserWizard(DialogHost& host, UserAccounts& accounts, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), host_(host), accounts_(accounts),
-      mainWindow_(mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                              | Qt::MSWindowsFixedSizeDialogHint),
+      host_(host), accounts_(accounts), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("newUserWizard"));
     setProperty(DialogHost::kHelpTopicProperty, 80);
@@ -193,8 +194,9 @@ QWidget* NewUserWizard::createImportPage()
     choices->addWidget(favoritesButton, 0, 0);
     choices->addWidget(htmlButton, 0, 1);
     choices->addWidget(firefoxButton, 1, 0);
-    choices->addWidget(chromiumButton, 1, 1);
-    choices->addWidget(noneButton, 2, 0);
+    choices->addWidget(noneButton, 1, 1);
+    // The longest caption has a row of its own.
+    choices->addWidget(chromiumButton, 2, 0, 1, 2);
     choices->addWidget(htmlFileLabel, 3, 0, 1, 2);
     choices->addWidget(htmlFileEdit, 4, 0, 1, 2);
 
