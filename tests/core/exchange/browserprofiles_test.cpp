@@ -115,6 +115,11 @@ TEST_F(ProfileImport, ALockedPlacesFileWithAnUnfoldedLogIsReadFromACopyAndLeftAl
           "'inthelog0001', 0)",
           "insert into moz_bookmarks(type, fk, parent, position, title, guid) values (1, 9999, 6, 0, 'In the log', "
           "'inthelog0002')",
+          // A tag: a folder under the tags root holding the same page again.
+          "insert into moz_bookmarks(id, type, parent, position, title, guid) values (9000, 2, 4, 0, 'mytag', "
+          "'tagfolder001')",
+          "insert into moz_bookmarks(type, fk, parent, position, title, guid) values (1, 9999, 9000, 0, NULL, "
+          "'tagentry0001')",
           "begin exclusive"})
         ASSERT_EQ(sqlite3_exec(firefox, statement, nullptr, nullptr, nullptr), SQLITE_OK)
             << statement << ": " << sqlite3_errmsg(firefox);
@@ -128,6 +133,8 @@ TEST_F(ProfileImport, ALockedPlacesFileWithAnUnfoldedLogIsReadFromACopyAndLeftAl
     EXPECT_TRUE(
         stored().contains(QStringList{QStringLiteral("Mobile Bookmarks"), QStringLiteral("Often"),
                                       QStringLiteral("In the log"), QStringLiteral("https://in-the-log.example/")}));
+    for (const QStringList& row : stored())
+        EXPECT_NE(row.first(), QStringLiteral("mytag"));
     EXPECT_EQ(TestEnvironment::readFile(live), before);
     EXPECT_EQ(TestEnvironment::readFile(live + QStringLiteral("-wal")), logBefore);
     sqlite3_exec(firefox, "rollback", nullptr, nullptr, nullptr);

@@ -232,6 +232,27 @@ TEST_F(WizardTest, ChromiumBookmarksOfTheDefaultProfileComeAlongWhenAProfileIsFo
     EXPECT_TRUE(CategoryTabsOf(window())->count() > 0);
 }
 
+TEST_F(WizardTest, HelpExampleAndArrangeButtonsReachTheHelpAndTheFavoritesFolder)
+{
+    const QString favorites = env.homeFolder() + S("/Favorites");
+    ASSERT_TRUE(QDir().mkpath(favorites));
+    enterSession(S("ADMINISTER"));
+    std::vector<int> topics;
+    window().dialogs().setHelpViewer([&topics](int topic) { topics.push_back(topic); });
+    answerWizard([](NewUserWizard* w) {
+        w->helpButton->click();
+        FillNamePage(w, S("bob"), S("pw"), S("pw"));
+        w->nextButton->click();
+        w->exampleButton->click();
+        w->arrangeButton->click();
+        w->cancelButton->click();
+    });
+    ToolActionOf(window(), "newUserWizardAction")->trigger();
+    EXPECT_EQ(topics, (std::vector<int>{80, 80}));
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].arguments, QStringList{favorites});
+}
+
 TEST_F(WizardTest, TheFirstStartShowsTheWizardAndLogsTheNewUserIn)
 {
     firstStart = true;
