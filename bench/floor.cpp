@@ -1,11 +1,16 @@
 #include "floor.h"
 
+#include "generator.h"
+
+#include "core/store/connection.h"
 #include "core/store/sqltext.h"
 #include "core/store/textfunctions.h"
 
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <utility>
 #include <vector>
@@ -87,6 +92,72 @@ void RunFloor(benchmark::State& state, const QString& file, const QString& state
     }
     state.counters["rows"] = static_cast<double>(rows);
     sqlite3_close(db);
+}
+
+namespace {
+
+QString EmptyDatabase()
+{
+    static const QString file = [] {
+        const QString f = ScratchFolder().filePath(QStringLiteral("empty.mdb"));
+        if (const Status st = CreateDatabase(f); !st.ok())
+            Abort(st.message());
+        return f;
+    }();
+    return file;
+}
+
+}  // namespace
+
+QString FreshEmptyDatabase()
+{
+    const QString target = ScratchFolder().filePath(QStringLiteral("target.mdb"));
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(target + QLatin1String(suffix));
+    if (!QFile::copy(EmptyDatabase(), target))
+        Abort(QStringLiteral("unable to copy the empty database"));
+    return target;
+}
+
+void RunInsertFloor(benchmark::State& state, const QString& statement, const std::vector<InsertRow>& rows)
+{
+    const QByteArray text = statement.toUtf8();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString file = FreshEmptyDatabase();
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+            || sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_exec(db, "pragma synchronous=normal", nullptr, nullptr, nullptr) != SQLITE_OK)
+            Abort(QString::fromUtf8(sqlite3_errmsg(db)));
+        state.ResumeTiming();
+
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr);
+        for (const InsertRow& row : rows) {
+            for (size_t i = 0; i < row.size(); ++i) {
+                const int index = static_cast<int>(i) + 1;
+                if (row[i].isNull())
+                    sqlite3_bind_null(stmt, index);
+                else
+                    sqlite3_bind_text(stmt, index, row[i].constData(), static_cast<int>(row[i].size()),
+                                      SQLITE_TRANSIENT);
+            }
+            if (sqlite3_step(stmt) != SQLITE_DONE) {
+                state.SkipWithError(sqlite3_errmsg(db));
+                break;
+            }
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows.size());
 }
 
 }  // namespace varnelo::bench

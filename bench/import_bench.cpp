@@ -33,28 +33,6 @@ namespace {
 
 constexpr int kRows = 100'000;
 
-// An empty bookmark database with its indexes, copied afresh for every run.
-QString EmptyDatabase()
-{
-    static const QString file = [] {
-        const QString f = ScratchFolder().filePath(QStringLiteral("empty.mdb"));
-        if (const Status st = CreateDatabase(f); !st.ok())
-            Abort(st.message());
-        return f;
-    }();
-    return file;
-}
-
-QString FreshCopy()
-{
-    const QString target = ScratchFolder().filePath(QStringLiteral("target.mdb"));
-    for (const char* suffix : {"", "-wal", "-shm"})
-        QFile::remove(target + QLatin1String(suffix));
-    if (!QFile::copy(EmptyDatabase(), target))
-        Abort(QStringLiteral("unable to copy the empty database"));
-    return target;
-}
-
 struct Link {
     QString category, subcategory, title, address;
 };
@@ -149,12 +127,10 @@ QString TextFile()
     return file;
 }
 
-using Row = std::vector<QByteArray>;  // one value per parameter; a null array binds NULL
-
-std::vector<Row> LinkRows()
+std::vector<InsertRow> LinkRows()
 {
     const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
-    std::vector<Row> rows;
+    std::vector<InsertRow> rows;
     rows.reserve(kRows);
     for (const Link& l : Links())
         rows.push_back({UserName(0).toUtf8(), l.category.toUtf8(), l.subcategory.toUtf8(), l.title.toUtf8(),
@@ -162,9 +138,9 @@ std::vector<Row> LinkRows()
     return rows;
 }
 
-std::vector<Row> TextRows()
+std::vector<InsertRow> TextRows()
 {
-    std::vector<Row> rows;
+    std::vector<InsertRow> rows;
     rows.reserve(kRows);
     int n = 0;
     for (const Link& l : Links()) {
@@ -178,48 +154,6 @@ std::vector<Row> TextRows()
     return rows;
 }
 
-// The floor: the rows inserted through one prepared statement in one transaction.
-void InsertFloor(benchmark::State& state, const QString& statement, const std::vector<Row>& rows)
-{
-    const QByteArray text = statement.toUtf8();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString file = FreshCopy();
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
-            || sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr) != SQLITE_OK
-            || sqlite3_exec(db, "pragma synchronous=normal", nullptr, nullptr, nullptr) != SQLITE_OK)
-            Abort(QString::fromUtf8(sqlite3_errmsg(db)));
-        state.ResumeTiming();
-
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr);
-        for (const Row& row : rows) {
-            for (size_t i = 0; i < row.size(); ++i) {
-                const int index = static_cast<int>(i) + 1;
-                if (row[i].isNull())
-                    sqlite3_bind_null(stmt, index);
-                else
-                    sqlite3_bind_text(stmt, index, row[i].constData(), static_cast<int>(row[i].size()),
-                                      SQLITE_TRANSIENT);
-            }
-            if (sqlite3_step(stmt) != SQLITE_DONE) {
-                state.SkipWithError(sqlite3_errmsg(db));
-                break;
-            }
-            sqlite3_reset(stmt);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-
-        state.PauseTiming();
-        sqlite3_close(db);
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = static_cast<double>(rows.size());
-}
-
 template <class Import>
 void ImportOurs(benchmark::State& state, Import import)
 {
@@ -227,7 +161,7 @@ void ImportOurs(benchmark::State& state, Import import)
     for (auto _ : state) {
         state.PauseTiming();
         Connection db;
-        if (const Status st = db.open(FreshCopy()); !st.ok())
+        if (const Status st = db.open(FreshEmptyDatabase()); !st.ok())
             Abort(st.message());
         state.ResumeTiming();
         const ImportOutcome outcome = import(db);
@@ -251,7 +185,7 @@ void HtmlOurs(benchmark::State& state)
 
 void HtmlFloor(benchmark::State& state)
 {
-    InsertFloor(state, sql::BookmarkInsertStatement(false), LinkRows());
+    RunInsertFloor(state, sql::BookmarkInsertStatement(false), LinkRows());
 }
 
 void TextOurs(benchmark::State& state)
@@ -264,7 +198,7 @@ void TextOurs(benchmark::State& state)
 
 void TextFloor(benchmark::State& state)
 {
-    InsertFloor(state, sql::BookmarkInsertStatement(true), TextRows());
+    RunInsertFloor(state, sql::BookmarkInsertStatement(true), TextRows());
 }
 
 // 20 folders of 10 subfolders of 50 shortcut files.

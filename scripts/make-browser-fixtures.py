@@ -13,7 +13,9 @@ The Internet Explorer 11, Safari and bookmarking-service files cannot be made he
 written by hand after those programs' layouts.
 
 Every browser runs with HOME in a temporary folder. Needs: firefox-esr, chromium, xvfb, xdotool.
-Usage: scripts/make-browser-fixtures.py [--only firefox|chromium|hand] [--out DIR]
+Firefox ESR also leaves its own places.sqlite (firefox-profile/), and a Chromium profile's Bookmarks
+file is written in Chromium's form (chromium-profile/Default/), for the imports straight from a profile.
+Usage: scripts/make-browser-fixtures.py [--only firefox|chromium|hand|profiles] [--out DIR]
 """
 import argparse
 import hashlib
@@ -368,7 +370,7 @@ def make_firefox():
     return rows, skipped
 
 
-def chromium_json(top):
+def chromium_json(top, mobile_links=()):
     ids = iter(range(4, 10000))
     stamp = "13350000000000000"  # microseconds since 1601: 2024-01-18
 
@@ -388,7 +390,7 @@ def chromium_json(top):
 
     bar = root(1, "0bc5d13f-2cba-5d74-951f-3f233fe6c908", top[0])
     other = root(2, "82b081ec-3dd3-529c-8475-ab6c344590dd", Folder("Other bookmarks", top[1:]))
-    mobile = root(3, "4cf2e351-0e85-532b-bb37-df045d8f8d0f", Folder("Mobile bookmarks", []))
+    mobile = root(3, "4cf2e351-0e85-532b-bb37-df045d8f8d0f", Folder("Mobile bookmarks", list(mobile_links)))
 
     # Chromium's checksum: MD5 over ids, UTF-16 names, and kinds and addresses, in tree order.
     digest = hashlib.md5()
@@ -615,6 +617,101 @@ SERVICE_ROWS = [
 ]
 
 
+# --- browser profiles: the browsers' own stores ---------------------------------------------------
+
+
+def see_through_rows(roots):
+    """Rows of a browser's own store, whose roots are see-through: a folder in a root is a category,
+    its subfolders subcategories (deeper ones fold in), the category's own links "Often"; a link
+    lying directly in a root goes to a category named after the root, subcategory "Often"."""
+    rows = []
+
+    def add(item, category, subcategory):
+        if not item.url or item.url.startswith("place:"):
+            return
+        rows.append((category, subcategory, item.title or item.url, item.url))
+
+    def all_links(items, category, subcategory):
+        for item in items:
+            if isinstance(item, Folder):
+                all_links(item.children, category, subcategory)
+            else:
+                add(item, category, subcategory)
+
+    for name, items in roots:
+        for item in items:
+            if isinstance(item, Folder):
+                category = item.title or "Ordinary"
+                for child in item.children:
+                    if isinstance(child, Folder):
+                        all_links(child.children, category, child.title or "Often")
+                    else:
+                        add(child, category, "Often")
+            else:
+                add(item, name or "Ordinary", "Often")
+    return rows
+
+
+MOBILE_LINK = Link("Read on the phone", "https://mobile.example/article")
+
+
+def make_firefox_profile():
+    """places.sqlite as Firefox ESR lays it out: a fresh profile imports the source at its first
+    start and quits cleanly, which folds the write-ahead log into the file."""
+    top = firefox_tree()
+    last_url = top[-1].children[-1].url
+    target = os.path.join(OUT, "firefox-profile")
+    os.makedirs(target, exist_ok=True)
+    with tempfile.TemporaryDirectory() as work:
+        home, profile = os.path.join(work, "home"), os.path.join(work, "profile")
+        os.makedirs(home)
+        os.makedirs(profile)
+        source = os.path.join(work, "source.html")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write(firefox_source(top))
+        run_firefox(profile, home, {"browser.places.importBookmarksHTML": True, "browser.bookmarks.file": source},
+                    until=lambda: last_url in places_rows(profile))
+        # Firefox keeps its write-ahead log even after a clean quit: fold it into a copy of the file,
+        # and vacuum, as Firefox grows the file in large steps (the same tables and rows in few pages).
+        copy = os.path.join(work, "copy")
+        os.makedirs(copy)
+        for suffix in ("", "-wal"):
+            if os.path.exists(os.path.join(profile, "places.sqlite" + suffix)):
+                shutil.copy(os.path.join(profile, "places.sqlite" + suffix), os.path.join(copy, "places.sqlite" + suffix))
+        db = sqlite3.connect(os.path.join(copy, "places.sqlite"))
+        db.execute("pragma wal_checkpoint(truncate)")
+        # Every table and index takes at least a page, and Firefox's pages are 32 KiB.
+        db.execute("pragma journal_mode=delete")
+        db.execute("pragma page_size=1024")
+        db.execute("vacuum")
+        db.execute("pragma journal_mode=wal")
+        db.close()
+        shutil.copy(os.path.join(copy, "places.sqlite"), os.path.join(target, "places.sqlite"))
+    menu = [item for item in top if not (isinstance(item, Folder) and item.title in (FIREFOX_TOOLBAR, FIREFOX_OTHER))]
+    roots = [("Bookmarks Menu", menu), (FIREFOX_TOOLBAR, top[-2].children), (FIREFOX_OTHER, top[-1].children)]
+    rows = see_through_rows(roots)
+    with open(os.path.join(target, "expected.tsv"), "w", encoding="utf-8", newline="\n") as f:
+        for row in rows:
+            f.write("\t".join(tsv_field(c) for c in row) + "\n")
+    return rows, []
+
+
+def make_chromium_profile():
+    """A profile's Bookmarks file in Chromium's own form (ids, guids, checksum), the one the export
+    above starts Chromium on, with a link in the mobile root as well."""
+    top = chromium_tree()
+    target = os.path.join(OUT, "chromium-profile", "Default")
+    os.makedirs(target, exist_ok=True)
+    with open(os.path.join(target, "Bookmarks"), "w", encoding="utf-8") as f:
+        json.dump(chromium_json(top, [MOBILE_LINK]), f, ensure_ascii=False, indent=3)
+    roots = [(CHROMIUM_BAR, top[0].children), ("Other bookmarks", top[1:]), ("Mobile bookmarks", [MOBILE_LINK])]
+    rows = see_through_rows(roots)
+    with open(os.path.join(OUT, "chromium-profile", "expected.tsv"), "w", encoding="utf-8", newline="\n") as f:
+        for row in rows:
+            f.write("\t".join(tsv_field(c) for c in row) + "\n")
+    return rows, []
+
+
 def make_hand_written():
     for name, text, rows in (("ie11.htm", IE11, IE11_ROWS), ("safari.html", SAFARI, SAFARI_ROWS),
                              ("bookmarking-service.html", SERVICE, SERVICE_ROWS)):
@@ -628,14 +725,15 @@ def make_hand_written():
 def main():
     global OUT
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--only", choices=["firefox", "chromium", "hand"])
+    parser.add_argument("--only", choices=["firefox", "chromium", "hand", "profiles"])
     parser.add_argument("--out", default=OUT)
     args = parser.parse_args()
     OUT = args.out
     os.makedirs(OUT, exist_ok=True)
     if args.only in (None, "hand"):
         make_hand_written()
-    for name, make in (("firefox", make_firefox), ("chromium", make_chromium)):
+    for name, make in (("firefox", make_firefox), ("chromium", make_chromium),
+                       ("profiles", make_firefox_profile), ("profiles", make_chromium_profile)):
         if args.only in (None, name):
             rows, skipped = make()
             print(f"{name}: {len(rows)} links stored, {len(skipped)} skipped")

@@ -1,10 +1,14 @@
 #include "cli/cli.h"
 
 #include "core/accounts/accounts.h"
+#include "core/accounts/useraccounts.h"
 #include "core/bookmarks/bookmarkstore.h"
 #include "core/exchange/backup.h"
+#include "core/exchange/browserprofiles.h"
+#include "core/exchange/chromiumbookmarks.h"
 #include "core/exchange/exportfile.h"
 #include "core/exchange/favorites.h"
+#include "core/exchange/firefoxbookmarks.h"
 #include "core/exchange/htmlimport.h"
 #include "core/exchange/textimport.h"
 #include "core/install/installation.h"
@@ -18,6 +22,7 @@
 #include "core/store/connection.h"
 #include "core/store/schema.h"
 
+#include <QDir>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -160,6 +165,41 @@ int RunImportFavorites(Session& s, const Invocation& in)
 {
     const QString folder = in.operands.at(0);
     return ReportImport(s, ImportFavorites(s.db, folder, s.user, s.progress()), folder);
+}
+
+// The folder named, else the browser's default profile.
+std::optional<QString> ProfileFolder(Session& s, const Invocation& in, const QStringList& found, const QString& where)
+{
+    if (!in.operands.isEmpty())
+        return in.operands.at(0);
+    if (found.isEmpty()) {
+        s.fail(QString(QStringLiteral("No profile was found under ") + where
+                       + QStringLiteral("; name the profile folder.")));
+        return std::nullopt;
+    }
+    s.io.err << "Importing from " << found.first() << '\n' << Qt::flush;
+    return found.first();
+}
+
+int RunImportFirefox(Session& s, const Invocation& in)
+{
+    const std::optional<QString> profile =
+        ProfileFolder(s, in, FindFirefoxProfiles(QDir::homePath()),
+                      QStringLiteral("~/.mozilla/firefox/ or ~/.config/mozilla/firefox/"));
+    if (!profile)
+        return Failed;
+    return ReportImport(s, ImportFirefoxBookmarks(s.db, *profile, s.user, s.progress()), *profile);
+}
+
+int RunImportChromium(Session& s, const Invocation& in)
+{
+    const std::optional<QString> profile =
+        ProfileFolder(s, in, FindChromiumProfiles(QDir::homePath()),
+                      QStringLiteral("~/.config/chromium/, ~/.config/google-chrome/ or "
+                                     "~/.config/BraveSoftware/Brave-Browser/"));
+    if (!profile)
+        return Failed;
+    return ReportImport(s, ImportChromiumBookmarks(s.db, *profile, s.user, s.progress()), *profile);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -524,6 +564,108 @@ int RunMoveSubcategory(Session& s, const Invocation& in)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Users, on the same operations and rules as the user dialog
+
+UserAccounts AccountsOf(Session& s)
+{
+    return UserAccounts(s.db, ProgramFolder(s.programFolder).settings());
+}
+
+// From VARNELO_NEW_PASSWORD, or typed twice; nothing when none could be read or the two differ.
+std::optional<QString> NewPassword(Session& s)
+{
+    if (qEnvironmentVariableIsSet("VARNELO_NEW_PASSWORD"))
+        return qEnvironmentVariable("VARNELO_NEW_PASSWORD");
+    if (!s.io.askNewPassword) {
+        s.fail(QStringLiteral("No new password was given: set VARNELO_NEW_PASSWORD or type it when asked."));
+        return std::nullopt;
+    }
+    const std::optional<QString> first = s.io.askNewPassword(QStringLiteral("New password: "));
+    const std::optional<QString> second =
+        first ? s.io.askNewPassword(QStringLiteral("Repeat the new password: ")) : std::nullopt;
+    if (!first || !second) {
+        s.fail(QStringLiteral("No new password was given: set VARNELO_NEW_PASSWORD or type it when asked."));
+        return std::nullopt;
+    }
+    if (first->trimmed() != second->trimmed()) {
+        s.fail(AccountRefusalText(AccountRefusal::ConfirmationDiffers, {}));
+        return std::nullopt;
+    }
+    return first;
+}
+
+int ReportAccountChange(Session& s, const Status& st)
+{
+    if (!st.ok()) {
+        s.fail(st.message());
+        return Failed;
+    }
+    return Done;
+}
+
+// The administrator sees every user; anybody else only himself, as in the user dialog.
+int RunUsers(Session& s, const Invocation&)
+{
+    const Result<QStringList> names = AccountsOf(s).names();
+    if (!names) {
+        s.fail(QString(QStringLiteral("The user table cannot be read: ") + names.message()));
+        return Failed;
+    }
+    for (const QString& name : names.value())
+        if (isAdministrator(s.user) || name == s.user)
+            s.io.out << OnOneLine(name) << '\n';
+    s.io.out << Qt::flush;
+    return Done;
+}
+
+int RunAddUser(Session& s, const Invocation& in)
+{
+    const std::optional<QString> password = NewPassword(s);
+    if (!password)
+        return Failed;
+    AccountEntry entry{in.operands.at(0), *password, *password, false};
+    return ReportAccountChange(s, AccountsOf(s).add(entry));
+}
+
+int RunRenameUser(Session& s, const Invocation& in)
+{
+    UserAccounts accounts = AccountsOf(s);
+    const QString& oldName = in.operands.at(0);
+    const Result<QString> password = accounts.password(oldName);
+    if (!password) {
+        s.fail(password.message());
+        return Failed;
+    }
+    const Result<bool> autoLogin = accounts.autoLogin(oldName);
+    if (!autoLogin) {
+        s.fail(autoLogin.message());
+        return Failed;
+    }
+    const AccountEntry entry{in.operands.at(1), *password, *password, *autoLogin};
+    return ReportAccountChange(s, accounts.update(oldName, entry));
+}
+
+int RunDeleteUser(Session& s, const Invocation& in)
+{
+    return ReportAccountChange(s, AccountsOf(s).remove(in.operands.at(0)));
+}
+
+// Anybody may change his own password; only the administrator another user's.
+int RunPasswd(Session& s, const Invocation& in)
+{
+    const QString name = in.operands.isEmpty() ? s.user : in.operands.at(0);
+    if (name != s.user && !isAdministrator(s.user)) {
+        s.fail(QString(QStringLiteral("Only the administrator ") + kAdministrator
+                       + QStringLiteral(" changes another user's password.")));
+        return LoginRefused;
+    }
+    const std::optional<QString> password = NewPassword(s);
+    if (!password)
+        return Failed;
+    return ReportAccountChange(s, AccountsOf(s).setPassword(name, *password));
+}
+
+// ---------------------------------------------------------------------------------------------
 
 QList<CliOption> ExportOptions()
 {
@@ -561,6 +703,26 @@ const QList<Command>& Commands()
          QStringLiteral("Store the Internet shortcuts below a Favorites folder; prints the number of rows stored."),
          nullptr,
          &RunImportFavorites},
+        {QStringLiteral("import-firefox"),
+         QStringLiteral("[PROFILE-DIR]"),
+         0,
+         1,
+         {},
+         Login::User,
+         QStringLiteral("Store the bookmarks of a Firefox profile (default: the default profile), read from a copy of "
+                        "its places.sqlite; links stored before are skipped. Prints the number of rows stored."),
+         nullptr,
+         &RunImportFirefox},
+        {QStringLiteral("import-chromium"),
+         QStringLiteral("[PROFILE-DIR]"),
+         0,
+         1,
+         {},
+         Login::User,
+         QStringLiteral("Store the bookmarks of a Chromium, Chrome or Brave profile (default: the first one found); "
+                        "links stored before are skipped. Prints the number of rows stored."),
+         nullptr,
+         &RunImportChromium},
         {QStringLiteral("export-text"), QStringLiteral("FILE"), 1, 1, ExportOptions(), Login::User,
          QStringLiteral("Write the bookmarks as a text file, one line each; prints the number written."),
          &CheckExportUsage, &RunExportText},
@@ -650,6 +812,53 @@ const QList<Command>& Commands()
                         "it; prints the number of bookmarks moved or copied."),
          &CheckMoveUsage,
          &RunMoveSubcategory},
+        {QStringLiteral("users"),
+         QString(),
+         0,
+         0,
+         {},
+         Login::User,
+         QStringLiteral("List the users, one per line (to anybody but the administrator, only himself)."),
+         nullptr,
+         &RunUsers},
+        {QStringLiteral("add-user"),
+         QStringLiteral("NAME"),
+         1,
+         1,
+         {},
+         Login::Administrator,
+         QStringLiteral("Add a user (administrator only); the password comes from VARNELO_NEW_PASSWORD or is asked "
+                        "twice."),
+         &CheckNewNameUsage,
+         &RunAddUser},
+        {QStringLiteral("rename-user"),
+         QStringLiteral("OLD NEW"),
+         2,
+         2,
+         {},
+         Login::Administrator,
+         QStringLiteral("Give a user a new name; his bookmarks follow it (administrator only)."),
+         &CheckNewNameUsage,
+         &RunRenameUser},
+        {QStringLiteral("delete-user"),
+         QStringLiteral("NAME"),
+         1,
+         1,
+         {},
+         Login::Administrator,
+         QStringLiteral("Delete a user with his bookmarks and settings (administrator only)."),
+         nullptr,
+         &RunDeleteUser},
+        {QStringLiteral("passwd"),
+         QStringLiteral("[NAME]"),
+         0,
+         1,
+         {},
+         Login::User,
+         QStringLiteral("Change the user's own password, or as the administrator another user's; the new password "
+                        "comes from VARNELO_NEW_PASSWORD or is asked twice."),
+         nullptr,
+         &RunPasswd},
     };
     return commands;
 }
@@ -867,6 +1076,7 @@ QString UsageText()
     text += QStringLiteral(
         "\nThe password comes from the environment variable VARNELO_PASSWORD when it is set, even when it is\n"
         "empty; otherwise it is asked on the terminal, or read as one line from standard input.\n"
+        "A new password (add-user, passwd) comes from VARNELO_NEW_PASSWORD the same way, or is asked twice.\n"
         "\nExit codes: 0 done, 1 failed, 2 usage, 3 wrong user or password.\n");
     return text;
 }

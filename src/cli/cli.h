@@ -23,6 +23,9 @@ struct CliIo {
     std::function<std::optional<QString>()> askPassword;
     // A "\r"-rewritten progress line on err; only for a terminal.
     bool showProgress = false;
+    // A new password, asked with the prompt only when VARNELO_NEW_PASSWORD is not set; nothing
+    // means none could be read.
+    std::function<std::optional<QString>(const QString& prompt)> askNewPassword;
 };
 
 // The text of --help.

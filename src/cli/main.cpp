@@ -46,14 +46,14 @@ std::optional<QByteArray> ReadLine()
     return line;
 }
 
-// On a terminal the password is typed without echo; from a pipe it is the first line.
-std::optional<QString> AskPassword()
+// On a terminal a password is typed without echo; from a pipe it is the next line.
+std::optional<QString> AskSecret(const QString& prompt)
 {
     if (!::isatty(STDIN_FILENO)) {
         const std::optional<QByteArray> line = ReadLine();
         return line ? std::optional(QString::fromUtf8(*line)) : std::nullopt;
     }
-    std::fputs("Password: ", stderr);
+    std::fputs(prompt.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     const bool canHide = ::tcgetattr(STDIN_FILENO, &savedTerminal) == 0;
     if (canHide) {
@@ -87,7 +87,8 @@ int main(int argc, char** argv)
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
 
-    varnelo::cli::CliIo io{out, err, &AskPassword, ::isatty(STDERR_FILENO) == 1};
+    varnelo::cli::CliIo io{out, err, [] { return AskSecret(QStringLiteral("Password: ")); },
+                           ::isatty(STDERR_FILENO) == 1, &AskSecret};
     const int code =
         varnelo::cli::RunCli(QCoreApplication::arguments().mid(1), io, QCoreApplication::applicationDirPath());
     out.flush();

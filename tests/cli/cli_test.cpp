@@ -914,3 +914,138 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Users
+
+class NewPasswordVariable {
+public:
+    explicit NewPasswordVariable(const QString& password) { qputenv("VARNELO_NEW_PASSWORD", password.toUtf8()); }
+    ~NewPasswordVariable() { qunsetenv("VARNELO_NEW_PASSWORD"); }
+};
+
+TEST_F(CliTest, TheAdministratorAddsRenamesAndDeletesUsersWithTheirBookmarks)
+{
+    {
+        const NewPasswordVariable variable(QStringLiteral(" anna's "));
+        const Outcome added = as(kAdmin, QString(), {QStringLiteral("add-user"), QStringLiteral(" O'Hara ")});
+        ASSERT_EQ(added.code, cli::Done) << added.err.toStdString();
+        // Letter case does not make another user.
+        const Outcome twice = as(kAdmin, QString(), {QStringLiteral("add-user"), QStringLiteral("o'hara")});
+        EXPECT_EQ(twice.code, cli::Failed);
+        EXPECT_TRUE(twice.err.contains(QStringLiteral("exists already"))) << twice.err.toStdString();
+    }
+    import(QStringLiteral("O'Hara"), QStringLiteral("anna's"), {Line(QStringLiteral("hers"), QStringLiteral("h:/"))});
+    import(kAdmin, QString(), {Line(QStringLiteral("admin's"), QStringLiteral("a:/"))});
+
+    const Outcome renamed =
+        as(kAdmin, QString(), {QStringLiteral("rename-user"), QStringLiteral("O'Hara"), QStringLiteral("Scarlett")});
+    ASSERT_EQ(renamed.code, cli::Done) << renamed.err.toStdString();
+    EXPECT_EQ(as(kAdmin, QString(), {QStringLiteral("users")}).out, QStringLiteral("ADMINISTER\nScarlett\n"));
+    // His password came along; he sees only himself and his own bookmarks.
+    EXPECT_EQ(as(QStringLiteral("Scarlett"), QStringLiteral("anna's"), {QStringLiteral("users")}).out,
+              QStringLiteral("Scarlett\n"));
+    EXPECT_EQ(
+        as(QStringLiteral("Scarlett"), QStringLiteral("anna's"), {QStringLiteral("search"), QStringLiteral("s")}).out,
+        QStringLiteral("hers\th:/\n"));
+
+    const Outcome deleted = as(kAdmin, QString(), {QStringLiteral("delete-user"), QStringLiteral("Scarlett")});
+    ASSERT_EQ(deleted.code, cli::Done) << deleted.err.toStdString();
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_EQ(as(kAdmin, QString(), {QStringLiteral("users")}).out, QStringLiteral("ADMINISTER\n"));
+}
+
+TEST_F(CliTest, UserCommandsKeepTheAdministratorsRules)
+{
+    addUser(QStringLiteral("bob"), QStringLiteral("pw"));
+    addUser(QStringLiteral("eve"), QStringLiteral("pw"));
+    const NewPasswordVariable variable(QStringLiteral("new"));
+    for (const QStringList& command :
+         {QStringList{QStringLiteral("add-user"), QStringLiteral("mallory")},
+          QStringList{QStringLiteral("delete-user"), QStringLiteral("eve")},
+          QStringList{QStringLiteral("rename-user"), QStringLiteral("eve"), QStringLiteral("x")},
+          QStringList{QStringLiteral("passwd"), QStringLiteral("eve")}})
+        EXPECT_EQ(as(QStringLiteral("bob"), QStringLiteral("pw"), command).code, cli::LoginRefused)
+            << command.join(u' ').toStdString();
+    for (const QStringList& command :
+         {QStringList{QStringLiteral("delete-user"), QStringLiteral("ADMINISTER")},
+          QStringList{QStringLiteral("rename-user"), QStringLiteral("ADMINISTER"), QStringLiteral("boss")},
+          QStringList{QStringLiteral("rename-user"), QStringLiteral("bob"), QStringLiteral("EVE")},
+          QStringList{QStringLiteral("delete-user"), QStringLiteral("nobody")}}) {
+        const Outcome o = as(kAdmin, QString(), command);
+        EXPECT_EQ(o.code, cli::Failed) << command.join(u' ').toStdString();
+        EXPECT_FALSE(o.err.isEmpty());
+    }
+    EXPECT_EQ(as(kAdmin, QString(), {QStringLiteral("users")}).out, QStringLiteral("ADMINISTER\nbob\neve\n"));
+
+    // A user changes his own password; the old one no longer logs him in.
+    ASSERT_EQ(as(QStringLiteral("bob"), QStringLiteral("pw"), {QStringLiteral("passwd")}).code, cli::Done);
+    EXPECT_EQ(as(QStringLiteral("bob"), QStringLiteral("pw"), {QStringLiteral("users")}).code, cli::LoginRefused);
+    EXPECT_EQ(as(QStringLiteral("bob"), QStringLiteral("new"), {QStringLiteral("users")}).code, cli::Done);
+    // The administrator changes anybody's.
+    ASSERT_EQ(as(kAdmin, QString(), {QStringLiteral("passwd"), QStringLiteral("eve")}).code, cli::Done);
+    EXPECT_EQ(as(QStringLiteral("eve"), QStringLiteral("new"), {QStringLiteral("users")}).code, cli::Done);
+}
+
+TEST_F(CliTest, ANewPasswordIsAskedTwiceAndMustMatch)
+{
+    addUser(QStringLiteral("bob"), QStringLiteral("pw"));
+    const auto passwd = [this](QStringList answers) {
+        Outcome o;
+        QTextStream out(&o.out);
+        QTextStream err(&o.err);
+        cli::CliIo io{out, err, [] { return std::optional<QString>(QStringLiteral("pw")); }, false,
+                      [&answers](const QString&) {
+                          return answers.isEmpty() ? std::nullopt : std::optional<QString>(answers.takeFirst());
+                      }};
+        o.code = cli::RunCli({QStringLiteral("--folder"), env.programFolder(), QStringLiteral("--user"),
+                              QStringLiteral("bob"), QStringLiteral("passwd")},
+                             io, env.root());
+        err.flush();
+        return o;
+    };
+    const Outcome differing = passwd({QStringLiteral("one"), QStringLiteral("two")});
+    EXPECT_EQ(differing.code, cli::Failed);
+    EXPECT_TRUE(differing.err.contains(QStringLiteral("confirmation differs"))) << differing.err.toStdString();
+    EXPECT_EQ(passwd({}).code, cli::Failed);
+    EXPECT_EQ(passwd({QStringLiteral("three "), QStringLiteral(" three")}).code, cli::Done);
+    EXPECT_EQ(as(QStringLiteral("bob"), QStringLiteral("three"), {QStringLiteral("users")}).code, cli::Done);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Browser profiles
+
+TEST_F(CliTest, BrowserProfilesImportOnceAndTheDefaultProfileIsFound)
+{
+    const QString data = QStringLiteral(VARNELO_TEST_DATA "/browsers/");
+    const Outcome firefox =
+        as(kAdmin, QString(), {QStringLiteral("import-firefox"), data + QStringLiteral("firefox-profile")});
+    ASSERT_EQ(firefox.code, cli::Done) << firefox.err.toStdString();
+    EXPECT_EQ(firefox.out, QStringLiteral("17\n"));
+    const Outcome again =
+        as(kAdmin, QString(), {QStringLiteral("import-firefox"), data + QStringLiteral("firefox-profile")});
+    ASSERT_EQ(again.code, cli::Done) << again.err.toStdString();
+    EXPECT_EQ(again.out, QStringLiteral("0\n"));
+    EXPECT_TRUE(again.err.contains(QStringLiteral("17 already stored"))) << again.err.toStdString();
+
+    // No profile under the home folder, none named: the reason, nothing stored.
+    const Outcome none = as(kAdmin, QString(), {QStringLiteral("import-chromium")});
+    EXPECT_EQ(none.code, cli::Failed);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("No profile was found"))) << none.err.toStdString();
+
+    const QString profile = QDir::homePath() + QStringLiteral("/.config/chromium/Default");
+    ASSERT_TRUE(QDir().mkpath(profile));
+    ASSERT_TRUE(QFile::copy(data + QStringLiteral("chromium-profile/Default/Bookmarks"),
+                            profile + QStringLiteral("/Bookmarks")));
+    const Outcome chromium = as(kAdmin, QString(), {QStringLiteral("import-chromium")});
+    ASSERT_EQ(chromium.code, cli::Done) << chromium.err.toStdString();
+    // The folders both browsers hold alike bring their links only once.
+    EXPECT_EQ(chromium.out, QStringLiteral("10\n"));
+    EXPECT_TRUE(chromium.err.contains(QStringLiteral("10 already stored"))) << chromium.err.toStdString();
+    EXPECT_EQ(rowCount(), 27);
+
+    const Outcome missing =
+        as(kAdmin, QString(), {QStringLiteral("import-firefox"), env.root() + QStringLiteral("nowhere")});
+    EXPECT_EQ(missing.code, cli::Failed);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("does not exist"))) << missing.err.toStdString();
+}

@@ -10,7 +10,8 @@ namespace varnelo::test {
 
 TestEnvironment::TestEnvironment()
     : savedConfig_(qgetenv("XDG_CONFIG_HOME")), savedRuntime_(qgetenv("XDG_RUNTIME_DIR")),
-      savedData_(qgetenv("XDG_DATA_HOME")), savedHome_(qgetenv("VARNELO_HOME")), savedState_(qgetenv("XDG_STATE_HOME"))
+      savedData_(qgetenv("XDG_DATA_HOME")), savedHome_(qgetenv("VARNELO_HOME")), savedState_(qgetenv("XDG_STATE_HOME")),
+      savedUserHome_(qgetenv("HOME"))
 {
     QDir().mkpath(root() + QStringLiteral("config"));
     QDir().mkpath(runtimeFolder());
@@ -21,6 +22,9 @@ TestEnvironment::TestEnvironment()
     qputenv("XDG_DATA_HOME", QFile::encodeName(root() + QStringLiteral("data")));
     qunsetenv("VARNELO_HOME");
     qputenv("XDG_STATE_HOME", QFile::encodeName(stateFolder()));
+    // The browsers' profiles are looked for under the home folder.
+    QDir().mkpath(homeFolder());
+    qputenv("HOME", QFile::encodeName(homeFolder()));
 }
 
 TestEnvironment::~TestEnvironment()
@@ -36,6 +40,7 @@ TestEnvironment::~TestEnvironment()
     restore("XDG_DATA_HOME", savedData_);
     restore("VARNELO_HOME", savedHome_);
     restore("XDG_STATE_HOME", savedState_);
+    restore("HOME", savedUserHome_);
 }
 
 void TestEnvironment::install() const

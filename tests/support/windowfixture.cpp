@@ -14,6 +14,9 @@ namespace varnelo::test {
 
 MainWindow& WindowFixture::createWindow()
 {
+    const QString firstStartKey = QStringLiteral("software\\varnelo\\reg");
+    if (!firstStart && !registry->readString(firstStartKey, QStringLiteral("newuser")))
+        EXPECT_TRUE(registry->writeString(firstStartKey, QStringLiteral("newuser"), QStringLiteral("1")).ok());
     MainServices services;
     services.programFolder = env.programFolder();
     services.interaction = &script;

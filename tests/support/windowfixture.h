@@ -122,6 +122,9 @@ protected:
     // What the window is handed to open addresses; a test may set its own before the window is made.
     Launcher* windowLauncher = &launcher;
     std::unique_ptr<Registry> registry = std::make_unique<Registry>(env.registryFile());
+    // The program's very first start runs the new-user wizard; tests of other things start
+    // as on any later day unless they set this.
+    bool firstStart = false;
 
 private:
     std::unique_ptr<MainWindow> window_;

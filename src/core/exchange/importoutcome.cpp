@@ -24,6 +24,8 @@ QString ImportCounts(const ImportOutcome& outcome)
         why << Counted(s.withoutAddress, "without an address", "without an address");
     if (s.queries > 0)
         why << Counted(s.queries, "saved search (place:)", "saved searches (place:)");
+    if (s.alreadyStored > 0)
+        why << Counted(s.alreadyStored, "already stored", "already stored");
     return QString(text + u' ' + Counted(s.total(), "link was skipped: ", "links were skipped: ")
                    + why.join(QStringLiteral(", ")) + u'.');
 }

@@ -9,9 +9,10 @@ namespace varnelo {
 // Entries of a source that are not bookmarks and so are left out, each counted.
 struct SkippedLinks {
     int withoutAddress = 0;
-    int queries = 0;  // a browser's saved searches ("place:" addresses), not pages
+    int queries = 0;        // a browser's saved searches ("place:" addresses), not pages
+    int alreadyStored = 0;  // the user has a bookmark of that category, subcategory and address
 
-    int total() const { return withoutAddress + queries; }
+    int total() const { return withoutAddress + queries + alreadyStored; }
 };
 
 struct ImportOutcome {

@@ -45,7 +45,9 @@ Result<QByteArray> DecodeNumberForm(const QByteArray& text)
 Result<QString> ScrambleText(const QString& text, const QString& key, bool numberForm)
 {
     QByteArray bytes = text.toUtf8();
-    if (bytes.startsWith('#')) {
+    // Only a stored value is in number form. A password to be stored is taken as typed, so that
+    // one beginning with "#" reads back the same and can never fail to be stored.
+    if (!numberForm && bytes.startsWith('#')) {
         Result<QByteArray> decoded = DecodeNumberForm(bytes);
         if (!decoded)
             return decoded.error();

@@ -12,9 +12,10 @@ namespace varnelo {
 // every other character only separates. A run above 2147483647 is an error naming the run.
 Result<QByteArray> DecodeNumberForm(const QByteArray& text);
 
-// XORs the UTF-8 bytes of text with those of key, repeating the key. A text starting with '#'
-// is taken in number form first. The result is in number form when numberForm is set,
-// otherwise the bytes read as UTF-8.
+// XORs the UTF-8 bytes of text with those of key, repeating the key. With numberForm the text is
+// a password and the result its stored form ("#" and a byte's code, for every byte); without it
+// the text is a stored value, taken in number form when it starts with '#', and the result the
+// bytes read as UTF-8. Storing never fails; reading fails only on a run of digits too long.
 // Storing a password is ScrambleText(password, user, true); reading it back is
 // ScrambleText(stored, user, false).
 Result<QString> ScrambleText(const QString& text, const QString& key, bool numberForm);

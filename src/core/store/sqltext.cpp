@@ -371,6 +371,41 @@ QString UsersStatement()
            + U::kTable;
 }
 
+QString UpdateUserStatement()
+{
+    return UpdateStatement(U::kTable, {U::kName, U::kPassword}, {U::kName});
+}
+
+QString DeleteUserStatement()
+{
+    return QStringLiteral("delete from ") + U::kTable + QStringLiteral(" where ") + U::kName + QStringLiteral("=:")
+           + U::kName;
+}
+
+QString SetUserPasswordStatement()
+{
+    return QStringLiteral("update ") + U::kTable + QStringLiteral(" set ") + U::kPassword + QStringLiteral("=:")
+           + U::kPassword + QStringLiteral(" where ") + U::kName + QStringLiteral("=:") + U::kName;
+}
+
+QString MoveUserBookmarksStatement(const QString& oldName, const QString& newName)
+{
+    return QStringLiteral("update ") + B::kTable + QStringLiteral("  set ") + B::kUser + u'=' + QuoteText(newName)
+           + QStringLiteral(" WHERE ") + B::kUser + u'=' + QuoteText(oldName);
+}
+
+QString DeleteUserBookmarksStatement(const QString& user)
+{
+    return QStringLiteral("delete from ") + B::kTable + QStringLiteral("  WHERE ") + B::kUser + u'=' + QuoteText(user);
+}
+
+QString UserLinksStatement()
+{
+    return QStringLiteral("select ") + B::kCategory + QStringLiteral(", ") + B::kSubcategory + QStringLiteral(", ")
+           + B::kAddress + QStringLiteral(" from ") + B::kTable + QStringLiteral(" where ") + B::kUser
+           + QStringLiteral("=:") + B::kUser;
+}
+
 QString ExportChoicesStatement()
 {
     return QStringLiteral("select distinct ") + B::kCategory + QStringLiteral(", ") + B::kSubcategory

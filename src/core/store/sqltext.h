@@ -89,6 +89,21 @@ QString TableExistsStatement(QLatin1StringView table);
 QString InsertUserStatement();  // parameters :qmruser, :qmrpassword
 QString UsersStatement();       // every user with its password
 
+// --- users as wholes ----------------------------------------------------------------------------
+// The user row named :key_qmruser gets the name :qmruser and the password :qmrpassword.
+QString UpdateUserStatement();
+// Removes the user row named :qmruser.
+QString DeleteUserStatement();
+// The password :qmrpassword for the user row named :qmruser.
+QString SetUserPasswordStatement();
+// Hands every bookmark of `oldName` to `newName`; the names are quoted literals.
+QString MoveUserBookmarksStatement(const QString& oldName, const QString& newName);
+// Removes every bookmark of the user; the name is a quoted literal.
+QString DeleteUserBookmarksStatement(const QString& user);
+// The category, subcategory and address of every bookmark of :user, to know what an import
+// already brought.
+QString UserLinksStatement();
+
 // The distinct categories and subcategories of the user (:user), in order.
 QString ExportChoicesStatement();
 

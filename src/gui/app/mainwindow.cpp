@@ -434,10 +434,6 @@ void MainWindow::removeResultFile()
 void MainWindow::registerBrowserEntries() {}
 void MainWindow::registerToolbarBand() {}
 void MainWindow::showToolbarBand() {}
-QString MainWindow::runNewUserWizard()
-{
-    return {};
-}
 void MainWindow::leaveFillFormMode() {}
 
 // A page handed in while nobody was logged in: add it now, above everything else.

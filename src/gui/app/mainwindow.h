@@ -25,6 +25,7 @@ class BookmarkEditCommands;
 class BookmarkCommands;
 class CutPasteCommands;
 class ShareCommands;
+class UserCommands;
 class BookmarkGrid;
 class VisitCommands;
 class CategoryTabs;
@@ -146,7 +147,7 @@ private:
     void endProgram(int exitCode);
     void removeResultFile();
 
-    // Steps of features still to come (wizard, browser entries, toolbar band, fill-form mode).
+    // Steps of features still to come (browser entries, toolbar band, fill-form mode), and the wizard.
     void registerBrowserEntries();
     void registerToolbarBand();
     void showToolbarBand();
@@ -179,6 +180,7 @@ private:
     VisitCommands* visitCommands = nullptr;
     CutPasteCommands* cutPasteCommands = nullptr;  // holds the paste buffer for the whole run
     ShareCommands* shareCommands = nullptr;
+    UserCommands* userCommands = nullptr;
 
     // --- data objects ---------------------------------------------------------------------
     Connection db;

@@ -11,6 +11,7 @@
 #include "gui/commands/importcommands.h"
 #include "gui/commands/sharecommands.h"
 #include "gui/commands/textexchangecommands.h"
+#include "gui/commands/usercommands.h"
 #include "gui/commands/visitcommands.h"
 #include "gui/dialogs/dialoghost.h"
 #include "gui/widgets/bookmarkgrid.h"
@@ -53,6 +54,7 @@ void MainWindow::createCommands()
     visitCommands = new VisitCommands(context_, launcher());
     cutPasteCommands = new CutPasteCommands(context_);
     shareCommands = new ShareCommands(context_);
+    userCommands = new UserCommands(context_);
     p.bookmarkCommands = bookmarkCommands;
     p.visitCommands = visitCommands;
     auto on = [this](QAction* action, auto handler) { connect(action, &QAction::triggered, this, Guarded(handler)); };
@@ -66,11 +68,16 @@ void MainWindow::createCommands()
     ImportCommands* i = importCommands;
     on(toolMenu->importFavoritesAction, [i] { i->importFromFavorites(); });
     on(toolMenu->importHtmlAction, [i] { i->importFromHtml(); });
+    on(toolMenu->importFirefoxAction, [i] { i->importFromFirefox(); });
+    on(toolMenu->importChromiumAction, [i] { i->importFromChromium(); });
     ExportCommands* out = exportCommands;
     on(toolMenu->exportAction, [out] { out->openExportDialog(); });
     BackupCommands* b = backupCommands;
     on(toolMenu->backupAction, [b] { b->backupAllUsers(); });
     on(toolMenu->restoreAction, [b] { b->restoreAllUsers(); });
+    UserCommands* users = userCommands;
+    on(toolMenu->userManagementAction, [users] { users->manageUsers(); });
+    on(toolMenu->newUserWizardAction, [users] { users->newUserFromMenu(); });
     CategoryCommands* categories = categoryCommands;
     on(toolMenu->categoryEditorAction, [categories] { categories->editCategories(); });
 
@@ -122,6 +129,12 @@ MainWindow::~MainWindow()
     delete visitCommands;
     delete cutPasteCommands;
     delete shareCommands;
+    delete userCommands;
+}
+
+QString MainWindow::runNewUserWizard()
+{
+    return userCommands->runNewUserWizard();
 }
 
 void MainWindow::openCurrent()

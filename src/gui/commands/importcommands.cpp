@@ -1,7 +1,10 @@
 #include "gui/commands/importcommands.h"
 
 #include "core/common/log.h"
+#include "core/exchange/browserprofiles.h"
+#include "core/exchange/chromiumbookmarks.h"
 #include "core/exchange/favorites.h"
+#include "core/exchange/firefoxbookmarks.h"
 #include "core/exchange/htmlimport.h"
 #include "core/platform/registry.h"
 #include "core/store/connection.h"
@@ -143,6 +146,70 @@ void ImportCommands::importFromHtml()
         return;
     ImportBookmarkHtml(file, c_.session().currentUser(), true);
     // Also after a stop: the rows stored before it are shown at once.
+    c_.session().reloadSession(false);
+}
+
+// --- the browsers' own stores -------------------------------------------------------------------
+
+QString ImportCommands::ChooseProfile(const QStringList& found, const QString& browserFolder, const QString& title)
+{
+    if (found.size() == 1)
+        return found.first();
+    FileRequest request;
+    request.title = title;
+    request.folder = found.isEmpty() ? QDir::home().filePath(browserFolder) : found.first();
+    if (!QFileInfo(request.folder).isDir())
+        request.folder = QDir::homePath();
+    return c_.dialogs().chooseFolder(request);
+}
+
+bool ImportCommands::TellBrowserImport(const ImportOutcome& outcome, bool showSuccess)
+{
+    if (outcome.unreadable) {
+        LogFailure(QStringLiteral("Import Bookmarks fails"), outcome.status.message());
+        c_.dialogs().showMessageAt(QString(QStringLiteral("Import Bookmarks fails\n\n") + outcome.status.message()),
+                                   MessageKind::Error, 10, 30);
+        return false;
+    }
+    return TellImportEnd(c_, outcome, showSuccess ? QStringLiteral("Import Bookmarks succeeds") : QString(),
+                         QPoint(10, 30), QPoint(10, 30));
+}
+
+bool ImportCommands::ImportFirefoxProfile(const QString& profile, const QString& user, bool showSuccess)
+{
+    const ImportOutcome outcome =
+        RunImport(c_, QStringLiteral("Import from Firefox Bookmarks"), 10, 30, [&](const ImportProgress& progress) {
+            return ImportFirefoxBookmarks(c_.db(), profile, user, progress);
+        });
+    return TellBrowserImport(outcome, showSuccess);
+}
+
+bool ImportCommands::ImportChromiumProfile(const QString& profile, const QString& user, bool showSuccess)
+{
+    const ImportOutcome outcome = RunImport(
+        c_, QStringLiteral("Import from Chromium or Chrome Bookmarks"), 10, 30,
+        [&](const ImportProgress& progress) { return ImportChromiumBookmarks(c_.db(), profile, user, progress); });
+    return TellBrowserImport(outcome, showSuccess);
+}
+
+void ImportCommands::importFromFirefox()
+{
+    const QString profile = ChooseProfile(FindFirefoxProfiles(QDir::homePath()), QStringLiteral(".mozilla/firefox"),
+                                          QStringLiteral("Choose the Firefox profile to import"));
+    if (profile.isEmpty())
+        return;
+    ImportFirefoxProfile(profile, c_.session().currentUser(), true);
+    // Also after a stop: the rows stored before it are shown.
+    c_.session().reloadSession(false);
+}
+
+void ImportCommands::importFromChromium()
+{
+    const QString profile = ChooseProfile(FindChromiumProfiles(QDir::homePath()), QStringLiteral(".config/chromium"),
+                                          QStringLiteral("Choose the Chromium or Chrome profile to import"));
+    if (profile.isEmpty())
+        return;
+    ImportChromiumProfile(profile, c_.session().currentUser(), true);
     c_.session().reloadSession(false);
 }
 

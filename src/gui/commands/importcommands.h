@@ -32,6 +32,13 @@ public:
     bool ImportBookmarkHtml(const QString& file, const QString& user, bool showSuccess);
     void importFromHtml();
 
+    // The bookmarks of a Firefox or Chromium profile for `user`; false when it stopped on an error.
+    bool ImportFirefoxProfile(const QString& profile, const QString& user, bool showSuccess);
+    bool ImportChromiumProfile(const QString& profile, const QString& user, bool showSuccess);
+    // The browser's only profile, or the one the person chooses among several; empty when cancelled.
+    void importFromFirefox();
+    void importFromChromium();
+
     // Where the Favorites folder is kept: registry key and value name.
     static const QString kShellFoldersKey;
     static const QString kFavoritesValue;
@@ -40,6 +47,8 @@ private:
     // The folder from the registry, or the one the person chooses (then kept there); empty when cancelled.
     QString FavoritesFolder();
     bool ImportFavoritesFrom(const QString& folder, const QString& user, bool showSuccess);
+    QString ChooseProfile(const QStringList& found, const QString& browserFolder, const QString& title);
+    bool TellBrowserImport(const ImportOutcome& outcome, bool showSuccess);
 
     const CommandContext& c_;
 };

@@ -195,7 +195,12 @@ void SessionController::reloadSession(bool skipSave)
 
 void SessionController::toggleAutoLogin()
 {
-    autoLogin_ = !autoLogin_;
+    setAutoLogin(!autoLogin_);
+}
+
+void SessionController::setAutoLogin(bool on)
+{
+    autoLogin_ = on;
     SetMenuCheck(autoLoginAction_, autoLogin_);
 }
 

@@ -90,6 +90,9 @@ public:
     void reloadSession(bool skipSave);
     bool passwordMatches(const QString& user, const QString& password);
     void toggleAutoLogin();
+    // What the user dialog changed of the logged-in user's own entry.
+    void setPassword(const QString& password) { userPassword_ = password; }
+    void setAutoLogin(bool on);
 
     // The common settings: false when the file could not be read (the error is shown).
     bool loadCommonSettings();

@@ -49,6 +49,10 @@ ToolMenu::ToolMenu(QWidget* parent) : QMenu(parent)
         menuItem(exchange, QStringLiteral("importFavoritesAction"), QStringLiteral("Import from IE Favorites"));
     importHtmlAction =
         menuItem(exchange, QStringLiteral("importHtmlAction"), QStringLiteral("Import from IE Bookmark HTML File"));
+    importFirefoxAction =
+        menuItem(exchange, QStringLiteral("importFirefoxAction"), QStringLiteral("Import from Firefox Bookmarks"));
+    importChromiumAction = menuItem(exchange, QStringLiteral("importChromiumAction"),
+                                    QStringLiteral("Import from Chromium or Chrome Bookmarks"));
     importTextAction =
         menuItem(exchange, QStringLiteral("importTextAction"), QStringLiteral("Import from ASCII Text File"));
     exchange->addSeparator();

@@ -16,9 +16,9 @@ public:
     QAction *openInNewBrowserAction, *openInCurrentBrowserAction, *openSelectedAction, *openSubcategoryAction,
         *openMarkedAction, *openSubscribedAction;
     // "Tools", with "Import && Export" and "Backup && R&estore".
-    QAction *userManagementAction, *newUserWizardAction, *importFavoritesAction, *importHtmlAction, *importTextAction,
-        *exportAction, *backupAction, *restoreAction, *browserMenuEditorAction, *categoryEditorAction,
-        *preferencesAction;
+    QAction *userManagementAction, *newUserWizardAction, *importFavoritesAction, *importHtmlAction,
+        *importFirefoxAction, *importChromiumAction, *importTextAction, *exportAction, *backupAction, *restoreAction,
+        *browserMenuEditorAction, *categoryEditorAction, *preferencesAction;
     // The menu's own entries.
     QAction *closeResultAction, *alwaysOnTopAction, *autoLoginAction, *newWindowAction, *homepageAction, *helpAction,
         *aboutAction;

@@ -122,12 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Login{"\xE5\xAF\x86\xE7\xA0\x81", "\xE7\x94\xA8\xE6\x88\xB7"},  // CJK both sides
                       Login{"with space=and;semicolon", "x y"}));
 
-TEST(Scramble, PasswordStartingWithHashDoesNotReadBackTheSame)
+TEST(Scramble, PasswordStartingWithHashReadsBackTheSame)
 {
-    // "#65" is taken as the byte 'A' before mixing, so what comes back is "A".
+    // Its bytes are stored as typed: '#' ^ 'b', '6' ^ 'o', '5' ^ 'b'.
     const QString stored = store(QStringLiteral("#65"), QStringLiteral("bob"));
-    EXPECT_EQ(stored, QStringLiteral("#35"));  // 'A' ^ 'b'
-    EXPECT_EQ(readBack(stored, QStringLiteral("bob")), QStringLiteral("A"));
+    EXPECT_EQ(stored, QStringLiteral("#65#89#87"));
+    EXPECT_EQ(readBack(stored, QStringLiteral("bob")), QStringLiteral("#65"));
+    // Digits too many for a number are only characters of a password.
+    EXPECT_EQ(readBack(store(QStringLiteral("#99999999999"), QStringLiteral("bob")), QStringLiteral("bob")),
+              QStringLiteral("#99999999999"));
 }
 
 TEST(Scramble, DifferentUsersStoreTheSamePasswordDifferently)
@@ -138,15 +141,13 @@ TEST(Scramble, DifferentUsersStoreTheSamePasswordDifferently)
     EXPECT_NE(readBack(anna, QStringLiteral("bob")), QStringLiteral("secret"));
 }
 
-TEST(Scramble, OverlongDigitsInTheTextAreAnError)
+TEST(Scramble, OverlongDigitsInAStoredValueAreAnError)
 {
-    for (bool numberForm : {true, false}) {
-        const Result<QString> s = ScrambleText(QStringLiteral("#99999999999"), QStringLiteral("bob"), numberForm);
-        ASSERT_FALSE(s.ok());
-        EXPECT_EQ(s.message(), QStringLiteral("'99999999999' is not a valid integer value"));
-    }
+    const Result<QString> s = ScrambleText(QStringLiteral("#99999999999"), QStringLiteral("bob"), false);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.message(), QStringLiteral("'99999999999' is not a valid integer value"));
     // Digits only count after a leading '#'.
-    EXPECT_TRUE(ScrambleText(QStringLiteral("99999999999"), QStringLiteral("bob"), true).ok());
+    EXPECT_TRUE(ScrambleText(QStringLiteral("99999999999"), QStringLiteral("bob"), false).ok());
 }
 
 }  // namespace

@@ -415,16 +415,21 @@ TEST_F(UserSettingsFile, ForeignKeysSectionsAndCommentsSurvive)
     EXPECT_EQ(again.sections(), (QStringList{QStringLiteral("common"), QStringLiteral("anna"), QStringLiteral("bob")}));
 }
 
-TEST_F(UserSettingsFile, PasswordThatCannotBeStoredWritesNothing)
+TEST_F(UserSettingsFile, AnyPasswordIsStoredAndReadsBack)
 {
-    IniFile ini = fileWith("[anna]\nlatest=7\n");
-    const QString before = ini.toText();
-    UserSettings s;
-    s.autoLogin = true;
-    s.password = QStringLiteral("#99999999999");
-    const Status st = WriteUserSettings(ini, QStringLiteral("anna"), s);
-    EXPECT_EQ(st.message(), QStringLiteral("'99999999999' is not a valid integer value"));
-    EXPECT_EQ(ini.toText(), before);
+    // Once a password like this could not be stored, and every exit and user switch failed on it.
+    for (const QString& password : {QStringLiteral("#99999999999"), QStringLiteral("#65"), QStringLiteral("#")}) {
+        IniFile ini = fileWith("[anna]\nlatest=7\n");
+        UserSettings s;
+        s.autoLogin = true;
+        s.password = password;
+        const Status written = WriteUserSettings(ini, QStringLiteral("anna"), s);
+        ASSERT_TRUE(written.ok()) << written.message().toStdString();
+        UserSettings back;
+        const Status read = ReadUserSettings(ini, QStringLiteral("anna"), back);
+        ASSERT_TRUE(read.ok()) << read.message().toStdString();
+        EXPECT_EQ(back.password, password);
+    }
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ using MainWindowTest = WindowFixture;
 
 TEST_F(MainWindowTest, FirstStartLaysOutTheInstallationAndLogsTheAdministratorIn)
 {
+    // The very first start offers the new-user wizard; cancelled, the administrator logs in.
+    firstStart = true;
+    script.answerDialog([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("newUserWizard"));
+        return static_cast<int>(QDialog::Rejected);
+    });
     answerLogin(QString());
     MainWindow& w = showWindow();
     EXPECT_TRUE(QFile::exists(env.databaseFile()));
@@ -115,6 +121,8 @@ TEST_F(MainWindowTest, ToolMenuHasEveryItemInOrderWithItsCaption)
         QStringLiteral("  Import && Export"),
         QStringLiteral("    Import from IE Favorites"),
         QStringLiteral("    Import from IE Bookmark HTML File"),
+        QStringLiteral("    Import from Firefox Bookmarks"),
+        QStringLiteral("    Import from Chromium or Chrome Bookmarks"),
         QStringLiteral("    Import from ASCII Text File"),
         QStringLiteral("    -"),
         QStringLiteral("    Export to ASCII Text or HTML File"),

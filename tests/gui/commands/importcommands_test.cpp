@@ -259,3 +259,47 @@ TEST(DesktopProgressTest, AppearsAfterHalfASecondWithTheCountAndCancelStops)
 }
 
 }  // namespace
+
+// --- the browsers' own stores ---------------------------------------------------------------------
+
+TEST_F(ImportCommandsTest, FirefoxDefaultProfileIsImportedFromTheMenuWithItsCounts)
+{
+    // A profiles.ini that names the fixture's copy as the default profile.
+    const QString firefox = env.homeFolder() + QStringLiteral("/.mozilla/firefox");
+    ASSERT_TRUE(QDir().mkpath(firefox + QStringLiteral("/abc.default-esr")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNELO_TEST_DATA "/browsers/firefox-profile/places.sqlite"),
+                            firefox + QStringLiteral("/abc.default-esr/places.sqlite")));
+    TestEnvironment::writeFile(firefox + QStringLiteral("/profiles.ini"),
+                               "[Profile0]\nName=default-esr\nIsRelative=1\nPath=abc.default-esr\nDefault=1\n");
+    MainWindow& w = enterSession(QStringLiteral("ann"));
+    script.answerMessage();
+    answerLogin(QString());
+    ToolActionOf(w, "importFirefoxAction")->trigger();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text,
+              QStringLiteral("Import Bookmarks succeeds\n\n17 bookmarks were stored. 2 links were "
+                             "skipped: 2 saved searches (place:)."));
+    EXPECT_EQ(script.progressTitles, (std::vector<QString>{QStringLiteral("Import from Firefox Bookmarks")}));
+    EXPECT_TRUE(tabs(w).contains(QStringLiteral("Bookmarks Menu")));
+    EXPECT_TRUE(tabs(w).contains(QStringLiteral("Bookmarks Toolbar")));
+}
+
+TEST_F(ImportCommandsTest, WithoutAProfileTheFolderIsAskedForAndABrokenFileIsToldWithItsReason)
+{
+    MainWindow& w = enterSession(QStringLiteral("ann"));
+    const QString profile = env.root() + QStringLiteral("chromium");
+    QDir().mkpath(profile);
+    TestEnvironment::writeFile(profile + QStringLiteral("/Bookmarks"), "{\"roots\": {\"bookmark_bar\": {");
+    script.answerFile(profile);
+    script.answerMessage();
+    answerLogin(QString());
+    ToolActionOf(w, "importChromiumAction")->trigger();
+    ASSERT_EQ(script.fileRequests.size(), 1u);
+    EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Choose the Chromium or Chrome profile to import"));
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_TRUE(script.boxes[0].text.startsWith(QStringLiteral("Import Bookmarks fails\n\nThe Bookmarks file is no "
+                                                               "complete JSON")))
+        << script.boxes[0].text.toStdString();
+    EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
+    EXPECT_EQ(rows().size(), 1);
+}
