@@ -22,12 +22,18 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace varnelo {
 namespace {
 
+constexpr QSize kDesignSize(520, 420);
+// Entries wider than this scroll sideways; the dialog can be made wider by hand.
+constexpr int kWidestEntryCharacters = 36;
 constexpr int kCategoryRole = Qt::UserRole;
 constexpr int kSubcategoryRole = Qt::UserRole + 1;
 
@@ -55,7 +61,7 @@ QPushButton* moveButton(QWidget* parent, const QString& caption, const QString& 
 {
     auto* b = new QPushButton(caption, parent);
     b->setToolTip(hint);
-    b->setFixedSize(40, 26);
+    b->setMinimumSize(b->sizeHint().expandedTo(QSize(40, 26)));
     return b;
 }
 
@@ -116,7 +122,7 @@ ExportDialog::ExportDialog(DialogHost& host, Connection& db, std::function<QStri
 
     auto* kind = new QGroupBox(QStringLiteral("Export Type"), this);
     textKindButton = new QRadioButton(QStringLiteral("Export to ASCII text file"), kind);
-    htmlKindButton = new QRadioButton(QStringLiteral("Export to IE bookmark HTML file"), kind);
+    htmlKindButton = new QRadioButton(QStringLiteral("Export to bookmark HTML file"), kind);
     textKindButton->setChecked(true);
     auto* kindRow = new QHBoxLayout(kind);
     kindRow->addWidget(textKindButton);
@@ -172,7 +178,7 @@ ExportDialog::ExportDialog(DialogHost& host, Connection& db, std::function<QStri
     layout->addWidget(name);
     layout->addWidget(select, 1);
     layout->addLayout(buttons);
-    setFixedSize(520, 420);
+    FitToTexts(this, kDesignSize, Resizing::Free);
 
     connect(selectButton, &QPushButton::clicked, this, &ExportDialog::selectChosen);
     connect(removeButton, &QPushButton::clicked, this, &ExportDialog::removeChosen);
@@ -221,6 +227,14 @@ void ExportDialog::prepareToShow()
         // spaces around it or a "|" in it still finds its bookmarks.
         availableList->addItem(new ChoiceItem(ExportEntry(choice, width), choice));
     }
+    // Both lists as wide as the longest entry, so names show whole.
+    const int entries = std::min(availableList->sizeHintForColumn(0),
+                                 availableList->fontMetrics().averageCharWidth() * kWidestEntryCharacters);
+    const int listWidth =
+        entries + 2 * availableList->frameWidth() + availableList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6;
+    for (QListWidget* list : {availableList, chosenList})
+        list->setMinimumWidth(listWidth);
+    FitToTexts(this, kDesignSize, Resizing::Free);
     selectFirst(availableList);
 }
 
@@ -277,7 +291,7 @@ void ExportDialog::chooseTextKind()
 
 void ExportDialog::chooseHtmlKind()
 {
-    setUpFileKind(QStringLiteral("htm"), QStringLiteral("Html File (*.htm)"),
+    setUpFileKind(QStringLiteral("htm"), QStringLiteral("Html File (*.html *.htm)"),
                   QStringLiteral("Export Bookmarks to HTML file    Save File "));
 }
 

@@ -321,7 +321,12 @@ TEST_F(Session, RestartKeepsWindowPlaceSortAndColumns)
     EXPECT_EQ(again.library().sort().field, QStringLiteral("number"));
     EXPECT_EQ(again.library().sort().order, QStringLiteral("asc"));
     EXPECT_FALSE(BookmarkGridOf(again)->isColumnHidden(BookmarkTableModel::Content));
-    EXPECT_EQ(BookmarkGridOf(again)->columnWidth(BookmarkTableModel::Content), 123);
+    // The stored width stays in the settings; on screen the content column, the last one shown,
+    // stretches to the grid's edge.
+    EXPECT_EQ(again.library().view().contentWidth, 123);
+    EXPECT_EQ(BookmarkGridOf(again)->columnWidth(BookmarkTableModel::Title)
+                  + BookmarkGridOf(again)->columnWidth(BookmarkTableModel::Content),
+              BookmarkGridOf(again)->viewport()->width());
     EXPECT_TRUE(BookmarkGridOf(again)->isColumnHidden(BookmarkTableModel::Rating));
 }
 
