@@ -189,6 +189,21 @@ TEST_F(Session, AWindowSizeBeyondTheScreenIsHeldToTheScreen)
     EXPECT_LE(w.height(), available.height());
 }
 
+// A window saved lower or further right than this screen allows (a bigger screen, a higher
+// scale) opens wholly on the screen, its size kept.
+TEST_F(Session, AWindowThatWouldStickOutOpensWhollyOnTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    settings(QStringLiteral("[ADMINISTER]\nmain.l=%1\nmain.t=%2\nmain.w=300\nmain.h=390\n")
+                 .arg(available.right() - 100)
+                 .arg(available.bottom() - 100)
+                 .toUtf8());
+    answerLogin(QString());
+    MainWindow& w = showWindow();
+    EXPECT_EQ(w.size(), QSize(300, 390));
+    EXPECT_TRUE(available.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+}
+
 TEST_F(Session, SwitchingUsersSavesTheOutgoingUserBeforeReadingTheNext)
 {
     addUser(QStringLiteral("A"), QStringLiteral("a"));
