@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,8 +33,9 @@ namespace varnelo {
 namespace {
 
 constexpr QSize kDesignSize(520, 420);
-// Entries wider than this scroll sideways; the dialog can be made wider by hand.
-constexpr int kWidestEntryCharacters = 36;
+// What stands beside the two lists in a row: the move buttons, frames and margins.
+constexpr int kBesideTheLists = 200;
+constexpr int kEntryPadding = 8;  // the item's own margins inside the list
 constexpr int kCategoryRole = Qt::UserRole;
 constexpr int kSubcategoryRole = Qt::UserRole + 1;
 
@@ -227,11 +229,14 @@ void ExportDialog::prepareToShow()
         // spaces around it or a "|" in it still finds its bookmarks.
         availableList->addItem(new ChoiceItem(ExportEntry(choice, width), choice));
     }
-    // Both lists as wide as the longest entry, so names show whole.
-    const int entries = std::min(availableList->sizeHintForColumn(0),
-                                 availableList->fontMetrics().averageCharWidth() * kWidestEntryCharacters);
-    const int listWidth =
-        entries + 2 * availableList->frameWidth() + availableList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6;
+    // Both lists as wide as the longest entry, so names show whole, as far as the screen holds
+    // two of them side by side; a longer entry scrolls sideways.
+    int longest = 0;
+    for (int i = 0; i < availableList->count(); ++i)
+        longest = std::max(longest, availableList->fontMetrics().horizontalAdvance(availableList->item(i)->text()));
+    const int room = screen() ? (screen()->availableGeometry().width() - kBesideTheLists) / 2 : longest;
+    const int listWidth = std::min(longest, std::max(0, room)) + 2 * availableList->frameWidth()
+                          + availableList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + kEntryPadding;
     for (QListWidget* list : {availableList, chosenList})
         list->setMinimumWidth(listWidth);
     FitToTexts(this, kDesignSize, Resizing::Free);

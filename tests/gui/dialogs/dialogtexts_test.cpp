@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -53,7 +54,7 @@ QString CutText(const QWidget& widget)
         const int wanted = std::min(hint.width(), box->maximumWidth());
         if (has.width() < wanted)
             return cut(box->currentText());
-        if (box->currentIndex() >= 0 && box->toolTip() != box->currentText())
+        if (has.width() < hint.width() && box->currentIndex() >= 0 && box->toolTip() != box->currentText())
             return QStringLiteral("drop-down \"%1\" without its whole text as tip").arg(box->currentText());
         return {};
     }
@@ -106,7 +107,14 @@ public:
         script.answerDialog([this, close](QDialog* d) {
             settle();
             looked.push_back(d->objectName());
-            const QStringList cut = CutTexts(*d);
+            QStringList cut = CutTexts(*d);
+            // Each page of a dialog with pages, too.
+            for (QTabWidget* pages : d->findChildren<QTabWidget*>())
+                for (int page = 0; page < pages->count(); ++page) {
+                    pages->setCurrentIndex(page);
+                    settle();
+                    cut << CutTexts(*d);
+                }
             EXPECT_TRUE(cut.isEmpty()) << d->objectName().toStdString() << " cuts: " << cut.join(u'\n').toStdString();
             return close(d);
         });
@@ -131,9 +139,10 @@ protected:
         env.install();
         Connection db;
         ASSERT_TRUE(db.open(env.databaseFile()).ok());
-        const QStringList places{QStringLiteral("Linux & Open Source|Distributions"),
-                                 QStringLiteral("Linux & Open Source|Desktop environments"),
-                                 QStringLiteral("Photography, Image Editing and Printing|Raw Converters and Darkroom")};
+        const QStringList places{
+            QStringLiteral("Linux & Open Source|Distributions"),
+            QStringLiteral("Linux & Open Source|Desktop environments"),
+            QStringLiteral("Art, Photography, Image Editing and Printing|Raw Converters and Darkroom Tools")};
         for (const QString& place : places)
             ASSERT_TRUE(db.execute(QStringLiteral("insert into my_address (user, main_name, child_name, name, address, "
                                                   "mylevel) values (:u, :c, :s, 'Debian', 'https://www.debian.org/', "
