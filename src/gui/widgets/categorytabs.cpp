@@ -210,6 +210,10 @@ void CategoryTabs::relayout()
 {
     const int inner = stripWidth(width());
     strip_->resize(inner, layoutTabs(inner, true));
+    // Scrolling moves by whole rows, so no row shows cut in half.
+    const int rows = (shownRowsHeight() - 2 * kMargin + kGap) / kShownRows;
+    if (rows > 0)
+        scroller_->verticalScrollBar()->setSingleStep(rows);
 }
 
 void CategoryTabs::showCurrent()

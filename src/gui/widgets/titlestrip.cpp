@@ -2,6 +2,7 @@
 
 #include "gui/widgets/pictures.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -31,6 +32,7 @@ TitleStrip::TitleStrip(QWidget* parent) : QWidget(parent), button_(new QToolButt
 void TitleStrip::setCaption(const QString& caption)
 {
     caption_ = caption;
+    setToolTip(caption);  // whole, when a narrow window cuts it short
     update();
 }
 
@@ -52,7 +54,7 @@ void TitleStrip::paintEvent(QPaintEvent*)
     p.setFont(f);
     const QRect text = rect().adjusted(6, 0, -(kButtonFromRight + kButtonSize + 4), 0);
     p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-               fontMetrics().elidedText(caption_, Qt::ElideRight, text.width()));
+               QFontMetrics(f).elidedText(caption_, Qt::ElideRight, text.width()));
 }
 
 void TitleStrip::mousePressEvent(QMouseEvent* event)
