@@ -216,6 +216,34 @@ TEST_F(Views, TheLastShownColumnFillsTheGridsWidth)
               grid->viewport()->width());
 }
 
+// A Hebrew or Arabic title reads from the right: it stands at the right of its cell, a Latin
+// one at the left.
+TEST_F(Views, RightToLeftTitlesStandAtTheRightOfTheirCell)
+{
+    add(QStringLiteral("World"), QStringLiteral("Wikis"), QStringLiteral("ויקיפדיה העברית"));
+    add(QStringLiteral("World"), QStringLiteral("Wikis"), QStringLiteral("Wikipedia"));
+    MainWindow& w = enter();
+    w.resize(760, 409);
+    settle();
+    BookmarkGrid* grid = BookmarkGridOf(w);
+    grid->clearSelection();
+    settle();
+    const QImage shown = grid->viewport()->grab().toImage();
+    // Where in its cell the row's title begins, as a share of the cell's width.
+    auto textStart = [&](const QString& title) {
+        const int row = static_cast<int>(listed(w).indexOf(title));
+        const QRect cell = grid->visualRect(grid->model()->index(row, BookmarkTableModel::Title));
+        const QColor background = shown.pixelColor(cell.right() - 1, cell.center().y());
+        for (int x = cell.left(); x < cell.right(); ++x)
+            for (int y = cell.top() + 2; y < cell.bottom() - 2; ++y)
+                if (shown.pixelColor(x, y) != background)
+                    return double(x - cell.left()) / cell.width();
+        return 1.0;
+    };
+    EXPECT_GT(textStart(QStringLiteral("ויקיפדיה העברית")), 0.5);
+    EXPECT_LT(textStart(QStringLiteral("Wikipedia")), 0.2);
+}
+
 TEST_F(Views, RememberedPlaceIsSelectedOnceAndThenForgotten)
 {
     for (const char* t : {"one", "two", "three"})
