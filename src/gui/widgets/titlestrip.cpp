@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace varnelo {
 namespace {
 constexpr int kHeight = 20;
@@ -18,7 +20,10 @@ constexpr int kButtonSize = 16;
 TitleStrip::TitleStrip(QWidget* parent) : QWidget(parent), button_(new QToolButton(this))
 {
     setObjectName(QStringLiteral("titleStrip"));
-    setFixedHeight(kHeight);
+    // 20 pixels, or as tall as the caption's bold face needs on a desktop with larger fonts.
+    QFont bold = font();
+    bold.setBold(true);
+    setFixedHeight(std::max(kHeight, QFontMetrics(bold).height() + 4));
     button_->setObjectName(QStringLiteral("sendToTrayButton"));
     button_->setAutoRaise(true);
     button_->setFocusPolicy(Qt::NoFocus);
