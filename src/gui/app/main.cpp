@@ -7,6 +7,7 @@
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
 #include "gui/app/readyreport.h"
+#include "gui/app/terminationwatch.h"
 #include "gui/dialogs/desktopinteraction.h"
 #include "gui/dialogs/dialoghost.h"
 #include "gui/widgets/titlestrip.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv)
         return window.exitCode();
     QObject::connect(&window, &MainWindow::programEnded, &app, &QCoreApplication::exit);
     QObject::connect(&channel, &InstanceChannel::raiseRequested, &window, &MainWindow::bringForward);
+    TerminationWatch termination;
+    QObject::connect(&termination, &TerminationWatch::terminationRequested, &window, &MainWindow::exitProgram);
 
     ReadyReport::watchIfAsked(window.findChild<TitleStrip*>(QStringLiteral("titleStrip")), started);
     window.show();

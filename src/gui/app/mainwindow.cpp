@@ -24,6 +24,7 @@
 #include "gui/mainwindow/windowframe.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
+#include "gui/widgets/emptylibraryhint.h"
 #include "gui/widgets/gridmenu.h"
 #include "gui/widgets/pictures.h"
 #include "gui/widgets/subcategorybar.h"
@@ -112,8 +113,11 @@ void MainWindow::createControls()
     frame_ = new WindowFrame(*this);
     TitleStrip* titleStrip = frame_->titleStrip();
     resize(318, 409);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
+        // However much the window holds, it never grows past what the desktop leaves free.
+        setMaximumSize(screen->availableGeometry().size());
+    }
     setWindowIcon(PictureIcon(Picture::Program));
     setCaption(QString::fromLatin1(kVersionLabel));
 
@@ -135,9 +139,12 @@ void MainWindow::createControls()
     layout->addWidget(categoryTabs);
     layout->addWidget(subcategoryBar);
     layout->addWidget(bookmarkGrid, 1);
+    layout->addWidget(library_->emptyHint());
     layout->addStretch(0);
 
     connect(bookmarkGrid, &BookmarkGrid::rowDoubleClicked, this, Guarded(this, &MainWindow::openCurrent));
+    connect(library_->emptyHint(), &EmptyLibraryHint::addRequested, this, Guarded(this, &MainWindow::addBookmark));
+    connect(library_->emptyHint(), &EmptyLibraryHint::importRequested, this, &MainWindow::offerImports);
     connect(topPanel->exitButton, &QToolButton::clicked, this, Guarded(this, &MainWindow::exitProgram));
     connect(topPanel->searchButton, &QToolButton::clicked, this, Guarded(this, &MainWindow::openSearch));
     connect(titleStrip, &TitleStrip::buttonClicked, this, Guarded(this, &MainWindow::sendToTray));
@@ -381,6 +388,12 @@ void MainWindow::prepareToolMenu()
     toolMenu->browserMenuEditorAction->setVisible(a.browserMenuEditorVisible);
     toolMenu->browseMenuAction->setEnabled(a.browseMenuEnabled);
     toolMenu->backupRestoreMenuAction->setEnabled(a.backupRestoreEnabled);
+}
+
+void MainWindow::offerImports(const QPoint& at)
+{
+    prepareToolMenu();
+    toolMenu->importExportMenuAction->menu()->popup(at);
 }
 
 void MainWindow::toggleAlwaysOnTop()

@@ -84,6 +84,9 @@ public:
     void openSearch();
     // Shows the window (or its modal dialog) in front, also from the tray or the task bar.
     void bringForward();
+    // The Exit command: the user's settings saved, then the run ended. Also what a request from
+    // the system to end runs.
+    void exitProgram();
     // Ends the run: the program's event loop stops once control returns to it.
     bool ended() const { return ended_; }
     int exitCode() const { return exitCode_; }
@@ -125,12 +128,13 @@ private:
     bool checkBrowser();
     void prepareToolMenu();  // the tool menu's rules each time it opens
     void prepareGridMenu();  // the grid menu's rules each time it opens
-    void exitProgram();
     void toggleAlwaysOnTop();
     void toggleNewWindow();
     void setCaption(const QString& text);
     void leaveFillFormMode();
     void addBookmark();
+    // The import entries of the tool menu, opened at `at` (the empty collection's link).
+    void offerImports(const QPoint& at);
     void editBookmark();
     void openCurrent();
     void openSubscribed();

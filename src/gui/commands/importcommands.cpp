@@ -85,7 +85,7 @@ bool ImportCommands::ImportFavorites(const QString& user, bool showSuccess)
 bool ImportCommands::ImportFavoritesFrom(const QString& folder, const QString& user, bool showSuccess)
 {
     const ImportOutcome outcome =
-        RunImport(c_, QStringLiteral("Import from IE Favorites"), 10, 30, [&](const ImportProgress& progress) {
+        RunImport(c_, QStringLiteral("Import from Favorites Folder"), 10, 30, [&](const ImportProgress& progress) {
             return varnelo::ImportFavorites(c_.db(), folder, user, progress);
         });
     if (outcome.unreadable) {
@@ -106,7 +106,7 @@ bool ImportCommands::ImportFavoritesFrom(const QString& folder, const QString& u
 
 void ImportCommands::importFromFavorites()
 {
-    if (c_.dialogs().showMessageAt(QStringLiteral("Do you want import bookmarks from IE Favorites?"),
+    if (c_.dialogs().showMessageAt(QStringLiteral("Do you want import bookmarks from Favorites folder?"),
                                    MessageKind::Information, -2, 70, QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
@@ -122,7 +122,7 @@ void ImportCommands::importFromFavorites()
 bool ImportCommands::ImportBookmarkHtml(const QString& file, const QString& user, bool showSuccess)
 {
     const ImportOutcome outcome =
-        RunImport(c_, QStringLiteral("Import from IE Bookmark HTML File"), 10, 30, [&](const ImportProgress& progress) {
+        RunImport(c_, QStringLiteral("Import from Bookmark HTML File"), 10, 30, [&](const ImportProgress& progress) {
             return varnelo::ImportBookmarkHtml(c_.db(), file.trimmed(), user, progress);
         });
     if (outcome.unreadable) {
@@ -137,9 +137,9 @@ bool ImportCommands::ImportBookmarkHtml(const QString& file, const QString& user
 void ImportCommands::importFromHtml()
 {
     FileRequest request;
-    request.title = QStringLiteral("Import bookmark from IE bookmark HTML file");
+    request.title = QStringLiteral("Import bookmark from Bookmark HTML file");
     // Browsers here name their exports ".html"; both endings are offered.
-    request.filter = QStringLiteral("IE Bookmark HTML file (*.htm *.html)");
+    request.filter = QStringLiteral("Bookmark HTML file (*.html *.htm)");
     request.defaultSuffix = QStringLiteral("htm");
     const QString file = c_.dialogs().chooseOpenFile(request);
     if (file.isEmpty())

@@ -29,18 +29,20 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace varnelo {
 namespace {
 
 constexpr int kTitleLength = 100;  // what a title may be typed up to
+constexpr QSize kDesignSize(397, 289);
 
 QToolButton* smallButton(QWidget* parent, const QString& hint)
 {
     auto* b = new QToolButton(parent);
     b->setText(QStringLiteral("+"));
     b->setToolTip(hint);
-    b->setFixedSize(22, 22);
+    b->setMinimumSize(b->sizeHint().expandedTo(QSize(22, 22)));
     return b;
 }
 
@@ -75,6 +77,9 @@ BookmarkDialog::BookmarkDialog(DialogHost& host, Connection& db, ResultSet& book
     subcategoryBox = new QComboBox(this);
     ratingBox = new QComboBox(this);
     ratingBox->addItems({QStringLiteral("A"), QStringLiteral("AA"), QStringLiteral("AAA")});
+    FitComboToEntries(categoryBox);
+    FitComboToEntries(subcategoryBox);
+    FitComboToEntries(ratingBox);
     addCategoryButton = smallButton(this, QStringLiteral("Add category"));
     addSubcategoryButton = smallButton(this, QStringLiteral("Add Subcategory"));
     subscribedBox = new QCheckBox(QStringLiteral("Subscribe to site"), this);
@@ -115,7 +120,7 @@ BookmarkDialog::BookmarkDialog(DialogHost& host, Connection& db, ResultSet& book
     fields->addWidget(titleEdit, 0, 1);
     fields->addWidget(label(QStringLiteral("Content"), addressEdit), 1, 0, Qt::AlignTop);
     fields->addWidget(addressEdit, 1, 1);
-    fields->addWidget(label(QStringLiteral("Desc-\nription"), descriptionEdit), 2, 0, Qt::AlignTop);
+    fields->addWidget(label(QStringLiteral("Description"), descriptionEdit), 2, 0, Qt::AlignTop);
     fields->addWidget(descriptionEdit, 2, 1);
     fields->setRowStretch(1, 3);
     fields->setRowStretch(2, 2);
@@ -142,13 +147,46 @@ BookmarkDialog::BookmarkDialog(DialogHost& host, Connection& db, ResultSet& book
     layout->addLayout(fields, 1);
     layout->addWidget(frame);
     layout->addLayout(buttons);
-    setFixedSize(397, 289);
+
+    // Tab walks the fields in the order a bookmark is filed: what it is, where it goes, how it
+    // rates, its address, then the buttons, and last the extras.
+    const std::pair<QWidget*, const char*> tabOrder[] = {
+        {titleEdit, "titleEdit"},
+        {categoryBox, "categoryBox"},
+        {addCategoryButton, "addCategoryButton"},
+        {subcategoryBox, "subcategoryBox"},
+        {addSubcategoryButton, "addSubcategoryButton"},
+        {ratingBox, "ratingBox"},
+        {addressEdit, "addressEdit"},
+        {saveButton, "saveButton"},
+        {cancelButton, "cancelButton"},
+        {descriptionEdit, "descriptionEdit"},
+        {subscribedBox, "subscribedBox"},
+        {markedBox, "markedBox"},
+    };
+    QWidget* previous = nullptr;
+    for (const auto& [field, name] : tabOrder) {
+        field->setObjectName(QString::fromLatin1(name));
+        if (previous)
+            setTabOrder(previous, field);
+        previous = field;
+    }
+    FitToTexts(this, kDesignSize, Resizing::Fixed);
 }
 
 void BookmarkDialog::showEvent(QShowEvent* event)
 {
     prepareToShow();
     QDialog::showEvent(event);
+}
+
+// A shown dialog hands its focus field a Tab focus, which selects a line edit's whole text: the
+// title opens unselected, so that a first key press adds to it rather than wiping it.
+void BookmarkDialog::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (visible)
+        titleEdit->deselect();
 }
 
 // Esc does nothing: the dialog is left through its buttons only.
@@ -166,7 +204,6 @@ void BookmarkDialog::prepareToShow()
     opening_ = true;
     saved = newCategory = moved = false;
     titleEdit->setFocus();
-    PlaceOverMainWindow(this, &host_.window(), 40);
     loadRow();
     subcategoryBox->clear();
     categoryBox->clear();
@@ -178,6 +215,8 @@ void BookmarkDialog::prepareToShow()
     categoryAtOpen_ = categoryBox->currentIndex() >= 0 ? categoryBox->currentText() : QString();
     subcategoryAtOpen_ = subcategoryBox->currentIndex() >= 0 ? subcategoryBox->currentText() : QString();
     subcategoryBox->hidePopup();
+    FitToTexts(this, kDesignSize, Resizing::Fixed);  // the lists may hold longer names now
+    PlaceOverMainWindow(this, &host_.window(), 40);
     titleEdit->deselect();
     opening_ = false;
 }
@@ -213,6 +252,8 @@ void BookmarkDialog::categoryChanged()
         index = 0;
     subcategoryBox->setCurrentIndex(index);
     rowSubcategory_ = index >= 0 ? subcategoryBox->currentText() : QString();
+    if (!opening_)
+        FitToTexts(this, kDesignSize, Resizing::Fixed);  // longer names may have come
     if (!opening_ && isVisible() && subcategoryBox->count() > 0)
         subcategoryBox->showPopup();
 }
@@ -238,6 +279,7 @@ void BookmarkDialog::addCategory()
     if (name.isEmpty() || name == QString::fromLatin1(kResultTabCaption))
         return;
     categoryBox->addItem(name);
+    FitToTexts(this, kDesignSize, Resizing::Fixed);
     categoryBox->setCurrentIndex(findIgnoringCase(categoryBox, name));
     subcategoryBox->clear();
     subcategoryBox->setEditText(QString());
@@ -254,6 +296,7 @@ void BookmarkDialog::addSubcategory()
     if (name.isEmpty())
         return;
     subcategoryBox->addItem(name);
+    FitToTexts(this, kDesignSize, Resizing::Fixed);
     subcategoryBox->setCurrentIndex(findIgnoringCase(subcategoryBox, name));
     rowSubcategory_ = subcategoryBox->currentText();
 }

@@ -51,6 +51,8 @@ public:
     void addCategory();
     void addSubcategory();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -141,7 +141,7 @@ CategoryEditorDialog::CategoryEditorDialog(DialogHost& host, Connection& db, QSt
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(closeRow);
-    resize(660, 400);
+    FitToTexts(this, {660, 400}, Resizing::Free);
 
     connect(categoryList, &QListWidget::currentRowChanged, this, &CategoryEditorDialog::listSubcategories);
     connect(renameCategoryButton, &QPushButton::clicked, this, &CategoryEditorDialog::renameCategory);

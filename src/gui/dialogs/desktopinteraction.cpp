@@ -1,5 +1,7 @@
 #include "gui/dialogs/desktopinteraction.h"
 
+#include "gui/dialogs/dialoglayout.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QProgressDialog>
+#include <algorithm>
 #include <limits>
 
 namespace varnelo {
@@ -70,7 +73,7 @@ public:
         dialog_.setMinimumDuration(std::numeric_limits<int>::max());
         dialog_.setAutoReset(false);
         dialog_.setAutoClose(false);
-        dialog_.setMinimumWidth(320);
+        dialog_.setMinimumWidth(std::max(320, TitleBarWidth(title)));
         dialog_.setLabelText(label_.arg(0));
         dialog_.hide();
         started_ = shown_ = timing_.clock();

@@ -22,12 +22,20 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace varnelo {
 namespace {
 
+constexpr QSize kDesignSize(520, 420);
+// What stands beside the two lists in a row: the move buttons, frames and margins.
+constexpr int kBesideTheLists = 200;
+constexpr int kEntryPadding = 8;  // the item's own margins inside the list
 constexpr int kCategoryRole = Qt::UserRole;
 constexpr int kSubcategoryRole = Qt::UserRole + 1;
 
@@ -55,7 +63,7 @@ QPushButton* moveButton(QWidget* parent, const QString& caption, const QString& 
 {
     auto* b = new QPushButton(caption, parent);
     b->setToolTip(hint);
-    b->setFixedSize(40, 26);
+    b->setMinimumSize(b->sizeHint().expandedTo(QSize(40, 26)));
     return b;
 }
 
@@ -116,7 +124,7 @@ ExportDialog::ExportDialog(DialogHost& host, Connection& db, std::function<QStri
 
     auto* kind = new QGroupBox(QStringLiteral("Export Type"), this);
     textKindButton = new QRadioButton(QStringLiteral("Export to ASCII text file"), kind);
-    htmlKindButton = new QRadioButton(QStringLiteral("Export to IE bookmark HTML file"), kind);
+    htmlKindButton = new QRadioButton(QStringLiteral("Export to bookmark HTML file"), kind);
     textKindButton->setChecked(true);
     auto* kindRow = new QHBoxLayout(kind);
     kindRow->addWidget(textKindButton);
@@ -172,7 +180,7 @@ ExportDialog::ExportDialog(DialogHost& host, Connection& db, std::function<QStri
     layout->addWidget(name);
     layout->addWidget(select, 1);
     layout->addLayout(buttons);
-    setFixedSize(520, 420);
+    FitToTexts(this, kDesignSize, Resizing::Free);
 
     connect(selectButton, &QPushButton::clicked, this, &ExportDialog::selectChosen);
     connect(removeButton, &QPushButton::clicked, this, &ExportDialog::removeChosen);
@@ -221,6 +229,17 @@ void ExportDialog::prepareToShow()
         // spaces around it or a "|" in it still finds its bookmarks.
         availableList->addItem(new ChoiceItem(ExportEntry(choice, width), choice));
     }
+    // Both lists as wide as the longest entry, so names show whole, as far as the screen holds
+    // two of them side by side; a longer entry scrolls sideways.
+    int longest = 0;
+    for (int i = 0; i < availableList->count(); ++i)
+        longest = std::max(longest, availableList->fontMetrics().horizontalAdvance(availableList->item(i)->text()));
+    const int room = screen() ? (screen()->availableGeometry().width() - kBesideTheLists) / 2 : longest;
+    const int listWidth = std::min(longest, std::max(0, room)) + 2 * availableList->frameWidth()
+                          + availableList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + kEntryPadding;
+    for (QListWidget* list : {availableList, chosenList})
+        list->setMinimumWidth(listWidth);
+    FitToTexts(this, kDesignSize, Resizing::Free);
     selectFirst(availableList);
 }
 
@@ -277,7 +296,7 @@ void ExportDialog::chooseTextKind()
 
 void ExportDialog::chooseHtmlKind()
 {
-    setUpFileKind(QStringLiteral("htm"), QStringLiteral("Html File (*.htm)"),
+    setUpFileKind(QStringLiteral("htm"), QStringLiteral("Html File (*.html *.htm)"),
                   QStringLiteral("Export Bookmarks to HTML file    Save File "));
 }
 

@@ -20,8 +20,9 @@ LoginDialog::LoginDialog(QWidget* mainWindow, const QString& user, bool autoLogi
       mainWindow_(mainWindow), user_(user), autoLogin_(autoLogin)
 {
     setObjectName(QStringLiteral("loginDialog"));
+    // Arial at 15 pixels on the desktop it was drawn for; a point size stays sharp at any scale.
     QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(15);
+    arial.setPointSize(11);
     setFont(arial);
 
     auto* panel = new QFrame(this);
@@ -46,7 +47,8 @@ LoginDialog::LoginDialog(QWidget* mainWindow, const QString& user, bool autoLogi
     layout->setContentsMargins(3, 3, 3, 6);
     layout->addWidget(panel);
     layout->addLayout(buttons);
-    setFixedSize(222, 146);
+    setWindowTitle(caption());
+    FitToTexts(this, {222, 146}, Resizing::Fixed);
 }
 
 void LoginDialog::showEvent(QShowEvent* event)
@@ -73,7 +75,12 @@ void LoginDialog::prepareToShow()
 void LoginDialog::onActivated()
 {
     autoLoginBox->setChecked(autoLogin_);
-    setWindowTitle(user_ + QStringLiteral("  LOGIN"));
+    setWindowTitle(caption());
+}
+
+QString LoginDialog::caption() const
+{
+    return user_ + QStringLiteral("  LOGIN");
 }
 
 }  // namespace varnelo

@@ -28,6 +28,7 @@ protected:
 private:
     void prepareToShow();
     void onActivated();
+    QString caption() const;  // the user's name and "  LOGIN"
 
     QWidget* mainWindow_;
     QString user_;

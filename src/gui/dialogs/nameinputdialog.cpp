@@ -3,6 +3,7 @@
 #include "gui/dialogs/dialoglayout.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,13 +19,25 @@ NameInputDialog::NameInputDialog(QWidget* mainWindow)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(nameEdit);
     layout->addLayout(buttons);
-    setFixedSize(210, 106);
+    FitToTexts(this, {210, 106}, Resizing::Fixed);
 }
 
 void NameInputDialog::showEvent(QShowEvent* event)
 {
+    // The caller names the dialog just before showing it.
+    FitToTexts(this, {210, 106}, Resizing::Fixed);
     prepareToShow();
     QDialog::showEvent(event);
+}
+
+// Esc does nothing: the dialog is left through its buttons only.
+void NameInputDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 // Centred over the main window, 110 pixels below its top; the name field takes the focus.

@@ -67,7 +67,7 @@ SearchDialog::SearchDialog(QWidget* mainWindow)
     layout->setSpacing(4);
     layout->addWidget(pages);
     layout->addLayout(buttons);
-    setFixedSize(309, 230);
+    FitToTexts(this, {309, 230}, Resizing::Fixed);
 
     // The visit count starts where its box does, so the first show keeps the box at 1.
     inputs.visitCount = visitCountBox->value();

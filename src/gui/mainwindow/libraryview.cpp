@@ -13,6 +13,7 @@
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
 #include "gui/widgets/commandguard.h"
+#include "gui/widgets/emptylibraryhint.h"
 #include "gui/widgets/pictures.h"
 #include "gui/widgets/subcategorybar.h"
 
@@ -73,6 +74,8 @@ LibraryView::LibraryView(QWidget& window, DialogHost& dialogs, Connection& db, c
     bookmarkGrid_ = new BookmarkGrid(*bookmarkList_, &window_);
     bookmarkGrid_->setObjectName(QStringLiteral("bookmarkGrid"));
     bookmarkGrid_->hide();
+    emptyHint_ = new EmptyLibraryHint(&window_);
+    emptyHint_->hide();
 
     connect(categoryTabs_, &CategoryTabs::currentChanged, this, Guarded(this, &LibraryView::showCategory));
     connect(subcategoryBar_, &SubcategoryBar::buttonClicked, this, Guarded(this, &LibraryView::showSubcategory));
@@ -108,6 +111,7 @@ void LibraryView::fillCategoryTabs()
     subcategoryBar_->hide();
     bookmarkGrid_->hide();
     categoryTabs_->clear();
+    emptyHint_->setVisible(categoryList_->isEmpty());
     if (categoryList_->isEmpty()) {
         setCaption(QString::fromLatin1(kVersionLabel) + QStringLiteral("    No bookmark"));
         return;
@@ -316,6 +320,7 @@ int LibraryView::addResultTab()
     if (index < 0) {
         index = categoryTabs_->addTab(QString::fromLatin1(kResultTabCaption));
         categoryTabs_->setTabData(index, kResultTabMark);
+        emptyHint_->hide();  // a result shows in the grid, whatever the collection holds
     }
     return index;
 }
@@ -330,6 +335,7 @@ void LibraryView::clear()
 {
     subcategoryBar_->hide();
     bookmarkGrid_->hide();
+    emptyHint_->hide();
     {
         const QSignalBlocker quiet(categoryTabs_);
         categoryTabs_->clear();

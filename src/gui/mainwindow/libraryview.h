@@ -16,6 +16,7 @@ namespace varnelo {
 class BookmarkGrid;
 class CategoryTabs;
 class Connection;
+class EmptyLibraryHint;
 class DialogHost;
 class NameInputDialog;
 class ResultSet;
@@ -42,6 +43,8 @@ public:
     CategoryTabs* categoryTabs() const { return categoryTabs_; }
     SubcategoryBar* subcategoryBar() const { return subcategoryBar_; }
     BookmarkGrid* bookmarkGrid() const { return bookmarkGrid_; }
+    // Stands in the grid's place while the logged-in user has no bookmarks.
+    EmptyLibraryHint* emptyHint() const { return emptyHint_; }
     ResultSet* bookmarkList() const { return bookmarkList_; }
     ResultSet* categoryList() const { return categoryList_; }
     ResultSet* scratchList() const { return scratchList_; }
@@ -98,6 +101,7 @@ private:
     CategoryTabs* categoryTabs_ = nullptr;
     SubcategoryBar* subcategoryBar_ = nullptr;
     BookmarkGrid* bookmarkGrid_ = nullptr;
+    EmptyLibraryHint* emptyHint_ = nullptr;
 
     SortSetting sort_;
     ViewSettings view_;

@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace varnelo {
 namespace {
 
@@ -259,7 +261,11 @@ void SessionController::applyUserSettings(const UserSettings& s)
             place = QPoint(10, 140);
         // Nor larger than the screen: a size of two billion pixels (a damaged or hostile settings
         // file) would cost gigabytes for the window's picture.
-        size = size.boundedTo(screen->availableGeometry().size());
+        const QRect free = screen->availableGeometry();
+        size = size.boundedTo(free.size());
+        // And wholly on the free area, so its bottom (the grid's last rows) is never cut off.
+        place.setX(std::clamp(place.x(), free.left(), std::max(free.left(), free.right() + 1 - size.width())));
+        place.setY(std::clamp(place.y(), free.top(), std::max(free.top(), free.bottom() + 1 - size.height())));
     }
     window_.resize(size);
     window_.move(place);

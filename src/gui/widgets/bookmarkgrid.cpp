@@ -21,6 +21,17 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     bool columnLines = false;
 
+protected:
+    // A title in Arabic or Hebrew reads from the right: its paragraph runs right to left and
+    // stands at the right of its cell, whatever the window's direction.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.isRightToLeft())
+            option->direction = Qt::RightToLeft;
+    }
+
+public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
@@ -45,6 +56,9 @@ BookmarkGrid::BookmarkGrid(ResultSet& list, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(8);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The last shown column (the title unless more are shown) takes the rest of the width, so a
+    // wide window shows whole titles.
+    horizontalHeader()->setStretchLastSection(true);
     setFrameShape(QFrame::NoFrame);
     setShowGrid(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,6 +1,9 @@
 #include "gui/widgets/categorytabs.h"
 
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 
 namespace varnelo {
@@ -18,6 +21,16 @@ QString shownText(const QString& text)
 CategoryTabs::CategoryTabs(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    scroller_ = new QScrollArea(this);
+    scroller_->setObjectName(QStringLiteral("categoryTabsScroller"));
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroller_->setWidgetResizable(false);
+    scroller_->viewport()->setAutoFillBackground(false);
+    strip_ = new QWidget;
+    strip_->setAutoFillBackground(false);
+    scroller_->setWidget(strip_);
     ViewSettings defaults;
     active_ = defaults.activeTabFont;
     inactive_ = defaults.inactiveTabFont;
@@ -26,7 +39,7 @@ CategoryTabs::CategoryTabs(QWidget* parent) : QWidget(parent)
 
 int CategoryTabs::addTab(const QString& text)
 {
-    auto* b = new QToolButton(this);
+    auto* b = new QToolButton(strip_);
     b->setText(shownText(text));
     b->setAutoRaise(true);
     b->setCheckable(true);
@@ -42,7 +55,7 @@ int CategoryTabs::addTab(const QString& text)
     styleTab(index);
     b->show();
     updateGeometry();
-    layoutTabs(width(), true);
+    relayout();
     return index;
 }
 
@@ -57,7 +70,7 @@ void CategoryTabs::removeTab(int index)
     else if (current_ > index)
         --current_;
     updateGeometry();
-    layoutTabs(width(), true);
+    relayout();
 }
 
 void CategoryTabs::clear()
@@ -67,6 +80,7 @@ void CategoryTabs::clear()
     tabs_.clear();
     current_ = -1;
     updateGeometry();
+    relayout();
 }
 
 QString CategoryTabs::tabText(int index) const
@@ -100,7 +114,8 @@ void CategoryTabs::setCurrentIndex(int index)
         styleTab(previous);
     if (index >= 0)
         styleTab(index);
-    layoutTabs(width(), true);  // the selected font may be wider
+    relayout();  // the selected font may be wider
+    showCurrent();
     emit currentChanged(index);
 }
 
@@ -121,7 +136,7 @@ void CategoryTabs::applyFonts(const FontSetting& active, const FontSetting& inac
     for (int i = 0; i < count(); ++i)
         styleTab(i);
     updateGeometry();
-    layoutTabs(width(), true);
+    relayout();
 }
 
 void CategoryTabs::styleTab(int index)
@@ -161,9 +176,24 @@ int CategoryTabs::layoutTabs(int width, bool apply) const
     return y + rowHeight + kMargin;
 }
 
+int CategoryTabs::shownRowsHeight() const
+{
+    int rowHeight = 0;
+    for (const Tab& t : tabs_)
+        rowHeight = std::max(rowHeight, t.button->sizeHint().height());
+    return 2 * kMargin + kShownRows * rowHeight + (kShownRows - 1) * kGap;
+}
+
+int CategoryTabs::stripWidth(int width) const
+{
+    if (layoutTabs(width, false) <= shownRowsHeight())
+        return width;
+    return std::max(0, width - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_));
+}
+
 int CategoryTabs::heightForWidth(int width) const
 {
-    return layoutTabs(width, false);
+    return std::min(layoutTabs(width, false), shownRowsHeight());
 }
 
 QSize CategoryTabs::sizeHint() const
@@ -176,11 +206,29 @@ QSize CategoryTabs::minimumSizeHint() const
     return {0, heightForWidth(width() > 0 ? width() : 300)};
 }
 
+void CategoryTabs::relayout()
+{
+    const int inner = stripWidth(width());
+    strip_->resize(inner, layoutTabs(inner, true));
+    // Scrolling moves by whole rows, so no row shows cut in half.
+    const int rows = (shownRowsHeight() - 2 * kMargin + kGap) / kShownRows;
+    if (rows > 0)
+        scroller_->verticalScrollBar()->setSingleStep(rows);
+}
+
+void CategoryTabs::showCurrent()
+{
+    if (QToolButton* b = tabButton(current_))
+        scroller_->ensureWidgetVisible(b, 0, kMargin);
+}
+
 void CategoryTabs::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int needed = layoutTabs(event->size().width(), true);
-    if (needed != event->size().height())
+    scroller_->setGeometry(rect());
+    relayout();
+    showCurrent();
+    if (heightForWidth(event->size().width()) != event->size().height())
         updateGeometry();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The category tabs: flat button-style tabs that wrap onto more rows when they do not fit.
-// The selected tab and the others have fonts of their own.
+// The selected tab and the others have fonts of their own. However many categories there are,
+// the tabs take at most a few rows of the window and scroll, so the bar and grid keep their room.
 #include "gui/widgets/viewlook.h"
 
 #include <QVariant>
 #include <QWidget>
 
-class QButtonGroup;
+class QScrollArea;
 class QToolButton;
 
 namespace varnelo {
@@ -14,6 +15,9 @@ namespace varnelo {
 class CategoryTabs : public QWidget {
     Q_OBJECT
 public:
+    // How many rows of tabs show at once; more rows scroll.
+    static constexpr int kShownRows = 3;
+
     explicit CategoryTabs(QWidget* parent = nullptr);
 
     int count() const { return static_cast<int>(tabs_.size()); }
@@ -26,6 +30,7 @@ public:
     void setTabData(int index, const QVariant& data);
     int currentIndex() const { return current_; }
     // Selecting a tab tells currentChanged, as a click does; selecting the selected tab does not.
+    // The selected tab is scrolled into sight.
     void setCurrentIndex(int index);
     QToolButton* tabButton(int index) const;
 
@@ -48,10 +53,20 @@ private:
         QString text;
         QVariant data;
     };
+    // Lays the tabs out in a strip `width` wide; gives the strip's height.
     int layoutTabs(int width, bool apply) const;
+    // The height of kShownRows rows of tabs.
+    int shownRowsHeight() const;
+    // The strip's width when the tabs are laid in a widget `width` wide: narrower by the scroll
+    // bar when they need more than the shown rows.
+    int stripWidth(int width) const;
+    void relayout();
+    void showCurrent();
     void styleTab(int index);
     void clicked(int index);
 
+    QScrollArea* scroller_ = nullptr;
+    QWidget* strip_ = nullptr;  // holds the tab buttons; taller than the scroller when it scrolls
     std::vector<Tab> tabs_;
     int current_ = -1;
     FontSetting active_, inactive_;

@@ -113,7 +113,8 @@ QPixmap PicturePixmap(Picture picture, int size)
 QIcon PictureIcon(Picture picture)
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48})
+    // Twice each size too, so icons stay sharp on a screen scaled to 200 %.
+    for (int size : {16, 24, 32, 48, 64, 96})
         icon.addPixmap(PicturePixmap(picture, size));
     return icon;
 }

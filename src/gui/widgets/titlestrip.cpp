@@ -2,11 +2,14 @@
 
 #include "gui/widgets/pictures.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QToolButton>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace varnelo {
 namespace {
@@ -17,7 +20,10 @@ constexpr int kButtonSize = 16;
 TitleStrip::TitleStrip(QWidget* parent) : QWidget(parent), button_(new QToolButton(this))
 {
     setObjectName(QStringLiteral("titleStrip"));
-    setFixedHeight(kHeight);
+    // 20 pixels, or as tall as the caption's bold face needs on a desktop with larger fonts.
+    QFont bold = font();
+    bold.setBold(true);
+    setFixedHeight(std::max(kHeight, QFontMetrics(bold).height() + 4));
     button_->setObjectName(QStringLiteral("sendToTrayButton"));
     button_->setAutoRaise(true);
     button_->setFocusPolicy(Qt::NoFocus);
@@ -31,6 +37,7 @@ TitleStrip::TitleStrip(QWidget* parent) : QWidget(parent), button_(new QToolButt
 void TitleStrip::setCaption(const QString& caption)
 {
     caption_ = caption;
+    setToolTip(caption);  // whole, when a narrow window cuts it short
     update();
 }
 
@@ -52,7 +59,7 @@ void TitleStrip::paintEvent(QPaintEvent*)
     p.setFont(f);
     const QRect text = rect().adjusted(6, 0, -(kButtonFromRight + kButtonSize + 4), 0);
     p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-               fontMetrics().elidedText(caption_, Qt::ElideRight, text.width()));
+               QFontMetrics(f).elidedText(caption_, Qt::ElideRight, text.width()));
 }
 
 void TitleStrip::mousePressEvent(QMouseEvent* event)

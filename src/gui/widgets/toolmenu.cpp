@@ -46,9 +46,9 @@ ToolMenu::ToolMenu(QWidget* parent) : QMenu(parent)
     importExportMenuAction = exchange->menuAction();
     importExportMenuAction->setObjectName(QStringLiteral("importExportMenuAction"));
     importFavoritesAction =
-        menuItem(exchange, QStringLiteral("importFavoritesAction"), QStringLiteral("Import from IE Favorites"));
+        menuItem(exchange, QStringLiteral("importFavoritesAction"), QStringLiteral("Import from Favorites Folder"));
     importHtmlAction =
-        menuItem(exchange, QStringLiteral("importHtmlAction"), QStringLiteral("Import from IE Bookmark HTML File"));
+        menuItem(exchange, QStringLiteral("importHtmlAction"), QStringLiteral("Import from Bookmark HTML File"));
     importFirefoxAction =
         menuItem(exchange, QStringLiteral("importFirefoxAction"), QStringLiteral("Import from Firefox Bookmarks"));
     importChromiumAction = menuItem(exchange, QStringLiteral("importChromiumAction"),
@@ -65,7 +65,7 @@ ToolMenu::ToolMenu(QWidget* parent) : QMenu(parent)
     restoreAction = menuItem(backup, QStringLiteral("restoreAction"), QStringLiteral("Restore All Users' Bookmarks"));
     tools->addSeparator();
     browserMenuEditorAction =
-        menuItem(tools, QStringLiteral("browserMenuEditorAction"), QStringLiteral("Edit IE Shortcut Menu"));
+        menuItem(tools, QStringLiteral("browserMenuEditorAction"), QStringLiteral("Edit Browser Shortcut Menu"));
     categoryEditorAction =
         menuItem(tools, QStringLiteral("categoryEditorAction"), QStringLiteral("Edit Bookmark C&ategory"));
     preferencesAction = menuItem(tools, QStringLiteral("preferencesAction"), QStringLiteral("Preferences"));

@@ -77,7 +77,7 @@ TEST_F(ImportCommandsTest, FavoritesAskFirstAndNoEndsTheCommand)
     script.answerMessage(QMessageBox::No);
     ToolActionOf(w, "importFavoritesAction")->trigger();
     ASSERT_EQ(script.boxes.size(), 1u);
-    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want import bookmarks from IE Favorites?"));
+    EXPECT_EQ(script.boxes[0].text, QStringLiteral("Do you want import bookmarks from Favorites folder?"));
     EXPECT_EQ(script.boxes[0].kind, MessageKind::Information);
     EXPECT_EQ(script.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(script.boxes[0].position, w.frameGeometry().topLeft() + QPoint(-2, 70));
@@ -163,7 +163,7 @@ TEST_F(ImportCommandsTest, HtmlFileIsChosenImportedAndTheSessionEnteredAgain)
     answerLogin(QString());
     ToolActionOf(w, "importHtmlAction")->trigger();
     ASSERT_EQ(script.fileRequests.size(), 1u);
-    EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Import bookmark from IE bookmark HTML file"));
+    EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Import bookmark from Bookmark HTML file"));
     EXPECT_EQ(script.fileRequests[0].defaultSuffix, QStringLiteral("htm"));
     ASSERT_GE(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, QStringLiteral("Import Bookmarks succeeds \n\n1 bookmark was stored."));
@@ -231,7 +231,7 @@ TEST(DesktopProgressTest, AppearsAfterHalfASecondWithTheCountAndCancelStops)
     qint64 now = 0;  // the dialog's clock, moved on by hand instead of waiting
     DesktopInteraction desktop(ProgressTiming{500, 50, [&now] { return now; }});
     const std::unique_ptr<ProgressReport> report = desktop.startProgress(
-        &owner, QStringLiteral("Import from IE Favorites"), QStringLiteral("%1 bookmarks stored"));
+        &owner, QStringLiteral("Import from Favorites Folder"), QStringLiteral("%1 bookmarks stored"));
     EXPECT_TRUE(report->update(1));
     EXPECT_EQ(ShownProgressDialog(), nullptr);
 
@@ -242,7 +242,7 @@ TEST(DesktopProgressTest, AppearsAfterHalfASecondWithTheCountAndCancelStops)
     EXPECT_TRUE(report->update(1234));
     QProgressDialog* dialog = ShownProgressDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import from IE Favorites"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import from Favorites Folder"));
     EXPECT_EQ(dialog->labelText(), QStringLiteral("1234 bookmarks stored"));
     if (const QString shots = qEnvironmentVariable("VARNELO_SHOTS"); !shots.isEmpty())
         dialog->grab().save(shots + QStringLiteral("/progress.png"));

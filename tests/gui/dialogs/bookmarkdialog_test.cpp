@@ -8,6 +8,7 @@
 #include "gui/widgets/subcategorybar.h"
 #include "support/windowfixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -439,6 +440,52 @@ TEST_F(AddEdit, NothingHappensWhileLoggedOffOrAnotherDialogIsOpen)
     w.dialogs().setDialogShown(true);
     PartOf<QToolButton>(w, "addButton")->click();
     EXPECT_TRUE(script.dialogs.empty());
+}
+
+// Keyboard use: editing opens with the title unselected, so a first key press adds to it; Tab
+// walks the fields in filing order; Esc leaves neither this dialog nor the name dialog.
+TEST_F(AddEdit, TheKeyboardWalksTheFieldsInFilingOrderAndEscLeavesNothing)
+{
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("Paper"));
+    MainWindow& w = enter();
+    QStringList walked;
+    bool selectedAtOpen = true;
+    bool nameDialogStayed = false;
+    script.answerDialog([&](QDialog* d) {
+        auto* dialog = qobject_cast<BookmarkDialog*>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return 0;
+        QApplication::setActiveWindow(dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        selectedAtOpen = dialog->titleEdit->hasSelectedText();
+        EXPECT_EQ(QApplication::focusWidget(), dialog->titleEdit);
+        QTest::keyClick(dialog->titleEdit, Qt::Key_S);
+        EXPECT_EQ(dialog->titleEdit->text(), QStringLiteral("Papers"));
+        for (int i = 0; i < 12; ++i) {
+            walked << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->addCategoryButton->click();
+        dialog->cancelButton->click();
+        return dialog->result();
+    });
+    script.answerDialog([&](QDialog* d) {
+        QTest::keyClick(d, Qt::Key_Escape);
+        nameDialogStayed = d->isVisible();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    PartOf<QToolButton>(w, "editButton")->click();
+    EXPECT_FALSE(selectedAtOpen);
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("titleEdit"), QStringLiteral("categoryBox"),
+                                   QStringLiteral("addCategoryButton"), QStringLiteral("subcategoryBox"),
+                                   QStringLiteral("addSubcategoryButton"), QStringLiteral("ratingBox"),
+                                   QStringLiteral("addressEdit"), QStringLiteral("saveButton"),
+                                   QStringLiteral("cancelButton"), QStringLiteral("descriptionEdit"),
+                                   QStringLiteral("subscribedBox"), QStringLiteral("markedBox")}));
+    EXPECT_TRUE(nameDialogStayed);
 }
 
 }  // namespace

@@ -446,7 +446,7 @@ TEST_F(ExportDialogTest, TheFileButtonAsksForTheKindsFileInTheBackupFolderAndSwi
         d.fileNameEdit->button->click();
         ASSERT_EQ(script.fileRequests.size(), 3u);
         EXPECT_EQ(script.fileRequests[2].title, QStringLiteral("Export Bookmarks to HTML file    Save File "));
-        EXPECT_EQ(script.fileRequests[2].filter, QStringLiteral("Html File (*.htm)"));
+        EXPECT_EQ(script.fileRequests[2].filter, QStringLiteral("Html File (*.html *.htm)"));
         EXPECT_EQ(script.fileRequests[2].defaultSuffix, QStringLiteral("htm"));
         EXPECT_EQ(script.fileRequests[2].fileName, QString());
         EXPECT_EQ(d.fileNameEdit->text(), out(QStringLiteral("picked.htm")));

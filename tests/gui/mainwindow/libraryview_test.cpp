@@ -4,6 +4,7 @@
 #include "gui/dialogs/searchdialog.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
+#include "gui/widgets/emptylibraryhint.h"
 #include "gui/widgets/gridmenu.h"
 #include "gui/widgets/subcategorybar.h"
 #include "gui/widgets/viewlook.h"
@@ -13,7 +14,9 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -124,6 +127,121 @@ TEST_F(Views, UserWithoutBookmarksSeesNoTabsBarOrGrid)
     EXPECT_EQ(CategoryTabsOf(w)->count(), 0);
     EXPECT_FALSE(SubcategoryBarOf(w)->isVisible());
     EXPECT_FALSE(BookmarkGridOf(w)->isVisible());
+}
+
+// The first login of a new user leaves no blank grey window: one line says what to do, and
+// its links run the add command and offer the imports.
+TEST_F(Views, AnEmptyCollectionOffersAddingAndImporting)
+{
+    MainWindow& w = enter(QStringLiteral("nobody"));
+    settle();
+    auto* hint = PartOf<EmptyLibraryHint>(w, "emptyLibraryHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("add a bookmark")));
+
+    script.answerDialog([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("bookmarkDialog"));
+        return static_cast<int>(QDialog::Rejected);
+    });
+    emit hint->linkActivated(QString::fromLatin1(EmptyLibraryHint::kAddLink));
+    EXPECT_EQ(script.dialogs, std::vector<QString>{QStringLiteral("bookmarkDialog")});
+
+    emit hint->linkActivated(QString::fromLatin1(EmptyLibraryHint::kImportLink));
+    QAction* importHtml = ToolActionOf(w, "importHtmlAction");
+    ASSERT_NE(importHtml, nullptr);
+    QMenu* offered = nullptr;
+    for (QObject* o : importHtml->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o); m && m->isVisible())
+            offered = m;
+    ASSERT_NE(offered, nullptr) << "the import entries are offered";
+    EXPECT_TRUE(importHtml->isEnabled());
+    offered->hide();
+
+    // Once there are bookmarks the grid takes the hint's place; logged off, neither shows.
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("Paper"), {}, QStringLiteral("A"), {},
+        QStringLiteral("nobody"));
+    w.library().fillCategoryTabs();
+    w.library().selectRememberedCategory();
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_TRUE(BookmarkGridOf(w)->isVisible());
+    w.library().clear();
+    EXPECT_FALSE(hint->isVisible());
+}
+
+// With a hundred categories the tabs take a few rows and scroll; the grid keeps at least half
+// the window, the window stays on the screen, and a tab chosen far down scrolls into sight.
+TEST_F(Views, AHundredCategoriesLeaveTheGridHalfTheWindow)
+{
+    for (int i = 0; i < 100; ++i)
+        add(QStringLiteral("Category %1 Linux & Open Source").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Sub"),
+            QStringLiteral("Title %1").arg(i));
+    MainWindow& w = enter();
+    settle();
+    CategoryTabs* tabs = CategoryTabsOf(w);
+    ASSERT_EQ(tabs->count(), 100);
+    EXPECT_GE(BookmarkGridOf(w)->height(), w.height() / 2);
+    EXPECT_LE(w.height(), w.screen()->availableGeometry().height());
+    EXPECT_LE(tabs->height(), CategoryTabs::kShownRows * (tabs->tabButton(0)->height() + 4) + 4);
+    EXPECT_TRUE(SubcategoryBarOf(w)->isVisible());
+
+    auto shown = [tabs](int index) {
+        QToolButton* b = tabs->tabButton(index);
+        const QRect onTabs(b->mapTo(tabs, QPoint(0, 0)), b->size());
+        return tabs->rect().contains(onTabs);
+    };
+    EXPECT_TRUE(shown(0));
+    EXPECT_FALSE(shown(99));
+    tabs->tabButton(99)->click();
+    EXPECT_EQ(tabs->currentIndex(), 99);
+    EXPECT_TRUE(shown(99));
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("Title 99")});
+
+    // A window made taller than the screen is held to the screen.
+    w.resize(w.width(), w.screen()->availableGeometry().height() * 2);
+    EXPECT_LE(w.height(), w.screen()->availableGeometry().height());
+}
+
+// The title column, the last one shown, reaches the grid's right edge in a wide window.
+TEST_F(Views, TheLastShownColumnFillsTheGridsWidth)
+{
+    add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("A title long enough to want more room"));
+    MainWindow& w = enter();
+    w.resize(760, 409);
+    settle();
+    BookmarkGrid* grid = BookmarkGridOf(w);
+    QHeaderView* columns = grid->horizontalHeader();
+    EXPECT_EQ(columns->sectionViewportPosition(BookmarkTableModel::Title)
+                  + columns->sectionSize(BookmarkTableModel::Title),
+              grid->viewport()->width());
+}
+
+// A Hebrew or Arabic title reads from the right: it stands at the right of its cell, a Latin
+// one at the left.
+TEST_F(Views, RightToLeftTitlesStandAtTheRightOfTheirCell)
+{
+    add(QStringLiteral("World"), QStringLiteral("Wikis"), QStringLiteral("ויקיפדיה העברית"));
+    add(QStringLiteral("World"), QStringLiteral("Wikis"), QStringLiteral("Wikipedia"));
+    MainWindow& w = enter();
+    w.resize(760, 409);
+    settle();
+    BookmarkGrid* grid = BookmarkGridOf(w);
+    grid->clearSelection();
+    settle();
+    const QImage shown = grid->viewport()->grab().toImage();
+    // Where in its cell the row's title begins, as a share of the cell's width.
+    auto textStart = [&](const QString& title) {
+        const int row = static_cast<int>(listed(w).indexOf(title));
+        const QRect cell = grid->visualRect(grid->model()->index(row, BookmarkTableModel::Title));
+        const QColor background = shown.pixelColor(cell.right() - 1, cell.center().y());
+        for (int x = cell.left(); x < cell.right(); ++x)
+            for (int y = cell.top() + 2; y < cell.bottom() - 2; ++y)
+                if (shown.pixelColor(x, y) != background)
+                    return double(x - cell.left()) / cell.width();
+        return 1.0;
+    };
+    EXPECT_GT(textStart(QStringLiteral("ויקיפדיה העברית")), 0.5);
+    EXPECT_LT(textStart(QStringLiteral("Wikipedia")), 0.2);
 }
 
 TEST_F(Views, RememberedPlaceIsSelectedOnceAndThenForgotten)
@@ -396,7 +514,11 @@ TEST_F(Views, GridShowsRatingAndTitleColumnsByDefault)
     EXPECT_TRUE(BookmarkGridOf(w)->isColumnHidden(BookmarkTableModel::Content));
     EXPECT_TRUE(BookmarkGridOf(w)->isColumnHidden(BookmarkTableModel::Description));
     EXPECT_EQ(BookmarkGridOf(w)->columnWidth(BookmarkTableModel::Rating), 40);
-    EXPECT_EQ(BookmarkGridOf(w)->columnWidth(BookmarkTableModel::Title), 250);
+    // The title, the last column shown, takes at least its width and the rest of the grid.
+    EXPECT_GE(BookmarkGridOf(w)->columnWidth(BookmarkTableModel::Title), 250);
+    EXPECT_EQ(BookmarkGridOf(w)->columnWidth(BookmarkTableModel::Rating)
+                  + BookmarkGridOf(w)->columnWidth(BookmarkTableModel::Title),
+              BookmarkGridOf(w)->viewport()->width());
     EXPECT_FALSE(BookmarkGridOf(w)->horizontalHeader()->isVisible());
     EXPECT_FALSE(BookmarkGridOf(w)->verticalHeader()->isVisible());
     EXPECT_EQ(BookmarkGridOf(w)->selectionBehavior(), QAbstractItemView::SelectRows);

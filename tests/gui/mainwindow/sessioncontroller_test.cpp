@@ -189,6 +189,21 @@ TEST_F(Session, AWindowSizeBeyondTheScreenIsHeldToTheScreen)
     EXPECT_LE(w.height(), available.height());
 }
 
+// A window saved lower or further right than this screen allows (a bigger screen, a higher
+// scale) opens wholly on the screen, its size kept.
+TEST_F(Session, AWindowThatWouldStickOutOpensWhollyOnTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    settings(QStringLiteral("[ADMINISTER]\nmain.l=%1\nmain.t=%2\nmain.w=300\nmain.h=390\n")
+                 .arg(available.right() - 100)
+                 .arg(available.bottom() - 100)
+                 .toUtf8());
+    answerLogin(QString());
+    MainWindow& w = showWindow();
+    EXPECT_EQ(w.size(), QSize(300, 390));
+    EXPECT_TRUE(available.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+}
+
 TEST_F(Session, SwitchingUsersSavesTheOutgoingUserBeforeReadingTheNext)
 {
     addUser(QStringLiteral("A"), QStringLiteral("a"));
@@ -321,7 +336,12 @@ TEST_F(Session, RestartKeepsWindowPlaceSortAndColumns)
     EXPECT_EQ(again.library().sort().field, QStringLiteral("number"));
     EXPECT_EQ(again.library().sort().order, QStringLiteral("asc"));
     EXPECT_FALSE(BookmarkGridOf(again)->isColumnHidden(BookmarkTableModel::Content));
-    EXPECT_EQ(BookmarkGridOf(again)->columnWidth(BookmarkTableModel::Content), 123);
+    // The stored width stays in the settings; on screen the content column, the last one shown,
+    // stretches to the grid's edge.
+    EXPECT_EQ(again.library().view().contentWidth, 123);
+    EXPECT_EQ(BookmarkGridOf(again)->columnWidth(BookmarkTableModel::Title)
+                  + BookmarkGridOf(again)->columnWidth(BookmarkTableModel::Content),
+              BookmarkGridOf(again)->viewport()->width());
     EXPECT_TRUE(BookmarkGridOf(again)->isColumnHidden(BookmarkTableModel::Rating));
 }
 
