@@ -37,6 +37,8 @@ class ExportCommands;
 class BackupCommands;
 class CategoryCommands;
 class DialogHost;
+class FillFormMode;
+class HelpCommands;
 class SessionController;
 class LibraryView;
 class WindowFrame;
@@ -92,8 +94,6 @@ public:
     // Whether the window is up (not sent to the tray).
     bool windowShown() const { return mainWindowShown; }
     void setWindowShown(bool shown) { mainWindowShown = shown; }
-    // States of features still to come that the menus' rules read.
-    void setFillFormMode(bool on) { fillFormMode = on; }
 
     // --- the tray: what its entries ask of the window --------------------------------------------
     void buildTrayMenu();
@@ -111,6 +111,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A close asked for from outside (Alt+F4, the task bar) ends the program as "Exit" does.
+    void closeEvent(QCloseEvent* event) override;
     // A drop target that takes nothing: bookmarks leave the window by dragging, none come in.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -146,7 +148,7 @@ private:
     void endProgram(int exitCode);
     void removeResultFile();
 
-    // Steps of features still to come (wizard, browser entries, toolbar band, fill-form mode).
+    // Steps of features still to come (wizard, browser entries); the toolbar band has nothing to do here.
     void registerBrowserEntries();
     void registerToolbarBand();
     void showToolbarBand();
@@ -179,6 +181,7 @@ private:
     VisitCommands* visitCommands = nullptr;
     CutPasteCommands* cutPasteCommands = nullptr;  // holds the paste buffer for the whole run
     ShareCommands* shareCommands = nullptr;
+    HelpCommands* helpCommands = nullptr;  // keeps the help window between requests
 
     // --- data objects ---------------------------------------------------------------------
     Connection db;
@@ -186,8 +189,7 @@ private:
     // --- view state -----------------------------------------------------------------------
     bool mainWindowShown = false;
     bool initialised = false;
-    QString helpFolder;
-    bool fillFormMode = false;
+    FillFormMode* fillForm_ = nullptr;  // the narrow always-on-top window of the grid alone
 
     // --- windows and controls -----------------------------------------------------------
     SearchDialog* searchDialog = nullptr;

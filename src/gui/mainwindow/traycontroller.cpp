@@ -76,7 +76,7 @@ void TrayController::draw()
     if (tree_.isEmpty())
         return;
 
-    const QIcon folder = PictureIcon(Picture::Program);
+    const QIcon folder = PictureIcon(Picture::Category);
     for (const TrayTree::Category& category : tree_.categories()) {
         auto* categoryMenu = new QMenu(menuText(category.name), menu_);
         categoryMenu->setIcon(folder);
