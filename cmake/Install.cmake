@@ -25,8 +25,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # xdg-open and xdg-email for the browser and the mail program.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, fonts-noto-color-emoji")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Multi-user bookmark manager and form filler
- Several people who share one computer each keep their own password-protected
- collection of web bookmarks, open them in the browser, search, import and
- export them, and back them up. varnelo-cli does the same from a terminal.")
+# The summary above is the description's first line; this is the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Several people who share one computer each keep their own password-protected
+collection of web bookmarks, open them in the browser, search, import and
+export them, and back them up. varnelo-cli does the same from a terminal.")
 include(CPack)
