@@ -422,6 +422,9 @@ void PreferencesDialog::showFont(FontRowId id)
     row.sample->setFont(font);
     QPalette p = row.sample->palette();
     p.setColor(QPalette::Text, row.carriesColour ? ColorFromValue(row.font.colour) : palette().color(QPalette::Text));
+    // The tabs' samples stand on the tabs' own ground, so a light tab colour stays readable.
+    if (id == ActiveTabRow || id == InactiveTabRow)
+        p.setColor(QPalette::Base, ColorFromValue(colour::ActiveBorder));
     row.sample->setPalette(p);
 }
 
