@@ -19,6 +19,7 @@ namespace varnelo {
 FillFormMode::FillFormMode(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts))
 {
     parts_.window->installEventFilter(this);
+    parts_.library->subcategoryBar()->installEventFilter(this);
 }
 
 void FillFormMode::toggle()
@@ -47,6 +48,7 @@ void FillFormMode::enter()
         const QSignalBlocker quiet(tabs);
         tabs->clear();
     }
+    tabs->hide();  // also when a command fills the tabs anew while the narrow window is up
     parts_.library->subcategoryBar()->hide();
     parts_.toolBar->hide();
     ratingShown_ = !grid->isColumnHidden(BookmarkTableModel::Rating);
@@ -67,15 +69,16 @@ void FillFormMode::leave()
         return;
     on_ = false;
     CategoryTabs* tabs = parts_.library->categoryTabs();
-    {
+    // Tabs a command filled anew meanwhile (an edit, a paste) are newer than the remembered ones.
+    if (tabs->count() == 0) {
         const QSignalBlocker quiet(tabs);
-        tabs->clear();
         for (int i = 0; i < tabCaptions_.size(); ++i) {
             const int index = tabs->addTab(tabCaptions_.at(i));
             tabs->setTabData(index, tabMarks_.value(i));
         }
         tabs->setCurrentIndex(selectedTab_);
     }
+    tabs->show();
     parts_.window->resize(normalSize_);
     if (!parts_.library->resultTabSelected())
         parts_.library->subcategoryBar()->show();
@@ -90,6 +93,10 @@ bool FillFormMode::eventFilter(QObject* watched, QEvent* event)
     // The width the person gives the narrow window is the next one's width.
     if (on_ && watched == parts_.window && event->type() == QEvent::Resize)
         parts_.formWindowWidth() = parts_.window->width();
+    // A command that shows a category anew shows the bar too; the narrow window has none.
+    QWidget* bar = parts_.library->subcategoryBar();
+    if (on_ && watched == bar && event->type() == QEvent::Show)
+        QMetaObject::invokeMethod(bar, &QWidget::hide, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 

@@ -5,6 +5,7 @@
 #include "support/windowfixture.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -170,6 +171,37 @@ TEST_F(FillForm, AddingABookmarkReturnsToTheNormalWindowFirst)
     GridMenuOf(w)->addBookmarkAction->trigger();
     EXPECT_TRUE(normalWhenAsked);
     EXPECT_TRUE(PartOf<QWidget>(w, "topPanel")->isVisible());
+}
+
+// A command that shows the views anew (here an edit) leaves the narrow window narrow; returning shows
+// the tabs as that command left them.
+TEST_F(FillForm, AnEditInTheNarrowWindowKeepsItNarrow)
+{
+    MainWindow& w = enterSession(QStringLiteral("ann"));
+    CategoryTabsOf(w)->setCurrentIndex(1);
+    toggle(w);
+    script.answerDialog([](QDialog* d) {
+        auto* dialog = qobject_cast<BookmarkDialog*>(d);
+        EXPECT_NE(dialog, nullptr) << "expected the bookmark dialog";
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->titleEdit->setText(QStringLiteral("renamed"));
+        QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
+        return dialog->result();
+    });
+    GridMenuOf(w)->editAction->trigger();
+    settle();
+    EXPECT_FALSE(CategoryTabsOf(w)->isVisible());
+    EXPECT_FALSE(SubcategoryBarOf(w)->isVisible());
+    EXPECT_FALSE(PartOf<QWidget>(w, "topPanel")->isVisible());
+    EXPECT_EQ(w.width(), 100);
+    EXPECT_TRUE(ListedTitles(w).contains(QStringLiteral("renamed")));
+
+    toggle(w);
+    EXPECT_TRUE(CategoryTabsOf(w)->isVisible());
+    EXPECT_EQ(CategoryTabsOf(w)->count(), 3);
+    EXPECT_EQ(CategoryTabsOf(w)->tabText(CategoryTabsOf(w)->currentIndex()), QStringLiteral("News"));
+    EXPECT_TRUE(SubcategoryBarOf(w)->isVisible());
 }
 
 }  // namespace
