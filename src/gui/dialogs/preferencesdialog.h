@@ -39,7 +39,7 @@ public:
     PreferencesDialog(DialogHost& dialogs, QWidget* parent = nullptr);
 
     // Every control from the values; each spin box holds a value outside its range to the nearer bound.
-    void load(const Preferences& values);
+    void load(const Preferences& p);
     // The controls read back over `base`, which supplies what the dialog does not show.
     Preferences values(const Preferences& base) const;
 
@@ -88,11 +88,11 @@ private:
     QWidget* createShowPage();
     QWidget* createMenuPage();
     QWidget* createOtherPage();
-    void chooseFont(FontRowId row);
-    void chooseFontColour(FontRowId row);
-    void chooseColour(ColourRowId row);
-    void showFont(FontRowId row);
-    void showColour(ColourRowId row);
+    void chooseFont(FontRowId id);
+    void chooseFontColour(FontRowId id);
+    void chooseColour(ColourRowId id);
+    void showFont(FontRowId id);
+    void showColour(ColourRowId id);
 
     DialogHost& dialogs_;
     FontRow fonts_[FontRowCount];
