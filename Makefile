@@ -1,5 +1,5 @@
-# The two commands of the project: `make run` and `make test`.
-.PHONY: run test build bench deps clean format lint lint-tools
+# The commands of the project: `make run`, `make test`, `make install` (PREFIX=...) and `make deb`.
+.PHONY: run test build bench deps clean format lint lint-tools install deb
 
 JOBS ?= $(shell nproc)
 
@@ -12,6 +12,16 @@ build: deps
 
 run: build
 	@bash scripts/run.sh
+
+# Installs the programs, the desktop entry, the icons, the metainfo, the manual page and the bash
+# completion under PREFIX (DESTDIR, when set, is put in front of it).
+PREFIX ?= /usr/local
+install: build
+	cmake --install build/release --prefix $(PREFIX)
+
+# A Debian package of the same files, installed under /usr: build/release/varnelo_*.deb.
+deb: build
+	cd build/release && cpack -G DEB
 
 # Tests run with AddressSanitizer and UndefinedBehaviorSanitizer, offscreen.
 test: deps

@@ -1081,6 +1081,115 @@ QString UsageText()
     return text;
 }
 
+namespace {
+
+// Text as roff shows it literally: backslashes doubled, hyphens as minus signs, no leading dot.
+QString Roff(const QString& text)
+{
+    QString out = text;
+    out.replace(u'\\', QStringLiteral("\\e"));
+    out.replace(u'-', QStringLiteral("\\-"));
+    if (out.startsWith(u'.') || out.startsWith(u'\''))
+        out.prepend(QStringLiteral("\\&"));
+    return out;
+}
+
+QString ManOption(const CliOption& o)
+{
+    // Inline fonts rather than the .B macro, whose arguments a quoted value name would split.
+    QString line = QString(QStringLiteral(".TP\n\\fB") + Roff(QStringLiteral("--") + o.name) + QStringLiteral("\\fR"));
+    if (o.takesValue())
+        line += QString(QStringLiteral(" \\fI") + Roff(o.valueName) + QStringLiteral("\\fR"));
+    return QString(line + u'\n' + Roff(o.help) + u'\n');
+}
+
+}  // namespace
+
+QString ManPageText()
+{
+    const QString name = QLatin1StringView(kProgramName);
+    QString text = QString(QStringLiteral(".TH VARNELO\\-CLI 1 \"\" \"Varnelo ") + QStringLiteral(VARNELO_VERSION)
+                           + QStringLiteral("\" \"User Commands\"\n.SH NAME\n") + Roff(name)
+                           + QStringLiteral(" \\- the Varnelo bookmark collection from a terminal or a script\n"));
+    text += QString(QStringLiteral(".SH SYNOPSIS\n.B ") + Roff(name)
+                    + QStringLiteral("\n\\fICOMMAND\\fR \\fB\\-\\-user\\fR \\fINAME\\fR [\\fB\\-\\-folder\\fR "
+                                     "\\fIDIR\\fR] [\\fIOPTIONS\\fR] [\\fIARGUMENTS\\fR]\n"));
+    text += QStringLiteral(
+        ".SH DESCRIPTION\nWorks on the bookmarks of one user of a Varnelo program folder without windows: imports, "
+        "exports, backups, searches and changes to categories. Every command logs the user in first.\n"
+        ".SH COMMANDS\n");
+    for (const Command& c : Commands()) {
+        text += QString(QStringLiteral(".TP\n\\fB") + Roff(c.name) + QStringLiteral("\\fR"));
+        for (const CliOption& o : c.options)
+            text += QString(QStringLiteral(" [") + Roff(OptionUsage(o))
+                            + (o.repeatable ? QStringLiteral("]...") : QStringLiteral("]")));
+        if (!c.operands.isEmpty())
+            text += QString(QStringLiteral(" \\fI") + Roff(c.operands) + QStringLiteral("\\fR"));
+        text += QString(u'\n' + Roff(c.summary) + u'\n');
+        if (!c.options.isEmpty()) {
+            text += QStringLiteral(".RS\n");
+            for (const CliOption& o : c.options)
+                text += ManOption(o);
+            text += QStringLiteral(".RE\n");
+        }
+    }
+    text += QStringLiteral(".SH OPTIONS\n.TP\n.B \\-\\-version\nthe program's version\n");
+    for (const CliOption& o : CommonOptions())
+        text += ManOption(o);
+    text += QStringLiteral(
+        ".SH ENVIRONMENT\n.TP\n.B VARNELO_PASSWORD\nThe user's password, used when it is set, even when it is empty; "
+        "otherwise it is asked on the terminal, or read as one line from standard input.\n"
+        ".TP\n.B VARNELO_HOME\nThe program folder when \\fB\\-\\-folder\\fR is not given.\n"
+        ".SH EXIT STATUS\n0 done, 1 failed, 2 usage, 3 wrong user or password.\n");
+    return text;
+}
+
+QString BashCompletionText()
+{
+    const QString name = QLatin1StringView(kProgramName);
+    QStringList commands;
+    QString cases;
+    for (const Command& c : Commands()) {
+        commands << c.name;
+        QStringList options;
+        for (const CliOption& o : c.options)
+            options << QString(QStringLiteral("--") + o.name);
+        cases += QString(QStringLiteral("        ") + c.name + QStringLiteral(") options=\"") + options.join(u' ')
+                         + QStringLiteral("\" ;;\n"));
+    }
+    QStringList common{QStringLiteral("--version")};
+    for (const CliOption& o : CommonOptions())
+        common << QString(QStringLiteral("--") + o.name);
+    // Options whose value is typed freely; --folder completes folders.
+    QStringList valued;
+    for (const CliOption& o : CommonOptions())
+        if (o.takesValue() && o.name != u"folder")
+            valued << QString(QStringLiteral("--") + o.name);
+    for (const Command& c : Commands())
+        for (const CliOption& o : c.options)
+            if (o.takesValue() && !valued.contains(QString(QStringLiteral("--") + o.name)))
+                valued << QString(QStringLiteral("--") + o.name);
+    QString text = QStringLiteral("# bash completion for %1, written from its command table\n").arg(name);
+    text += QStringLiteral("_varnelo_cli()\n{\n    local cur prev command options i\n");
+    text += QStringLiteral("    cur=\"${COMP_WORDS[COMP_CWORD]}\"\n    prev=\"${COMP_WORDS[COMP_CWORD-1]}\"\n");
+    text +=
+        QStringLiteral("    case \"$prev\" in\n        --folder) COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n");
+    text += QString(QStringLiteral("        ") + valued.join(u'|') + QStringLiteral(") return ;;\n    esac\n"));
+    text += QStringLiteral("    for ((i = 1; i < COMP_CWORD; i++)); do\n"
+                           "        [[ ${COMP_WORDS[i]} != -* ]] && { command=${COMP_WORDS[i]}; break; }\n"
+                           "    done\n");
+    text += QString(QStringLiteral("    if [[ -z $command ]]; then\n        COMPREPLY=($(compgen -W \"")
+                    + commands.join(u' ') + u' ' + common.join(u' ')
+                    + QStringLiteral("\" -- \"$cur\"))\n        return\n    fi\n    case $command in\n") + cases
+                    + QStringLiteral("    esac\n"));
+    text += QString(QStringLiteral("    if [[ $cur == -* ]]; then\n        COMPREPLY=($(compgen -W \"$options ")
+                    + common.join(u' ')
+                    + QStringLiteral("\" -- \"$cur\"))\n    else\n        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+                                     "    fi\n}\ncomplete -o filenames -F _varnelo_cli ")
+                    + name + u'\n');
+    return text;
+}
+
 int RunCli(const QStringList& arguments, CliIo& io, const QString& executableFolder)
 {
     const Parsed parsed = ParseArguments(arguments);

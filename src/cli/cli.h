@@ -30,6 +30,9 @@ struct CliIo {
 
 // The text of --help.
 QString UsageText();
+// The manual page (roff) and the bash completion script, written from the same command table.
+QString ManPageText();
+QString BashCompletionText();
 
 // Runs one command. `arguments` come without the program's own name; `executableFolder`
 // takes part in finding the program folder exactly as for the program.

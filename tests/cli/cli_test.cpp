@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace varnelo;
@@ -912,6 +913,62 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("--to"), QStringLiteral(" News "), QStringLiteral("--copy")},
                     "Can not paste on original category"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The names --help shows: the commands and every option.
+QStringList UsageNames()
+{
+    QStringList names;
+    const QRegularExpression command(QStringLiteral("^  ([a-z][a-z-]+)"));
+    const QRegularExpression option(QStringLiteral("--[a-z][a-z-]*"));
+    for (const QString& line : cli::UsageText().split(u'\n')) {
+        if (const QRegularExpressionMatch m = command.match(line); m.hasMatch())
+            names << m.captured(1);
+        for (auto it = option.globalMatch(line); it.hasNext();)
+            names << it.next().captured(0);
+    }
+    names.removeDuplicates();
+    return names;
+}
+
+// The manual page and the bash completion are written from the command table: whatever --help
+// names, they name too.
+TEST(CliDocs, TheManualPageAndTheCompletionNameEveryCommandAndOption)
+{
+    const QStringList names = UsageNames();
+    ASSERT_GT(names.size(), 15);
+    const QString man = cli::ManPageText();
+    const QString completion = cli::BashCompletionText();
+    for (const QString& name : names) {
+        EXPECT_TRUE(man.contains(QString(name).replace(u'-', QStringLiteral("\\-")))) << name.toStdString();
+        if (name != u"--json" && name != u"--copy")  // switches of one command, completed after it
+            EXPECT_TRUE(completion.contains(name)) << name.toStdString();
+    }
+    EXPECT_TRUE(man.startsWith(QStringLiteral(".TH VARNELO\\-CLI 1")));
+}
+
+// The completion script runs in bash and completes commands, then the chosen command's options.
+TEST(CliDocs, TheCompletionCompletesCommandsAndTheirOptions)
+{
+    const auto complete = [](const QString& words) {
+        QProcess bash;
+        const QString script = cli::BashCompletionText()
+                               + QStringLiteral("COMP_WORDS=(%1); COMP_CWORD=$((${#COMP_WORDS[@]}-1)); _varnelo_cli; "
+                                                "printf '%s\\n' \"${COMPREPLY[@]}\"\n")
+                                     .arg(words);
+        bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+        EXPECT_TRUE(bash.waitForFinished());
+        EXPECT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+        QStringList out = QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(complete(QStringLiteral("varnelo-cli import-")),
+              (QStringList{QStringLiteral("import-chromium"), QStringLiteral("import-favorites"),
+                           QStringLiteral("import-firefox"), QStringLiteral("import-html"),
+                           QStringLiteral("import-text")}));
+    EXPECT_EQ(complete(QStringLiteral("varnelo-cli search --j")), QStringList{QStringLiteral("--json")});
+    EXPECT_EQ(complete(QStringLiteral("varnelo-cli search --us")), QStringList{QStringLiteral("--user")});
+}
 
 }  // namespace
 

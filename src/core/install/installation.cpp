@@ -2,6 +2,7 @@
 
 #include "core/common/atomicfile.h"
 #include "core/common/log.h"
+#include "core/install/helptopics.h"
 #include "core/platform/programfolder.h"
 #include "core/store/connection.h"
 
@@ -58,6 +59,26 @@ Status LayOutInstallation(const QString& programFolder)
         if (QFileInfo::exists(target))
             continue;
         Status st = copyResource(name, target);
+        if (!st.ok())
+            return st;
+    }
+    return LayOutHelp(folder.filePath(ProgramFolder::kHelp));
+}
+
+Status LayOutHelp(const QString& helpFolder)
+{
+    initialiseDataResources();
+    if (!QFileInfo::exists(helpFolder)) {
+        if (!QDir().mkpath(helpFolder))
+            return makeError(QStringLiteral("Unable to create the help folder %1").arg(helpFolder));
+        QFile::setPermissions(helpFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QDir pages{QString(help::kResourceFolder)};
+    for (const QString& name : pages.entryList(QDir::Files, QDir::Name)) {
+        const QString target = QDir(helpFolder).filePath(name);
+        if (QFileInfo::exists(target))
+            continue;
+        Status st = copyResource(QStringLiteral("help/") + name, target);
         if (!st.ok())
             return st;
     }

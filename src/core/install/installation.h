@@ -15,4 +15,8 @@ QStringList InstallationFiles();
 // exists is overwritten.
 Status LayOutInstallation(const QString& programFolder);
 
+// Lays the help pages that are missing into the folder (made when missing); pages that exist,
+// perhaps changed by the person, stay.
+Status LayOutHelp(const QString& helpFolder);
+
 }  // namespace varnelo

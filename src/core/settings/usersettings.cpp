@@ -59,7 +59,7 @@ public:
         if (parsed)
             into = *parsed;
         else
-            status_ = parsed.error();
+            status_ = naming(key, parsed.message());
     }
 
     // 1 means italic; any other style is upright.
@@ -80,10 +80,16 @@ public:
         if (plain)
             into = *plain;
         else
-            status_ = plain.error();
+            status_ = naming(key, plain.message());
     }
 
 private:
+    // The person must find the line to mend: the message names the key and its section.
+    Status naming(QLatin1StringView key, const QString& message) const
+    {
+        return makeError(QStringLiteral("%1 (the setting \"%2\" of [%3])").arg(message, key, section_));
+    }
+
     std::optional<QString> present(QLatin1StringView key) const
     {
         return status_ ? ini_.value(section_, key) : std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "core/accounts/administrator.h"
 #include "core/exchange/backup.h"
+#include "core/install/helptopics.h"
 #include "core/install/installation.h"
 #include "core/platform/inifile.h"
 #include "core/platform/launcher.h"
@@ -18,6 +19,7 @@
 #include "gui/dialogs/nameinputdialog.h"
 #include "gui/dialogs/searchdialog.h"
 #include "gui/mainwindow/commandactions.h"
+#include "gui/mainwindow/fillformmode.h"
 #include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
 #include "gui/mainwindow/traycontroller.h"
@@ -34,6 +36,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -66,6 +69,7 @@ MainWindow::MainWindow(const MainServices& services, QWidget* parent)
         [this](bool on) { frame_->setTopmost(on); });
     session_ = new SessionController(*this, *dialogs_, db, services.programFolder, this);
     setObjectName(QStringLiteral("mainWindow"));
+    setProperty(DialogHost::kHelpTopicProperty, help::kMainWindow);
     setAcceptDrops(true);
     createControls();
     createToolMenu();
@@ -148,6 +152,15 @@ void MainWindow::createControls()
     connect(topPanel->exitButton, &QToolButton::clicked, this, Guarded(this, &MainWindow::exitProgram));
     connect(topPanel->searchButton, &QToolButton::clicked, this, Guarded(this, &MainWindow::openSearch));
     connect(titleStrip, &TitleStrip::buttonClicked, this, Guarded(this, &MainWindow::sendToTray));
+
+    FillFormMode::Parts fillFormParts;
+    fillFormParts.window = this;
+    fillFormParts.library = library_;
+    fillFormParts.toolBar = topPanel;
+    fillFormParts.bookmarkDialog = [this] { return bookmarkDialog; };
+    fillFormParts.setAlwaysOnTop = [this](bool on) { setAlwaysOnTop(on); };
+    fillFormParts.formWindowWidth = [this]() -> qint64& { return session_->common().formWindowWidth; };
+    fillForm_ = new FillFormMode(std::move(fillFormParts), this);
 }
 
 void MainWindow::createToolMenu()
@@ -166,7 +179,6 @@ void MainWindow::createToolMenu()
 void MainWindow::openProgramFolder()
 {
     createTray();
-    helpFolder = ProgramFolder(session_->programFolder()).helpFolder();
 
     // What a restore killed halfway left behind is of no use to anyone.
     RemoveStaleStagedFiles(session_->programFolder());
@@ -226,7 +238,7 @@ UiState MainWindow::uiState() const
     s.resultTabSelected = library_->resultTabSelected();
     s.categoryCount = library_->categoryTabs()->count();
     s.userChosen = session_->userBox()->currentIndex() >= 0;
-    s.fillFormMode = fillFormMode;
+    s.fillFormMode = fillForm_->isOn();
     s.pasteBufferEmpty = !cutPasteCommands || cutPasteCommands->buffer().ids.isEmpty();
     return s;
 }
@@ -268,6 +280,8 @@ void MainWindow::bringForward()
         showNormal();
     else
         show();
+    // Brought back from the tray it is shown again: the tray says "Hide", a minimise goes to the tray.
+    mainWindowShown = true;
     QWidget* target = QApplication::activeModalWidget();
     if (!target)
         target = this;
@@ -316,6 +330,20 @@ void MainWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized() && mainWindowShown && trayController->hasIcon())
         QTimer::singleShot(0, this, Guarded(this, &MainWindow::hideToTrayWhenMinimized));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (ended_) {
+        event->accept();
+        return;
+    }
+    // Hiding alone would leave the program running unseen with nothing saved. When the save
+    // fails the program stays, as it does for "Exit".
+    event->ignore();
+    Guarded(this, &MainWindow::exitProgram)();
+    if (ended_)
+        event->accept();
 }
 
 void MainWindow::onFirstActivation()
@@ -419,6 +447,7 @@ void MainWindow::toggleNewWindow()
 void MainWindow::exitProgram()
 {
     if (session_->loggedIn()) {
+        // The normal size is what is saved; and should the save fail, the window is whole again.
         leaveFillFormMode();
         Check(session_->saveSettings());
         saveEngineSelection();
@@ -445,9 +474,14 @@ void MainWindow::removeResultFile()
 // --- steps of features still to come -------------------------------------------------------------
 
 void MainWindow::registerBrowserEntries() {}
+// The browser's tool bar entry is the browser extension's own button here: no library is loaded
+// and no browser is asked to show anything, so a start without the extension lacks nothing.
 void MainWindow::registerToolbarBand() {}
 void MainWindow::showToolbarBand() {}
-void MainWindow::leaveFillFormMode() {}
+void MainWindow::leaveFillFormMode()
+{
+    fillForm_->leave();
+}
 
 // A page handed in while nobody was logged in: add it now, above everything else.
 void MainWindow::addPendingBookmark()

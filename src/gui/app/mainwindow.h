@@ -38,6 +38,8 @@ class ExportCommands;
 class BackupCommands;
 class CategoryCommands;
 class DialogHost;
+class FillFormMode;
+class HelpCommands;
 class SessionController;
 class LibraryView;
 class WindowFrame;
@@ -96,8 +98,6 @@ public:
     // Whether the window is up (not sent to the tray).
     bool windowShown() const { return mainWindowShown; }
     void setWindowShown(bool shown) { mainWindowShown = shown; }
-    // States of features still to come that the menus' rules read.
-    void setFillFormMode(bool on) { fillFormMode = on; }
 
     // --- the tray: what its entries ask of the window --------------------------------------------
     void buildTrayMenu();
@@ -115,6 +115,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A close asked for from outside (Alt+F4, the task bar) ends the program as "Exit" does.
+    void closeEvent(QCloseEvent* event) override;
     // A drop target that takes nothing: bookmarks leave the window by dragging, none come in.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -151,7 +153,7 @@ private:
     void endProgram(int exitCode);
     void removeResultFile();
 
-    // Steps of features still to come (browser entries, toolbar band, fill-form mode), and the wizard.
+    // Steps of features still to come (browser entries); the toolbar band has nothing to do here.
     void registerBrowserEntries();
     void registerToolbarBand();
     void showToolbarBand();
@@ -185,6 +187,7 @@ private:
     CutPasteCommands* cutPasteCommands = nullptr;  // holds the paste buffer for the whole run
     ShareCommands* shareCommands = nullptr;
     UserCommands* userCommands = nullptr;
+    HelpCommands* helpCommands = nullptr;  // keeps the help window between requests
 
     // --- data objects ---------------------------------------------------------------------
     Connection db;
@@ -193,8 +196,7 @@ private:
     bool mainWindowShown = false;
     bool initialised = false;
     bool trayInIdleTime_ = false;  // while the first login runs
-    QString helpFolder;
-    bool fillFormMode = false;
+    FillFormMode* fillForm_ = nullptr;  // the narrow always-on-top window of the grid alone
 
     // --- windows and controls -----------------------------------------------------------
     SearchDialog* searchDialog = nullptr;

@@ -1,5 +1,6 @@
 // Wiring of the commands that act on bookmarks; their behaviour lives with the editing and
 // browsing code.
+#include "core/platform/programfolder.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
 #include "gui/commands/backupcommands.h"
@@ -8,12 +9,15 @@
 #include "gui/commands/categorycommands.h"
 #include "gui/commands/cutpastecommands.h"
 #include "gui/commands/exportcommands.h"
+#include "gui/commands/helpcommands.h"
 #include "gui/commands/importcommands.h"
+#include "gui/commands/preferencescommand.h"
 #include "gui/commands/sharecommands.h"
 #include "gui/commands/textexchangecommands.h"
 #include "gui/commands/usercommands.h"
 #include "gui/commands/visitcommands.h"
 #include "gui/dialogs/dialoghost.h"
+#include "gui/dialogs/helpkeyfilter.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/gridmenu.h"
 #include "gui/widgets/toolmenu.h"
@@ -37,12 +41,10 @@ void MainWindow::createCommands()
     p.editButton = topPanel->editButton;
     p.searchButton = topPanel->searchButton;
     p.newBrowserWindow = [this] { return toolMenu->newWindowAction->isChecked(); };
-    p.leaveFillFormMode = [this] {
-        if (fillFormMode)
-            leaveFillFormMode();
-    };
+    p.leaveFillFormMode = [this] { leaveFillFormMode(); };
     p.rebuildTray = [this] { buildTrayMenu(); };
     p.fillTraySearchResult = [this] { fillTraySearchResult(); };
+    p.applyViewSettings = [this] { applyViewSettings(); };
 
     bookmarkCommands = new BookmarkCommands(context_);
     editCommands = new BookmarkEditCommands(context_);
@@ -80,6 +82,15 @@ void MainWindow::createCommands()
     on(toolMenu->newUserWizardAction, [users] { users->newUserFromMenu(); });
     CategoryCommands* categories = categoryCommands;
     on(toolMenu->categoryEditorAction, [categories] { categories->editCategories(); });
+    on(toolMenu->preferencesAction, [this] { PreferencesCommand(context_).openPreferences(); });
+
+    helpCommands = new HelpCommands(context_, ProgramFolder(services_.programFolder).helpFolder());
+    HelpCommands* h = helpCommands;
+    dialogs_->setHelpViewer([h](int topic) { Guarded([h, topic] { h->showTopic(topic); })(); });
+    new HelpKeyFilter(*dialogs_, this);
+    on(toolMenu->helpAction, [h] { h->showContents(); });
+    on(toolMenu->homepageAction, [h] { h->openHomepage(); });
+    on(toolMenu->aboutAction, [h] { h->showAbout(); });
 
     BookmarkEditCommands* e = editCommands;
     connect(topPanel->addButton, &QToolButton::clicked, this, Guarded([e] { e->addBookmark(); }));
@@ -130,6 +141,7 @@ MainWindow::~MainWindow()
     delete cutPasteCommands;
     delete shareCommands;
     delete userCommands;
+    delete helpCommands;
 }
 
 QString MainWindow::runNewUserWizard()

@@ -9,6 +9,7 @@
 #include "gui/dialogs/nameinputdialog.h"
 #include "gui/dialogs/searchdialog.h"
 #include "gui/mainwindow/commandactions.h"
+#include "gui/mainwindow/fillformmode.h"
 #include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
 #include "gui/widgets/bookmarkgrid.h"
@@ -33,6 +34,7 @@ void MainWindow::createGridMenu()
     connect(toolMenu->closeResultAction, &QAction::triggered, library_,
             Guarded(library_, &LibraryView::closeSearchResult));
     connect(gridMenu->alwaysOnTopAction, &QAction::triggered, this, Guarded(this, &MainWindow::toggleAlwaysOnTop));
+    connect(gridMenu->fillFormAction, &QAction::triggered, fillForm_, Guarded(fillForm_, &FillFormMode::toggle));
     // Each sort entry sorts by its own field, or in its own order.
     const auto sortBy = [this](QAction* item, const QString& field) {
         connect(item, &QAction::triggered, library_,
@@ -83,8 +85,8 @@ void MainWindow::prepareGridMenu()
     m.markAction->setText(hasRow && bookmarkList->boolean(schema::bookmark::kMarked)
                               ? QStringLiteral("Und&o Mark Bookmarks")
                               : QStringLiteral("&Mark Bookmarks"));
-    m.fillFormAction->setText(fillFormMode ? QStringLiteral("Restore Noraml Window")
-                                           : QStringLiteral("Fill Form Window"));
+    m.fillFormAction->setText(fillForm_->isOn() ? QStringLiteral("Restore Noraml Window")
+                                                : QStringLiteral("Fill Form Window"));
     const ActionStates a = enabledActions(uiState());
     m.importTextHereAction->setEnabled(a.importTextHereEnabled);
     m.browseMenuAction->setVisible(a.gridBrowseVisible);

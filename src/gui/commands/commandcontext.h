@@ -47,6 +47,7 @@ public:
         std::function<void()> leaveFillFormMode;  // back to the normal window, when in fill-form mode
         std::function<void()> rebuildTray;        // the tray menu drawn again from the store
         std::function<void()> fillTraySearchResult;
+        std::function<void()> applyViewSettings;  // colours, fonts and columns of the view settings shown
         TrayController* tray = nullptr;
     };
     Parts parts;
@@ -70,6 +71,7 @@ public:
     void leaveFillFormMode() const { parts.leaveFillFormMode(); }
     void rebuildTray() const { parts.rebuildTray(); }
     void fillTraySearchResult() const { parts.fillTraySearchResult(); }
+    void applyViewSettings() const { parts.applyViewSettings(); }
     TrayController& tray() const { return *parts.tray; }
 };
 

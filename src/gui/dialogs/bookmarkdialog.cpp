@@ -2,6 +2,7 @@
 
 #include "core/bookmarks/bookmarkstore.h"
 #include "core/common/log.h"
+#include "core/install/helptopics.h"
 #include "core/search/listqueries.h"
 #include "core/store/connection.h"
 #include "core/store/resultset.h"
@@ -73,6 +74,7 @@ BookmarkDialog::BookmarkDialog(DialogHost& host, Connection& db, ResultSet& book
       bookmarkList_(bookmarkList), nameDialog_(nameDialog), currentUser_(std::move(currentUser))
 {
     setObjectName(QStringLiteral("bookmarkDialog"));
+    setProperty(DialogHost::kHelpTopicProperty, help::kBookmarkDialog);
     categoryBox = new QComboBox(this);
     subcategoryBox = new QComboBox(this);
     ratingBox = new QComboBox(this);

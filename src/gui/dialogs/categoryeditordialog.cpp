@@ -1,6 +1,7 @@
 #include "gui/dialogs/categoryeditordialog.h"
 
 #include "core/bookmarks/bookmarkstore.h"
+#include "core/install/helptopics.h"
 #include "gui/dialogs/dialoghost.h"
 #include "gui/dialogs/dialoglayout.h"
 #include "gui/dialogs/nameinputdialog.h"
@@ -67,6 +68,7 @@ CategoryEditorDialog::CategoryEditorDialog(DialogHost& host, Connection& db, QSt
       user_(std::move(user)), nameDialog_(nameDialog)
 {
     setObjectName(QStringLiteral("categoryEditorDialog"));
+    setProperty(DialogHost::kHelpTopicProperty, help::kCategoryEditor);
     setWindowTitle(QStringLiteral("Edit Bookmark Category"));
 
     auto* categoryLabel = new QLabel(QStringLiteral("Category"), this);

@@ -1,5 +1,6 @@
 #include "gui/dialogs/dialoghost.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QWidget>
 
@@ -84,6 +85,13 @@ void DialogHost::handleError(const QString& message)
     showMessageAt(message, MessageKind::Error, 5, 55);
 }
 
+QWidget* DialogHost::chooserOwner() const
+{
+    // A chooser opened from a dialog belongs to that dialog and stands over it.
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : &window_;
+}
+
 void DialogHost::beep()
 {
     interaction_.beep();
@@ -92,13 +100,13 @@ void DialogHost::beep()
 std::optional<QFont> DialogHost::chooseFont(const QFont& initial)
 {
     const TopmostLifted lifted(*this);
-    return interaction_.chooseFont(&window_, initial);
+    return interaction_.chooseFont(chooserOwner(), initial);
 }
 
 std::optional<QColor> DialogHost::chooseColor(const QColor& initial)
 {
     const TopmostLifted lifted(*this);
-    return interaction_.chooseColor(&window_, initial);
+    return interaction_.chooseColor(chooserOwner(), initial);
 }
 
 }  // namespace varnelo

@@ -63,6 +63,9 @@ public:
     };
 
 private:
+    // The font and colour choosers belong to the modal dialog that is up, else to the window.
+    QWidget* chooserOwner() const;
+
     QWidget& window_;
     Interaction& interaction_;
     std::function<bool()> topmostWanted_;

@@ -1,6 +1,7 @@
 #include "gui/dialogs/exportdialog.h"
 
 #include "core/common/log.h"
+#include "core/install/helptopics.h"
 #include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "core/store/textfunctions.h"
@@ -120,6 +121,7 @@ ExportDialog::ExportDialog(DialogHost& host, Connection& db, std::function<QStri
       host_(host), db_(db), currentUser_(std::move(currentUser)), backupFolder_(std::move(backupFolder))
 {
     setObjectName(QStringLiteral("exportDialog"));
+    setProperty(DialogHost::kHelpTopicProperty, help::kExport);
     setWindowTitle(QStringLiteral("Export bookmarks to text or Html file"));
 
     auto* kind = new QGroupBox(QStringLiteral("Export Type"), this);

@@ -1,5 +1,7 @@
 #include "gui/dialogs/logindialog.h"
 
+#include "core/install/helptopics.h"
+#include "gui/dialogs/dialoghost.h"
 #include "gui/dialogs/dialoglayout.h"
 
 #include <QCheckBox>
@@ -20,6 +22,7 @@ LoginDialog::LoginDialog(QWidget* mainWindow, const QString& user, bool autoLogi
       mainWindow_(mainWindow), user_(user), autoLogin_(autoLogin)
 {
     setObjectName(QStringLiteral("loginDialog"));
+    setProperty(DialogHost::kHelpTopicProperty, help::kLogin);
     // Arial at 15 pixels on the desktop it was drawn for; a point size stays sharp at any scale.
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSize(11);

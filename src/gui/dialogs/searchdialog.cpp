@@ -1,7 +1,9 @@
 #include "gui/dialogs/searchdialog.h"
 
+#include "core/install/helptopics.h"
 #include "core/search/keywordhistory.h"
 #include "core/search/websearchengines.h"
+#include "gui/dialogs/dialoghost.h"
 #include "gui/dialogs/dialoglayout.h"
 
 #include <QButtonGroup>
@@ -40,6 +42,7 @@ SearchDialog::SearchDialog(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("searchDialog"));
+    setProperty(DialogHost::kHelpTopicProperty, help::kSearch);
     setWindowTitle(QStringLiteral("Search Bookmark"));
 
     pages = new QTabWidget(this);

@@ -63,6 +63,9 @@ public:
     const QString& currentUser() const { return currentUser_; }
     const QString& password() const { return userPassword_; }
     bool autoLogin() const { return autoLogin_; }
+    // "Auto browse all subscribed sites" after login.
+    bool autoOpenSubscribed() const { return autoOpenSubscribed_; }
+    void setAutoOpenSubscribed(bool on) { autoOpenSubscribed_ = on; }
     const QString& programFolder() const { return programFolder_; }
     const QString& browserPath() const { return browserPath_; }
     void setBrowserPath(const QString& path) { browserPath_ = path; }

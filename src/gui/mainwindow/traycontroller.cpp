@@ -30,7 +30,7 @@ TrayController::TrayController(QWidget* window, std::function<bool()> windowShow
         icon_->show();
     }
     bookmarkIcon_ = PictureIcon(Picture::AddBookmark);
-    folderIcon_ = PictureIcon(Picture::Program);
+    folderIcon_ = PictureIcon(Picture::Category);
     // One category a turn of the event loop: input is answered between two.
     idleDrawing_ = new QTimer(this);
     idleDrawing_->setInterval(0);

@@ -108,6 +108,11 @@ void BookmarkGrid::applySettings(const ViewSettings& settings)
     viewport()->update();
 }
 
+bool BookmarkGrid::drawsColumnLines() const
+{
+    return static_cast<const GridDelegate*>(itemDelegate())->columnLines;
+}
+
 QList<int> BookmarkGrid::selectedRowNumbers() const
 {
     QList<int> rows;

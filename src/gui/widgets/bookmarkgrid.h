@@ -21,6 +21,8 @@ public:
 
     BookmarkTableModel* bookmarkModel() const { return model_; }
     void applySettings(const ViewSettings& settings);
+    // Lines between the columns are drawn (only while the address or description column is shown).
+    bool drawsColumnLines() const;
     // The rows chosen with Ctrl+click, in list order.
     QList<int> selectedRowNumbers() const;
 

@@ -30,11 +30,55 @@ void drawPlus(QPainter& p, QPointF c, double arm, const QColor& colour)
     p.drawLine(QPointF(c.x(), c.y() - arm), QPointF(c.x(), c.y() + arm));
 }
 
+// The program's icon, drawn as data/icons/varnelo.svg draws it (a 256 by 256 canvas): a card of
+// bookmarks held by a ribbon, on a rounded tile.
+void drawProgramIcon(QPainter& p)
+{
+    p.save();
+    p.scale(32.0 / 256.0, 32.0 / 256.0);
+    QLinearGradient tile(0, 12, 0, 244);
+    tile.setColorAt(0, QColor(0x3a, 0x8f, 0xd9));
+    tile.setColorAt(1, QColor(0x1b, 0x5a, 0xa6));
+    p.setPen(Qt::NoPen);
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(12, 12, 232, 232), 44, 44);
+    QColor shade(0x0f, 0x3f, 0x7a);
+    shade.setAlphaF(0.35);
+    p.setBrush(shade);
+    p.drawRoundedRect(QRectF(62, 52, 144, 172), 14, 14);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(56, 44, 144, 172), 14, 14);
+    p.setBrush(QColor(0x9f, 0xb8, 0xd6));
+    for (const QRectF& line :
+         {QRectF(78, 112, 100, 11), QRectF(78, 138, 84, 11), QRectF(78, 164, 100, 11), QRectF(78, 190, 64, 11)})
+        p.drawRoundedRect(line, 5.5, 5.5);
+    QPainterPath ribbon;
+    ribbon.moveTo(140, 30);
+    ribbon.lineTo(184, 30);
+    ribbon.lineTo(184, 102);
+    ribbon.lineTo(162, 84);
+    ribbon.lineTo(140, 102);
+    ribbon.closeSubpath();
+    QLinearGradient red(140, 0, 184, 0);
+    red.setColorAt(0, QColor(0xf2, 0x5c, 0x3b));
+    red.setColorAt(1, QColor(0xd2, 0x3a, 0x1f));
+    p.setPen(QPen(QColor(0xa8, 0x2a, 0x12), 3, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    p.setBrush(red);
+    p.drawPath(ribbon);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x3a, 0x8f, 0xd9));
+    p.drawEllipse(QPointF(92, 76), 14, 14);
+    p.setPen(QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(84, 76), QPointF(100, 76));
+    p.drawLine(QPointF(92, 68), QPointF(92, 84));
+    p.restore();
+}
+
 void draw(QPainter& p, Picture picture)
 {
     // Everything is drawn on a 32 by 32 canvas and scaled.
     switch (picture) {
-    case Picture::Program: drawRibbon(p, QRectF(8, 3, 16, 26), QColor(0x1f, 0x6f, 0xc5)); break;
+    case Picture::Program: drawProgramIcon(p); break;
     case Picture::Add:
         drawRibbon(p, QRectF(4, 3, 14, 22), QColor(0x1f, 0x6f, 0xc5));
         drawPlus(p, QPointF(22, 21), 7, QColor(0x2e, 0x9d, 0x3a));
@@ -87,6 +131,7 @@ void draw(QPainter& p, Picture picture)
         drawRibbon(p, QRectF(6, 2, 16, 25), QColor(0xf0, 0xb0, 0x20));
         drawPlus(p, QPointF(23, 23), 6.5, QColor(0x2e, 0x9d, 0x3a));
         break;
+    case Picture::Category: drawRibbon(p, QRectF(8, 3, 16, 26), QColor(0x1f, 0x6f, 0xc5)); break;
     case Picture::Count: break;
     }
 }
@@ -113,8 +158,8 @@ QPixmap PicturePixmap(Picture picture, int size)
 QIcon PictureIcon(Picture picture)
 {
     QIcon icon;
-    // Twice each size too, so icons stay sharp on a screen scaled to 200 %.
-    for (int size : {16, 24, 32, 48, 64, 96})
+    // Twice the usual sizes too, so icons stay sharp on a screen scaled to 200 %.
+    for (int size : {16, 24, 32, 48, 64, 96, 128, 256})
         icon.addPixmap(PicturePixmap(picture, size));
     return icon;
 }

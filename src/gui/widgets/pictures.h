@@ -8,7 +8,7 @@ class QAction;
 namespace varnelo {
 
 enum class Picture {
-    Program = 0,  // the bookmark ribbon: window and tray icon
+    Program = 0,  // the program's icon (data/icons/varnelo.svg): window, tray and about box
     Add = 1,
     Delete = 2,
     CheckMark = 3,  // beside checked menu items
@@ -17,6 +17,7 @@ enum class Picture {
     Tools = 6,
     Exit = 7,
     AddBookmark = 8,  // also the drag image
+    Category = 9,     // the tray menu's categories and subcategories
     Count
 };
 

@@ -1,6 +1,7 @@
 #include "core/install/installation.h"
 
 #include "core/common/log.h"
+#include "core/install/helptopics.h"
 #include "core/platform/inifile.h"
 #include "core/platform/paths.h"
 #include "core/store/connection.h"
@@ -160,3 +161,29 @@ TEST(ProgramFolder, OptionsReadInBothSpellings)
 }
 
 }  // namespace
+
+// Every window's topic has its page, laid into "help/" with the other files; a page the person changed stays.
+TEST(Installation, TheHelpPagesAreLaidIntoTheHelpFolderOnePerTopic)
+{
+    TestEnvironment env;
+    const QString folder = env.root() + QStringLiteral("fresh/");
+    ASSERT_TRUE(LayOutInstallation(folder).ok());
+    const QString helpFolder = folder + QStringLiteral("help/");
+    EXPECT_EQ(QFileInfo(helpFolder).permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const HelpTopic& topic : HelpTopics()) {
+        const QByteArray page = TestEnvironment::readFile(helpFolder + QString(topic.file));
+        const QByteArray title =
+            topic.file == help::kContentsFile ? QByteArray("Varnelo help") : QString(topic.title).toUtf8();
+        EXPECT_TRUE(page.contains(QByteArray(QByteArray("<title>") + title))) << topic.file.data();
+    }
+    for (int number : {1, 3, 4, 6, 7, 8, 9, 17, 22, 80})
+        EXPECT_NE(HelpTopicFile(number), QStringLiteral("index.html")) << number;
+    EXPECT_EQ(HelpTopicFile(2), QStringLiteral("index.html"));
+
+    TestEnvironment::writeFile(helpFolder + QStringLiteral("main.html"), "mine");
+    ASSERT_TRUE(QFile::remove(helpFolder + QStringLiteral("login.html")));
+    ASSERT_TRUE(LayOutInstallation(folder).ok());
+    EXPECT_EQ(TestEnvironment::readFile(helpFolder + QStringLiteral("main.html")), QByteArray("mine"));
+    EXPECT_TRUE(QFile::exists(helpFolder + QStringLiteral("login.html")));
+}

@@ -143,8 +143,11 @@ TEST_P(ReadingOrder, ReadsUpToTheFirstMalformedValue)
 
     UserSettings s;
     const Status st = ReadUserSettings(fileWith(text), kAdmin, s);
+    // The message names the key, so that the person finds the line to mend.
     if (spoiled.key)
-        EXPECT_EQ(st.message(), QString::fromLatin1(spoiled.message));
+        EXPECT_EQ(st.message(),
+                  QString::fromLatin1(spoiled.message)
+                      + QStringLiteral(" (the setting \"%1\" of [ADMIN])").arg(QLatin1StringView(spoiled.key)));
     else
         EXPECT_TRUE(st.ok()) << st.message().toStdString();
     for (qsizetype i = 0; i < qsizetype(keys.size()); ++i)

@@ -255,6 +255,35 @@ TEST_F(MainWindowTest, ExitWhileLoggedInSavesCommonSettingsAndRemovesTheMailFile
     EXPECT_FALSE(ini->readBool(QStringLiteral("common"), QStringLiteral("add icon"), true));
 }
 
+// Alt+F4 or the task bar's Close: the program ends as "Exit" ends it, instead of hiding unseen.
+TEST_F(MainWindowTest, CloseFromTheDesktopSavesAndEndsTheProgram)
+{
+    env.install();
+    answerLogin(QString());
+    MainWindow& w = showWindow();
+    w.library().useSort({QStringLiteral("name"), QStringLiteral("asc")});
+    QSignalSpy ended(&w, &MainWindow::programEnded);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(w.ended());
+    const auto ini = IniFile::load(env.settingsFile());
+    ASSERT_TRUE(ini.ok());
+    EXPECT_EQ(ini->readString(QStringLiteral("ADMINISTER"), QStringLiteral("field")), QStringLiteral("name"));
+}
+
+TEST_F(MainWindowTest, CloseFromTheDesktopWhoseSaveFailsKeepsTheProgram)
+{
+    env.install();
+    answerLogin(QString());
+    MainWindow& w = showWindow();
+    ASSERT_TRUE(QDir().mkpath(env.settingsFile()));  // a folder where the file should be: it cannot be written
+    script.answerMessage();
+    EXPECT_FALSE(w.close());
+    EXPECT_FALSE(w.ended());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(script.boxes.size(), 1u);
+}
+
 TEST_F(MainWindowTest, ExitWhileLoggedOffSavesNothing)
 {
     cancelLogin();

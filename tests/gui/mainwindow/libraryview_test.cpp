@@ -653,7 +653,7 @@ TEST_F(Views, GridMenuHasEveryItemAndFollowsTheRowAndMode)
     EXPECT_TRUE(GridMenuOf(w)->sortByRatingAction->isChecked());
     EXPECT_TRUE(GridMenuOf(w)->descendingAction->isChecked());
 
-    w.setFillFormMode(true);
+    GridMenuOf(w)->fillFormAction->trigger();
     GridMenuOf(w)->cutAction->trigger();  // something to paste
     emit GridMenuOf(w)->aboutToShow();
     EXPECT_EQ(GridMenuOf(w)->fillFormAction->text(), QStringLiteral("Restore Noraml Window"));
@@ -663,10 +663,11 @@ TEST_F(Views, GridMenuHasEveryItemAndFollowsTheRowAndMode)
     EXPECT_FALSE(GridMenuOf(w)->pasteAction->isVisible());
     EXPECT_FALSE(GridMenuOf(w)->importTextHereAction->isEnabled());
 
-    // The grid's "Always On Top" is the twin of the tool menu's.
-    GridMenuOf(w)->alwaysOnTopAction->trigger();
-    EXPECT_TRUE(ToolActionOf(w, "alwaysOnTopAction")->isChecked());
+    // The fill-form window stays on top; the grid's "Always On Top" is the twin of the tool menu's.
     EXPECT_TRUE(GridMenuOf(w)->alwaysOnTopAction->isChecked());
+    GridMenuOf(w)->alwaysOnTopAction->trigger();
+    EXPECT_FALSE(ToolActionOf(w, "alwaysOnTopAction")->isChecked());
+    EXPECT_FALSE(GridMenuOf(w)->alwaysOnTopAction->isChecked());
 }
 
 }  // namespace

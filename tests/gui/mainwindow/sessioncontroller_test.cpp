@@ -289,9 +289,11 @@ TEST_P(BadUserSettings, StopTheSwitchWithTheirMessageAndLeaveNobodyLoggedIn)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, BadUserSettings,
-    ::testing::Values(BadValueCase{"Colour", "grid.c=blue-ish\n", "'blue-ish' is not a valid integer value"},
-                      BadValueCase{"Digits", "auto=1\npassword=#99999999999#1\n",
-                                   "'99999999999' is not a valid integer value"}),
+    ::testing::Values(BadValueCase{"Colour", "grid.c=blue-ish\n",
+                                   "'blue-ish' is not a valid integer value (the setting \"grid.c\" of [ADMINISTER])"},
+                      BadValueCase{
+                          "Digits", "auto=1\npassword=#99999999999#1\n",
+                          "'99999999999' is not a valid integer value (the setting \"password\" of [ADMINISTER])"}),
     [](const ::testing::TestParamInfo<BadValueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Session, RecentVisitsAfterLoginShowAsResultOrFallBackToTheFirstCategory)

@@ -318,4 +318,20 @@ TEST_F(Tray, TheHideShowAndExitEntriesReachTheWindow)
     EXPECT_FALSE(w.isVisible());
 }
 
+// A second start (or a page handed in to be added) brings the window back from the tray: from then on
+// it counts as shown.
+TEST_F(Tray, AWindowBroughtForwardFromTheTrayCountsAsShown)
+{
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("one"));
+    MainWindow& w = enter();
+    w.setWindowShown(true);
+    entry(w, QStringLiteral("Hide Main Window"))->trigger();
+    ASSERT_FALSE(w.windowShown());
+    w.bringForward();  // what the instance channel's raise request calls
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.windowShown());
+    emit trayMenu(w)->aboutToShow();
+    EXPECT_NE(entry(w, QStringLiteral("Hide Main Window")), nullptr);
+}
+
 }  // namespace
