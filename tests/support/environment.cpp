@@ -10,17 +10,21 @@ namespace varnelo::test {
 
 TestEnvironment::TestEnvironment()
     : savedConfig_(qgetenv("XDG_CONFIG_HOME")), savedRuntime_(qgetenv("XDG_RUNTIME_DIR")),
-      savedData_(qgetenv("XDG_DATA_HOME")), savedHome_(qgetenv("VARNELO_HOME")), savedState_(qgetenv("XDG_STATE_HOME"))
+      savedData_(qgetenv("XDG_DATA_HOME")), savedHome_(qgetenv("VARNELO_HOME")), savedState_(qgetenv("XDG_STATE_HOME")),
+      savedUserHome_(qgetenv("HOME"))
 {
     QDir().mkpath(root() + QStringLiteral("config"));
     QDir().mkpath(runtimeFolder());
     QDir().mkpath(root() + QStringLiteral("data"));
+    QDir().mkpath(homeFolder());
     QFile::setPermissions(runtimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root() + QStringLiteral("config")));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root() + QStringLiteral("data")));
     qunsetenv("VARNELO_HOME");
     qputenv("XDG_STATE_HOME", QFile::encodeName(stateFolder()));
+    // The browsers' host manifests go below the home folder.
+    qputenv("HOME", QFile::encodeName(homeFolder()));
 }
 
 TestEnvironment::~TestEnvironment()
@@ -36,6 +40,7 @@ TestEnvironment::~TestEnvironment()
     restore("XDG_DATA_HOME", savedData_);
     restore("VARNELO_HOME", savedHome_);
     restore("XDG_STATE_HOME", savedState_);
+    restore("HOME", savedUserHome_);
 }
 
 void TestEnvironment::install() const

@@ -1,7 +1,9 @@
 #include "gui/app/mainwindow.h"
 
 #include "core/accounts/administrator.h"
+#include "core/common/log.h"
 #include "core/exchange/backup.h"
+#include "core/install/browserregistration.h"
 #include "core/install/installation.h"
 #include "core/platform/inifile.h"
 #include "core/platform/launcher.h"
@@ -427,7 +429,15 @@ void MainWindow::removeResultFile()
 
 // --- steps of features still to come -------------------------------------------------------------
 
-void MainWindow::registerBrowserEntries() {}
+// The browsers learn of the program where it runs now: the fixed menu entries and the host
+// manifests. A failure costs only the browser's menu entries; it is logged, not shown.
+void MainWindow::registerBrowserEntries()
+{
+    const Status st = RegisterBrowserMenuEntries(registry(), session_->programFolder(), QDir::homePath(),
+                                                 HostExecutableIn(QCoreApplication::applicationDirPath()));
+    if (!st.ok())
+        LogFailure(QStringLiteral("Registering the browser menu entries"), st.message());
+}
 void MainWindow::registerToolbarBand() {}
 void MainWindow::showToolbarBand() {}
 QString MainWindow::runNewUserWizard()
@@ -436,16 +446,24 @@ QString MainWindow::runNewUserWizard()
 }
 void MainWindow::leaveFillFormMode() {}
 
-// A page handed in while nobody was logged in: add it now, above everything else.
+// A page handed in by a client, or while nobody was logged in: added now, above everything
+// else. The window's own "Always On Top" comes back however the add command ends.
 void MainWindow::addPendingBookmark()
 {
-    const bool wasOnTop = toolMenu->alwaysOnTopAction->isChecked();
-    if (!wasOnTop)
+    struct TopmostForTheCall {
+        MainWindow* window;
+        bool switched;
+        ~TopmostForTheCall()
+        {
+            if (switched)
+                window->toggleAlwaysOnTop();
+        }
+    };
+    const TopmostForTheCall topmost{this, !toolMenu->alwaysOnTopAction->isChecked()};
+    if (topmost.switched)
         toggleAlwaysOnTop();
     bringForward();
     addBookmark();
-    if (!wasOnTop)
-        toggleAlwaysOnTop();
 }
 
 // --- search ------------------------------------------------------------------------------------

@@ -21,7 +21,10 @@ class QToolButton;
 
 namespace varnelo {
 
+class AutomationCommands;
 class BookmarkEditCommands;
+class BrowserMenuCommands;
+class InstanceChannel;
 class BookmarkCommands;
 class CutPasteCommands;
 class ShareCommands;
@@ -83,6 +86,8 @@ public:
     void openSearch();
     // Shows the window (or its modal dialog) in front, also from the tray or the task bar.
     void bringForward();
+    // Answers the clients of the program's socket ("addurl", "mysearch") from now on.
+    void serveAutomation(InstanceChannel& channel);
     // Ends the run: the program's event loop stops once control returns to it.
     bool ended() const { return ended_; }
     int exitCode() const { return exitCode_; }
@@ -146,8 +151,9 @@ private:
     void endProgram(int exitCode);
     void removeResultFile();
 
-    // Steps of features still to come (wizard, browser entries, toolbar band, fill-form mode).
+    // The browser's fixed menu entries and the host manifests, for a new program folder.
     void registerBrowserEntries();
+    // Steps of features still to come (wizard, toolbar band, fill-form mode).
     void registerToolbarBand();
     void showToolbarBand();
     QString runNewUserWizard();
@@ -179,6 +185,8 @@ private:
     VisitCommands* visitCommands = nullptr;
     CutPasteCommands* cutPasteCommands = nullptr;  // holds the paste buffer for the whole run
     ShareCommands* shareCommands = nullptr;
+    AutomationCommands* automationCommands = nullptr;
+    BrowserMenuCommands* browserMenuCommands = nullptr;
 
     // --- data objects ---------------------------------------------------------------------
     Connection db;

@@ -2,9 +2,11 @@
 // browsing code.
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/commands/automationcommands.h"
 #include "gui/commands/backupcommands.h"
 #include "gui/commands/bookmarkcommands.h"
 #include "gui/commands/bookmarkeditcommands.h"
+#include "gui/commands/browsermenucommands.h"
 #include "gui/commands/categorycommands.h"
 #include "gui/commands/cutpastecommands.h"
 #include "gui/commands/exportcommands.h"
@@ -53,6 +55,8 @@ void MainWindow::createCommands()
     visitCommands = new VisitCommands(context_, launcher());
     cutPasteCommands = new CutPasteCommands(context_);
     shareCommands = new ShareCommands(context_);
+    automationCommands = new AutomationCommands(context_, [this] { addPendingBookmark(); });
+    browserMenuCommands = new BrowserMenuCommands(context_);
     p.bookmarkCommands = bookmarkCommands;
     p.visitCommands = visitCommands;
     auto on = [this](QAction* action, auto handler) { connect(action, &QAction::triggered, this, Guarded(handler)); };
@@ -73,6 +77,9 @@ void MainWindow::createCommands()
     on(toolMenu->restoreAction, [b] { b->restoreAllUsers(); });
     CategoryCommands* categories = categoryCommands;
     on(toolMenu->categoryEditorAction, [categories] { categories->editCategories(); });
+    BrowserMenuCommands* browserMenu = browserMenuCommands;
+    on(toolMenu->browserMenuEditorAction, [browserMenu] { browserMenu->editBrowserMenu(); });
+    on(gridMenu->addToBrowserMenuAction, [browserMenu] { browserMenu->addCurrentToBrowserMenu(); });
 
     BookmarkEditCommands* e = editCommands;
     connect(topPanel->addButton, &QToolButton::clicked, this, Guarded([e] { e->addBookmark(); }));
@@ -122,6 +129,13 @@ MainWindow::~MainWindow()
     delete visitCommands;
     delete cutPasteCommands;
     delete shareCommands;
+    delete automationCommands;
+    delete browserMenuCommands;
+}
+
+void MainWindow::serveAutomation(InstanceChannel& channel)
+{
+    automationCommands->serveOn(channel);
 }
 
 void MainWindow::openCurrent()

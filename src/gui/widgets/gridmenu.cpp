@@ -80,7 +80,8 @@ GridMenu::GridMenu(QWidget* parent) : QMenu(parent)
     copyAddressAction = item(clipboard, "copyAddressAction", QStringLiteral("Text(URL Only)"));
     copyTitleAddressAction = item(clipboard, "copyTitleAddressAction", QStringLiteral("Text(Title && URL)"));
     copyHtmlLinkAction = item(clipboard, "copyHtmlLinkAction", QStringLiteral("HTML Link"));
-    addToBrowserMenuAction = item(tools, "addToBrowserMenuAction", QStringLiteral("Add Bookmark to IE Shortcut Menu"));
+    addToBrowserMenuAction =
+        item(tools, "addToBrowserMenuAction", QStringLiteral("Add Bookmark to Browser Shortcut Menu"));
     tools->addSeparator();
     importTextHereAction =
         item(tools, "importTextHereAction", QStringLiteral("Import from text to current subcategory"));

@@ -61,7 +61,7 @@ ToolMenu::ToolMenu(QWidget* parent) : QMenu(parent)
     restoreAction = menuItem(backup, QStringLiteral("restoreAction"), QStringLiteral("Restore All Users' Bookmarks"));
     tools->addSeparator();
     browserMenuEditorAction =
-        menuItem(tools, QStringLiteral("browserMenuEditorAction"), QStringLiteral("Edit IE Shortcut Menu"));
+        menuItem(tools, QStringLiteral("browserMenuEditorAction"), QStringLiteral("Edit Browser Shortcut Menu"));
     categoryEditorAction =
         menuItem(tools, QStringLiteral("categoryEditorAction"), QStringLiteral("Edit Bookmark C&ategory"));
     preferencesAction = menuItem(tools, QStringLiteral("preferencesAction"), QStringLiteral("Preferences"));

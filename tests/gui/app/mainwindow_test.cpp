@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, ToolMenuHasEveryItemInOrderWithItsCaption)
         QStringLiteral("    Backup All Users' Bookmarks"),
         QStringLiteral("    Restore All Users' Bookmarks"),
         QStringLiteral("  -"),
-        QStringLiteral("  Edit IE Shortcut Menu"),
+        QStringLiteral("  Edit Browser Shortcut Menu"),
         QStringLiteral("  Edit Bookmark C&ategory"),
         QStringLiteral("  Preferences"),
         QStringLiteral("Cl&ose Search Result"),
