@@ -8,6 +8,8 @@
 #include "support/runningprogram.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -211,6 +213,42 @@ TEST_F(NativeHost, WithoutARunningProgramItSaysSoButStillAnswersTheMenu)
                                 {QStringLiteral("name"), QStringLiteral("Add link to Varnelo")}});
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(none->value(QStringLiteral("ok")).toBool());
+}
+
+TEST_F(NativeHost, StartsTheProgramWhenItIsNotRunning)
+{
+    ASSERT_FALSE(InstanceChannel::isServed(program.socketPath()));
+    Host host(env, QStringLiteral(VARNELO_PROGRAM_EXECUTABLE));
+    const auto raised = host.ask({{QStringLiteral("command"), QStringLiteral("raise")}});
+    ASSERT_TRUE(raised.has_value());
+    EXPECT_TRUE(raised->value(QStringLiteral("ok")).toBool())
+        << raised->value(QStringLiteral("error")).toString().toStdString();
+    EXPECT_TRUE(InstanceChannel::isServed(program.socketPath()));
+    host.process.closeWriteChannel();
+    EXPECT_EQ(host.exitCode(), 0);
+    // The program outlives the host that started it.
+    EXPECT_TRUE(InstanceChannel::isServed(program.socketPath()));
+    EXPECT_TRUE(RunningProgram::endProgramServing(program.socketPath()));
+}
+
+TEST_F(NativeHost, RegisterAndUnregisterWriteAndRemoveTheManifestsAndEnd)
+{
+    auto run = [this](const QString& option) {
+        QProcess p;
+        p.setProcessEnvironment(RunningProgram::environmentFor(env));
+        p.start(QStringLiteral(VARNELO_PROGRAM_EXECUTABLE), {option});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    const QString firefox = FirefoxHostFolder(env.homeFolder()) + QStringLiteral("org.varnelo.host.json");
+    EXPECT_EQ(run(QStringLiteral("--register")), 0);
+    EXPECT_TRUE(QFile::exists(firefox));
+    Registry registry(env.registryFile());
+    EXPECT_EQ(BrowserMenu(registry, env.programFolder()).entryNames().size(), 2);
+    EXPECT_EQ(run(QStringLiteral("--unregister")), 0);
+    EXPECT_FALSE(QFile::exists(firefox));
+    EXPECT_TRUE(BrowserMenu(registry, env.programFolder()).entryNames().isEmpty());
+    EXPECT_FALSE(InstanceChannel::isServed(program.socketPath()));
 }
 
 // The first start registers the program with the browsers: the manifests name the host installed

@@ -4,7 +4,10 @@
 #include "support/environment.h"
 
 #include <QDeadlineTimer>
+#include <QLocalSocket>
 #include <QThread>
+#include <csignal>
+#include <sys/socket.h>
 
 namespace varnelo::test {
 
@@ -32,6 +35,28 @@ bool RunningProgram::waitForSocket(const QString& socketPath, int timeoutMs)
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         if (InstanceChannel::isServed(socketPath, 200))
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+bool RunningProgram::endProgramServing(const QString& socketPath)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(2000))
+        return false;
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0
+        || peer.pid <= 0)
+        return false;
+    socket.abort();
+    ::kill(peer.pid, SIGTERM);
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        if (::kill(peer.pid, 0) != 0)
             return true;
         QThread::msleep(20);
     }

@@ -23,6 +23,9 @@ public:
     static QProcessEnvironment environmentFor(const TestEnvironment& env);
     // Waits until a program answers on the socket.
     static bool waitForSocket(const QString& socketPath, int timeoutMs);
+    // Ends the program that serves the socket, started by someone else (varnelo-host, say), and
+    // waits until it is gone; false when nothing served it.
+    static bool endProgramServing(const QString& socketPath);
 
 private:
     const TestEnvironment& env_;
