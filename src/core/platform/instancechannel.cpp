@@ -159,6 +159,8 @@ Status InstanceChannel::listen()
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(path_))
         return makeError(QStringLiteral("Unable to listen on \"%1\": %2").arg(path_, server_->errorString()));
+    // Read and write is all a socket needs; nobody but the user gets either.
+    ::chmod(QFile::encodeName(path_).constData(), 0600);
     connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::acceptConnections);
     return {};
 }

@@ -244,6 +244,9 @@ TEST_F(Channel, AMalformedRequestGetsAnErrorAnswerAndTheConnectionGoesOn)
 {
     InstanceChannel channel(path);
     ASSERT_TRUE(channel.listen().ok());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);  // the user's alone
     RawClient client(path);
     client.send(QByteArray("\0\0\0\0", 4));               // empty
     client.send(QByteArray("\0\0\0\x05", 4) + "[1,2]");   // not an object
