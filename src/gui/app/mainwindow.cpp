@@ -263,6 +263,7 @@ void MainWindow::bringForward()
         showNormal();
     else
         show();
+    mainWindowShown = true;  // also when it came back from the tray
     QWidget* target = QApplication::activeModalWidget();
     if (!target)
         target = this;

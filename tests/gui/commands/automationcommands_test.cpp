@@ -151,7 +151,8 @@ TEST_F(Automation, AddUrlOpensTheAddDialogOnThePageAboveAllAndAnswersAMySearchMe
     add(QStringLiteral("red news"), true);
     MainWindow& w = logIn(QStringLiteral("ann"));
     serve(w);
-    w.showMinimized();
+    QTest::mouseClick(PartOf<QToolButton>(w, "sendToTrayButton"), Qt::LeftButton);
+    ASSERT_FALSE(w.windowShown());
     Client adding(path);
     Client searching(path);
     bool onTopDuringTheCall = false;
@@ -170,6 +171,7 @@ TEST_F(Automation, AddUrlOpensTheAddDialogOnThePageAboveAllAndAnswersAMySearchMe
     EXPECT_TRUE(answer->value(QStringLiteral("ok")).toBool());
     EXPECT_TRUE(onTopDuringTheCall);
     EXPECT_TRUE(shownDuringTheCall);
+    EXPECT_TRUE(w.windowShown());
     EXPECT_FALSE(ToolActionOf(w, "alwaysOnTopAction")->isChecked());  // as it was before the call
     EXPECT_EQ(TitlesOf(searched), (QStringList{QStringLiteral("red news"), QString()}));
     EXPECT_EQ(count(QStringLiteral("name='Example \"page\" 北京' and address='https://example.org/a?b=1&c=''2'''")), 1);
