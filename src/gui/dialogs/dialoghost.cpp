@@ -14,8 +14,7 @@ void DialogHost::setTopmostControl(std::function<bool()> wanted, std::function<v
 }
 
 DialogHost::TopmostLifted::TopmostLifted(DialogHost& host)
-    : host_(host),
-      lifted_(host.liftDepth_ == 0 && host.topmostWanted_ && host.applyTopmost_ && host.topmostWanted_())
+    : host_(host), lifted_(host.liftDepth_ == 0 && host.topmostWanted_ && host.applyTopmost_ && host.topmostWanted_())
 {
     ++host_.liftDepth_;
     if (lifted_)
