@@ -12,8 +12,10 @@
 #include "core/exchange/htmlimport.h"
 #include "core/exchange/textimport.h"
 #include "core/install/installation.h"
+#include "core/platform/automationprotocol.h"
 #include "core/platform/folderlock.h"
 #include "core/platform/inifile.h"
+#include "core/platform/instancechannel.h"
 #include "core/platform/paths.h"
 #include "core/platform/programfolder.h"
 #include "core/search/listqueries.h"
@@ -52,8 +54,9 @@ struct CliOption {
 
 // Whose password a command needs.
 enum class Login {
-    User,           // the --user named, with that user's password
-    Administrator,  // only the administrator
+    User,            // the --user named, with that user's password
+    Administrator,   // only the administrator
+    RunningProgram,  // nobody: the command asks the running program, which has its own login
 };
 
 struct Invocation {
@@ -665,6 +668,73 @@ int RunPasswd(Session& s, const Invocation& in)
     return ReportAccountChange(s, AccountsOf(s).setPassword(name, *password));
 }
 
+
+// Requests to the running program, through its socket (docs/automation-protocol.md)
+
+// The program's answer, or the reason there is none; an error answer is reported here.
+std::optional<QJsonObject> AskRunningProgram(Session& s, const QJsonObject& request, std::optional<int> answerTimeoutMs)
+{
+    const QString socket = InstanceChannel::defaultSocketPath();
+    if (!InstanceChannel::isServed(socket)) {
+        s.fail(QStringLiteral("Varnelo is not running; start it first."));
+        return std::nullopt;
+    }
+    const Result<QJsonObject> answer = InstanceChannel::request(socket, request, 3000, answerTimeoutMs);
+    if (!answer) {
+        s.fail(answer.message());
+        return std::nullopt;
+    }
+    if (!answer->value(automation::kOk).toBool()) {
+        s.fail(answer->value(automation::kError).toString());
+        return std::nullopt;
+    }
+    return *answer;
+}
+
+int RunAddUrl(Session& s, const Invocation& in)
+{
+    const QJsonObject request{{automation::kCommand, automation::kAddUrl},
+                              {automation::kAddress, in.operands.at(0)},
+                              {automation::kTitle, in.value(QStringLiteral("title"))}};
+    // The answer comes once the person has closed the add dialog.
+    return AskRunningProgram(s, request, -1) ? Done : Failed;
+}
+
+QString CheckMySearchUsage(const Invocation& in)
+{
+    if (!in.has(QStringLiteral("kind")))
+        return in.operands.isEmpty() ? QStringLiteral("mysearch: WORD... is missing") : QString();
+    bool number = false;
+    const int kind = in.value(QStringLiteral("kind")).toInt(&number);
+    if (!number)
+        return QStringLiteral("mysearch: --kind takes a number");
+    if (kind == static_cast<int>(automation::SearchListKind::Keyword) && in.operands.isEmpty())
+        return QStringLiteral("mysearch: WORD... is missing");
+    return {};
+}
+
+int RunMySearch(Session& s, const Invocation& in)
+{
+    const int kind = in.has(QStringLiteral("kind")) ? in.value(QStringLiteral("kind")).toInt()
+                                                    : static_cast<int>(automation::SearchListKind::Keyword);
+    const QJsonObject request{{automation::kCommand, automation::kMySearch},
+                              {automation::kKeywords, in.operands.join(u' ')},
+                              {automation::kKind, kind}};
+    const std::optional<QJsonObject> answer = AskRunningProgram(s, request, 60000);
+    if (!answer)
+        return Failed;
+    const QJsonArray rows = answer->value(automation::kRows).toArray();
+    // The empty end row marks the end for the program's other clients; a line says more here.
+    for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
+        const QJsonArray row = rows.at(i).toArray();
+        s.io.out << row.at(0).toString() << '\t' << row.at(1).toString() << '\n';
+    }
+    s.io.out << Qt::flush;
+    if (answer->value(automation::kTruncated).toBool())
+        s.io.err << "Only the first rows fitted into the answer.\n" << Qt::flush;
+    return Done;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 QList<CliOption> ExportOptions()
@@ -859,6 +929,27 @@ const QList<Command>& Commands()
                         "comes from VARNELO_NEW_PASSWORD or is asked twice."),
          nullptr,
          &RunPasswd},
+        {QStringLiteral("addurl"),
+         QStringLiteral("ADDRESS"),
+         1,
+         1,
+         {{QStringLiteral("title"), QStringLiteral("TITLE"), false, QStringLiteral("the page's title")}},
+         Login::RunningProgram,
+         QStringLiteral("Hand a page to the running program's add dialog (needs Varnelo running; no --user); "
+                        "ends when the dialog is closed."),
+         nullptr,
+         &RunAddUrl},
+        {QStringLiteral("mysearch"),
+         QStringLiteral("[WORD...]"),
+         0,
+         -1,
+         {{QStringLiteral("kind"), QStringLiteral("N"), false,
+           QStringLiteral("1 keywords (default), 2 subscribed, 3 marked, 4 recently visited")}},
+         Login::RunningProgram,
+         QStringLiteral("Ask the running program for at most 100 bookmarks of the user chosen in its window, one "
+                        "per line: title, a tab, address (needs Varnelo running; no --user)."),
+         &CheckMySearchUsage,
+         &RunMySearch},
     };
     return commands;
 }
@@ -999,7 +1090,7 @@ Parsed ParseArguments(const QStringList& arguments)
         p.error = QString(c.name + QStringLiteral(": ") + c.operands + QStringLiteral(" is missing"));
     else if (c.maxOperands >= 0 && n > c.maxOperands)
         p.error = QString(c.name + QStringLiteral(": too many arguments"));
-    else if (p.invocation.value(QStringLiteral("user")).trimmed().isEmpty())
+    else if (c.login != Login::RunningProgram && p.invocation.value(QStringLiteral("user")).trimmed().isEmpty())
         p.error = QString(c.name + QStringLiteral(": --user NAME is required"));
     else if (c.checkUsage)
         p.error = c.checkUsage(p.invocation);
@@ -1077,7 +1168,8 @@ QString UsageText()
         "\nThe password comes from the environment variable VARNELO_PASSWORD when it is set, even when it is\n"
         "empty; otherwise it is asked on the terminal, or read as one line from standard input.\n"
         "A new password (add-user, passwd) comes from VARNELO_NEW_PASSWORD the same way, or is asked twice.\n"
-        "\nExit codes: 0 done, 1 failed, 2 usage, 3 wrong user or password.\n");
+        "\nExit codes: 0 done, 1 failed (also: Varnelo is not running, for addurl and mysearch), 2 usage,\n"
+        "3 wrong user or password.\n");
     return text;
 }
 
@@ -1211,6 +1303,9 @@ int RunCli(const QStringList& arguments, CliIo& io, const QString& executableFol
 
     Session session(io, ResolveProgramFolder(in.value(QStringLiteral("folder")), executableFolder),
                     in.value(QStringLiteral("user")).trimmed());
+    // The running program has its folder open and its user logged in; nothing is opened here.
+    if (command.login == Login::RunningProgram)
+        return command.run(session, in);
     // The same first start as the program's: a fresh folder gets the database and its files.
     if (Status st = LayOutInstallation(session.programFolder); !st.ok()) {
         session.fail(st.message());

@@ -7,7 +7,9 @@
 #include "core/store/sqltext.h"
 #include "support/environment.h"
 #include "support/olddatabase.h"
+#include "support/runningprogram.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -791,6 +793,55 @@ TEST_F(CliExecutable, AFreshFolderIsLaidOutImportedAndSearchedInUtf8)
              env.programFolder());
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("Новости дня\thttp://ru.example/\n").toUtf8());
+}
+
+TEST_F(CliExecutable, AddUrlAndMySearchNeedTheRunningProgram)
+{
+    for (const QStringList& command :
+         {QStringList{QStringLiteral("addurl"), QStringLiteral("https://example.org/")},
+          QStringList{QStringLiteral("mysearch"), QStringLiteral("--kind"), QStringLiteral("2")}}) {
+        const Run r = exec(command, std::nullopt);
+        EXPECT_EQ(r.code, 1) << command.join(u' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(r.err, "varnelo-cli: Varnelo is not running; start it first.\n");
+    }
+    const Run usage = exec({QStringLiteral("mysearch")}, std::nullopt);
+    EXPECT_EQ(usage.code, 2);
+}
+
+TEST_F(CliExecutable, AddUrlAndMySearchAskTheRunningProgram)
+{
+    env.install();
+    {
+        Connection db;
+        ASSERT_TRUE(db.open(env.databaseFile()).ok());
+        ASSERT_TRUE(db.execute(QStringLiteral("insert into my_address (user, main_name, child_name, name, address, "
+                                              "mylevel, yndz) values ('ADMINISTER', 'News', 'Daily', 'Новости дня', "
+                                              "'http://ru.example/', 'A', 1)"))
+                        .ok());
+    }
+    RunningProgram program(env);
+    ASSERT_TRUE(program.start(QStringLiteral(VARNELO_PROGRAM_EXECUTABLE)));
+    // The window chooses its user in the user box shortly after it is up.
+    Run r;
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && r.out.isEmpty())
+        r = exec({QStringLiteral("mysearch"), QStringLiteral("--kind"), QStringLiteral("2")}, std::nullopt);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("Новости дня\thttp://ru.example/\n").toUtf8());
+    r = exec({QStringLiteral("mysearch"), QStringLiteral("дня"), QStringLiteral("новости")}, std::nullopt);
+    EXPECT_EQ(r.out, QStringLiteral("Новости дня\thttp://ru.example/\n").toUtf8());
+
+    r = exec({QStringLiteral("mysearch"), QStringLiteral("--kind"), QStringLiteral("7")}, std::nullopt);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith("varnelo-cli: Unknown kind of search 7")) << r.err.toStdString();
+
+    // The program waits for its login: the page is kept for the add dialog after it.
+    r = exec({QStringLiteral("addurl"), QStringLiteral("https://example.org/"), QStringLiteral("--title"),
+              QStringLiteral("Example")},
+             std::nullopt);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
 }
 
 TEST_F(CliExecutable, WithoutTheVariableThePasswordIsTheFirstLineOfStandardInput)

@@ -16,14 +16,14 @@ TestEnvironment::TestEnvironment()
     QDir().mkpath(root() + QStringLiteral("config"));
     QDir().mkpath(runtimeFolder());
     QDir().mkpath(root() + QStringLiteral("data"));
+    QDir().mkpath(homeFolder());
     QFile::setPermissions(runtimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root() + QStringLiteral("config")));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root() + QStringLiteral("data")));
     qunsetenv("VARNELO_HOME");
     qputenv("XDG_STATE_HOME", QFile::encodeName(stateFolder()));
-    // The browsers' profiles are looked for under the home folder.
-    QDir().mkpath(homeFolder());
+    // The browsers' profiles and host manifests are looked for under the home folder.
     qputenv("HOME", QFile::encodeName(homeFolder()));
 }
 

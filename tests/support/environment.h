@@ -24,7 +24,7 @@ public:
     QString registryFile() const { return root() + QStringLiteral("config/varnelo/registry.reg"); }
     QString runtimeFolder() const { return root() + QStringLiteral("runtime/"); }
     QString stateFolder() const { return root() + QStringLiteral("state/"); }  // $XDG_STATE_HOME: the log
-    QString homeFolder() const { return root() + QStringLiteral("home"); }     // $HOME
+    QString homeFolder() const { return root() + QStringLiteral("home/"); }    // $HOME: the browsers' folders
 
     // Lays out a fresh installation in the program folder.
     void install() const;

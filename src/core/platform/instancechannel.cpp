@@ -1,5 +1,6 @@
 #include "core/platform/instancechannel.h"
 
+#include "core/platform/automationprotocol.h"
 #include "core/platform/paths.h"
 
 #include <QDir>
@@ -7,7 +8,9 @@
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QtEndian>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,19 +53,27 @@ Status checkPrivateSocket(const QString& socketPath)
 
 }  // namespace
 
-QByteArray EncodeFrame(const QJsonObject& message)
+QByteArray EncodeFrame(const QJsonObject& message, LengthOrder order)
 {
     const QByteArray body = QJsonDocument(message).toJson(QJsonDocument::Compact);
     QByteArray frame(4, '\0');
-    qToBigEndian<quint32>(static_cast<quint32>(body.size()), frame.data());
+    const auto length = static_cast<quint32>(body.size());
+    if (order == LengthOrder::BigEndian)
+        qToBigEndian<quint32>(length, frame.data());
+    else
+        std::memcpy(frame.data(), &length, sizeof length);
     return frame + body;
 }
 
-Result<std::optional<QJsonObject>> TakeFrame(QByteArray& buffer)
+Result<std::optional<QJsonObject>> TakeFrame(QByteArray& buffer, LengthOrder order)
 {
     if (buffer.size() < 4)
         return std::optional<QJsonObject>();
-    const quint32 length = qFromBigEndian<quint32>(buffer.constData());
+    quint32 length = 0;
+    if (order == LengthOrder::BigEndian)
+        length = qFromBigEndian<quint32>(buffer.constData());
+    else
+        std::memcpy(&length, buffer.constData(), sizeof length);
     if (length > kMaxFrameSize)
         return makeError(QStringLiteral("A message of %1 bytes is larger than allowed.").arg(length));
     if (buffer.size() < 4 + static_cast<qsizetype>(length))
@@ -88,7 +99,8 @@ QString InstanceChannel::defaultSocketPath()
     return RuntimeFolder() + QStringLiteral("instance");
 }
 
-Result<QJsonObject> InstanceChannel::request(const QString& socketPath, const QJsonObject& message, int timeoutMs)
+Result<QJsonObject> InstanceChannel::request(const QString& socketPath, const QJsonObject& message, int timeoutMs,
+                                             std::optional<int> answerTimeoutMs)
 {
     if (Status st = checkPrivateSocket(socketPath); !st.ok())
         return st.error();
@@ -106,10 +118,21 @@ Result<QJsonObject> InstanceChannel::request(const QString& socketPath, const QJ
             return frame.error();
         if (frame.value().has_value())
             return *frame.value();
-        if (!socket.waitForReadyRead(timeoutMs))
-            return makeError(QStringLiteral("The running program did not answer."));
+        if (!socket.waitForReadyRead(answerTimeoutMs.value_or(timeoutMs)))
+            return makeError(socket.state() == QLocalSocket::ConnectedState
+                                 ? QStringLiteral("The running program did not answer.")
+                                 : QStringLiteral("The running program closed the connection without an answer."));
         buffer += socket.readAll();
     }
+}
+
+bool InstanceChannel::isServed(const QString& socketPath, int timeoutMs)
+{
+    if (!checkPrivateSocket(socketPath).ok())
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    return socket.waitForConnected(timeoutMs);
 }
 
 bool InstanceChannel::bringRunningForward(const QString& socketPath)
@@ -136,6 +159,8 @@ Status InstanceChannel::listen()
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(path_))
         return makeError(QStringLiteral("Unable to listen on \"%1\": %2").arg(path_, server_->errorString()));
+    // Read and write is all a socket needs; nobody but the user gets either.
+    ::chmod(QFile::encodeName(path_).constData(), 0600);
     connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::acceptConnections);
     return {};
 }
@@ -149,17 +174,17 @@ void InstanceChannel::acceptConnections()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         // A few clients at a time is all a desktop needs; more would only hold memory.
-        if (buffers_.size() >= kMaxConnections) {
+        if (clients_.size() >= kMaxConnections) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
         // Unread bytes wait in the system's buffer, not in ours, until a frame has room.
         socket->setReadBufferSize(kMaxFrameSize + 4);
-        buffers_.insert(socket, {});
+        clients_.insert(socket, std::make_shared<Client>());
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            buffers_.remove(socket);
+            clients_.remove(socket);
             socket->deleteLater();
         });
     }
@@ -167,32 +192,50 @@ void InstanceChannel::acceptConnections()
 
 void InstanceChannel::readFrom(QLocalSocket* socket)
 {
-    QByteArray& buffer = buffers_[socket];
-    buffer += socket->readAll();
-    while (true) {
-        Result<std::optional<QJsonObject>> frame = TakeFrame(buffer);
+    // The client's state is held here as well: a handler's dialog runs the event loop, in which
+    // the client may go away and the table change.
+    const std::shared_ptr<Client> client = clients_.value(socket);
+    if (!client || client->serving)
+        return;
+    const QPointer<QLocalSocket> alive(socket);
+    client->serving = true;
+    while (alive) {
+        client->buffer += socket->readAll();
+        const qsizetype before = client->buffer.size();
+        Result<std::optional<QJsonObject>> frame = TakeFrame(client->buffer);
         if (!frame.ok()) {
-            socket->write(EncodeFrame({{QStringLiteral("ok"), false}, {QStringLiteral("error"), frame.message()}}));
-            socket->disconnectFromServer();
-            return;
+            socket->write(EncodeFrame(automation::ErrorAnswer(frame.error(), automation::kBadRequest)));
+            // A malformed frame was taken whole and the next one can be read; after a length
+            // beyond the limit nothing can be trusted.
+            if (client->buffer.size() == before) {
+                socket->disconnectFromServer();
+                break;
+            }
+            continue;
         }
         if (!frame.value().has_value())
-            return;
-        socket->write(EncodeFrame(dispatch(*frame.value())));
+            break;
+        const QJsonObject answer = automation::FitAnswer(dispatch(*frame.value()), kMaxFrameSize);
+        if (alive)
+            socket->write(EncodeFrame(answer));
     }
+    client->serving = false;
 }
 
 QJsonObject InstanceChannel::dispatch(const QJsonObject& request)
 {
-    const QString command = request.value(QStringLiteral("command")).toString();
-    if (command == u"raise") {
+    const QString command = request.value(automation::kCommand).toString();
+    if (command == automation::kRaise) {
         emit raiseRequested();
-        return {{QStringLiteral("ok"), true}};
+        return automation::SuccessAnswer();
     }
     const auto handler = handlers_.constFind(command);
     if (handler == handlers_.constEnd())
-        return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("Unknown command.")}};
-    return (*handler)(request);
+        return automation::ErrorAnswer(QStringLiteral("Unknown command \"%1\".").arg(command),
+                                       automation::kUnknownCommand);
+    // A copy: the handler may run a dialog, during which handlers could be set anew.
+    const Handler serve = *handler;
+    return serve(request);
 }
 
 }  // namespace varnelo

@@ -1,4 +1,5 @@
 // Entry: one program per desktop user, the main window, and the event loop.
+#include "core/install/browserregistration.h"
 #include "core/platform/desktoplauncher.h"
 #include "core/platform/folderlock.h"
 #include "core/platform/instancechannel.h"
@@ -12,6 +13,7 @@
 #include "gui/dialogs/dialoghost.h"
 #include "gui/widgets/titlestrip.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
@@ -35,12 +37,38 @@ void ScheduleScreenshot(const QString& file)
     });
 }
 
+// "--register" and "--unregister": the browsers' menu entries and host manifests written or
+// removed for this program folder, and the program ends.
+int RegisterForBrowsers(const QStringList& arguments, bool add)
+{
+    Registry registry(Registry::defaultFile());
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    const QString programFolder =
+        ResolveProgramFolder(OptionValue(arguments, QStringLiteral("folder")), executableFolder);
+    const Status st =
+        add ? RegisterBrowserMenuEntries(registry, programFolder, QDir::homePath(), HostExecutableIn(executableFolder))
+            : UnregisterBrowserMenuEntries(registry, programFolder, QDir::homePath());
+    if (!st.ok()) {
+        std::fprintf(stderr, "varnelo: %s\n", qPrintable(st.message()));
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QElapsedTimer started;
     started.start();
+    // Registering needs no window: only the core's registry and files.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--register" || argument == "--unregister") {
+            QCoreApplication core(argc, argv);
+            return RegisterForBrowsers(QCoreApplication::arguments(), argument == "--register");
+        }
+    }
     Application app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const QStringList arguments = QCoreApplication::arguments();
@@ -74,6 +102,7 @@ int main(int argc, char** argv)
     QObject::connect(&channel, &InstanceChannel::raiseRequested, &window, &MainWindow::bringForward);
     TerminationWatch termination;
     QObject::connect(&termination, &TerminationWatch::terminationRequested, &window, &MainWindow::exitProgram);
+    window.serveAutomation(channel);
 
     ReadyReport::watchIfAsked(window.findChild<TitleStrip*>(QStringLiteral("titleStrip")), started);
     window.show();

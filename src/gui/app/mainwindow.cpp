@@ -1,8 +1,10 @@
 #include "gui/app/mainwindow.h"
 
 #include "core/accounts/administrator.h"
+#include "core/common/log.h"
 #include "core/exchange/backup.h"
 #include "core/install/helptopics.h"
+#include "core/install/browserregistration.h"
 #include "core/install/installation.h"
 #include "core/platform/inifile.h"
 #include "core/platform/launcher.h"
@@ -471,28 +473,46 @@ void MainWindow::removeResultFile()
         QFile::remove(ProgramFolder(session_->programFolder()).resultFile());
 }
 
-// --- steps of features still to come -------------------------------------------------------------
+// --- the browsers ----------------------------------------------------------------------------------
 
-void MainWindow::registerBrowserEntries() {}
+// The browsers learn of the program where it runs now: the fixed menu entries and the host
+// manifests. A failure costs only the browser's menu entries; it is logged, not shown.
+void MainWindow::registerBrowserEntries()
+{
+    const Status st = RegisterBrowserMenuEntries(registry(), session_->programFolder(), QDir::homePath(),
+                                                 HostExecutableIn(QCoreApplication::applicationDirPath()));
+    if (!st.ok())
+        LogFailure(QStringLiteral("Registering the browser menu entries"), st.message());
+}
+
 // The browser's tool bar entry is the browser extension's own button here: no library is loaded
 // and no browser is asked to show anything, so a start without the extension lacks nothing.
 void MainWindow::registerToolbarBand() {}
 void MainWindow::showToolbarBand() {}
+
 void MainWindow::leaveFillFormMode()
 {
     fillForm_->leave();
 }
 
-// A page handed in while nobody was logged in: add it now, above everything else.
+// A page handed in by a client, or while nobody was logged in: added now, above everything
+// else. The window's own "Always On Top" comes back however the add command ends.
 void MainWindow::addPendingBookmark()
 {
-    const bool wasOnTop = toolMenu->alwaysOnTopAction->isChecked();
-    if (!wasOnTop)
+    struct TopmostForTheCall {
+        MainWindow* window;
+        bool switched;
+        ~TopmostForTheCall()
+        {
+            if (switched)
+                window->toggleAlwaysOnTop();
+        }
+    };
+    const TopmostForTheCall topmost{this, !toolMenu->alwaysOnTopAction->isChecked()};
+    if (topmost.switched)
         toggleAlwaysOnTop();
     bringForward();
     addBookmark();
-    if (!wasOnTop)
-        toggleAlwaysOnTop();
 }
 
 // --- search ------------------------------------------------------------------------------------

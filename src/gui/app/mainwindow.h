@@ -21,7 +21,10 @@ class QToolButton;
 
 namespace varnelo {
 
+class AutomationCommands;
 class BookmarkEditCommands;
+class BrowserMenuCommands;
+class InstanceChannel;
 class BookmarkCommands;
 class CutPasteCommands;
 class ShareCommands;
@@ -89,6 +92,8 @@ public:
     // The Exit command: the user's settings saved, then the run ended. Also what a request from
     // the system to end runs.
     void exitProgram();
+    // Answers the clients of the program's socket ("addurl", "mysearch") from now on.
+    void serveAutomation(InstanceChannel& channel);
     // Ends the run: the program's event loop stops once control returns to it.
     bool ended() const { return ended_; }
     int exitCode() const { return exitCode_; }
@@ -153,8 +158,9 @@ private:
     void endProgram(int exitCode);
     void removeResultFile();
 
-    // Steps of features still to come (browser entries); the toolbar band has nothing to do here.
+    // The browser's fixed menu entries and the host manifests, for a new program folder.
     void registerBrowserEntries();
+    // The old browser's tool bar band: nothing to do on this desktop (the extension has the button).
     void registerToolbarBand();
     void showToolbarBand();
     QString runNewUserWizard();
@@ -188,6 +194,8 @@ private:
     ShareCommands* shareCommands = nullptr;
     UserCommands* userCommands = nullptr;
     HelpCommands* helpCommands = nullptr;  // keeps the help window between requests
+    AutomationCommands* automationCommands = nullptr;
+    BrowserMenuCommands* browserMenuCommands = nullptr;
 
     // --- data objects ---------------------------------------------------------------------
     Connection db;

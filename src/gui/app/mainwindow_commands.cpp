@@ -3,9 +3,11 @@
 #include "core/platform/programfolder.h"
 #include "gui/app/application.h"
 #include "gui/app/mainwindow.h"
+#include "gui/commands/automationcommands.h"
 #include "gui/commands/backupcommands.h"
 #include "gui/commands/bookmarkcommands.h"
 #include "gui/commands/bookmarkeditcommands.h"
+#include "gui/commands/browsermenucommands.h"
 #include "gui/commands/categorycommands.h"
 #include "gui/commands/cutpastecommands.h"
 #include "gui/commands/exportcommands.h"
@@ -57,6 +59,8 @@ void MainWindow::createCommands()
     cutPasteCommands = new CutPasteCommands(context_);
     shareCommands = new ShareCommands(context_);
     userCommands = new UserCommands(context_);
+    automationCommands = new AutomationCommands(context_, [this] { addPendingBookmark(); });
+    browserMenuCommands = new BrowserMenuCommands(context_);
     p.bookmarkCommands = bookmarkCommands;
     p.visitCommands = visitCommands;
     auto on = [this](QAction* action, auto handler) { connect(action, &QAction::triggered, this, Guarded(handler)); };
@@ -91,6 +95,9 @@ void MainWindow::createCommands()
     on(toolMenu->helpAction, [h] { h->showContents(); });
     on(toolMenu->homepageAction, [h] { h->openHomepage(); });
     on(toolMenu->aboutAction, [h] { h->showAbout(); });
+    BrowserMenuCommands* browserMenu = browserMenuCommands;
+    on(toolMenu->browserMenuEditorAction, [browserMenu] { browserMenu->editBrowserMenu(); });
+    on(gridMenu->addToBrowserMenuAction, [browserMenu] { browserMenu->addCurrentToBrowserMenu(); });
 
     BookmarkEditCommands* e = editCommands;
     connect(topPanel->addButton, &QToolButton::clicked, this, Guarded([e] { e->addBookmark(); }));
@@ -142,11 +149,18 @@ MainWindow::~MainWindow()
     delete shareCommands;
     delete userCommands;
     delete helpCommands;
+    delete automationCommands;
+    delete browserMenuCommands;
 }
 
 QString MainWindow::runNewUserWizard()
 {
     return userCommands->runNewUserWizard();
+}
+
+void MainWindow::serveAutomation(InstanceChannel& channel)
+{
+    automationCommands->serveOn(channel);
 }
 
 void MainWindow::openCurrent()

@@ -15,14 +15,16 @@ void DialogHost::setTopmostControl(std::function<bool()> wanted, std::function<v
 }
 
 DialogHost::TopmostLifted::TopmostLifted(DialogHost& host)
-    : host_(host), lifted_(host.topmostWanted_ && host.applyTopmost_ && host.topmostWanted_())
+    : host_(host), lifted_(host.liftDepth_ == 0 && host.topmostWanted_ && host.applyTopmost_ && host.topmostWanted_())
 {
+    ++host_.liftDepth_;
     if (lifted_)
         host_.applyTopmost_(false);
 }
 
 DialogHost::TopmostLifted::~TopmostLifted()
 {
+    --host_.liftDepth_;
     if (lifted_)
         host_.applyTopmost_(true);
 }
@@ -41,13 +43,15 @@ QMessageBox::StandardButton DialogHost::showMessageAt(const QString& text, Messa
 
 int DialogHost::showModalDialog(QDialog* dialog)
 {
+    // A dialog opened from a dialog leaves the outer one shown when it closes.
+    const bool outerShown = dialogShown_;
     dialogShown_ = true;
     int result;
     {
         const TopmostLifted lifted(*this);
         result = interaction_.runDialog(dialog);
     }
-    dialogShown_ = false;
+    dialogShown_ = outerShown;
     return result;
 }
 

@@ -49,7 +49,8 @@ public:
     bool dialogShown() const { return dialogShown_; }
     void setDialogShown(bool shown) { dialogShown_ = shown; }
 
-    // While "Always On Top" is on, boxes and dialogs lift it for as long as they are up.
+    // While "Always On Top" is on, boxes and dialogs lift it for as long as they are up. Only the
+    // outermost lift puts it back: a box over a dialog must not bring the window above the dialog.
     class TopmostLifted {
     public:
         explicit TopmostLifted(DialogHost& host);
@@ -72,6 +73,7 @@ private:
     std::function<void(bool)> applyTopmost_;
     std::function<void(int)> helpViewer_;
     bool dialogShown_ = false;
+    int liftDepth_ = 0;  // lifts in force, the outermost first
 };
 
 }  // namespace varnelo

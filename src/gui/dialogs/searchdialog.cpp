@@ -267,6 +267,27 @@ void SearchDialog::readInputs()
     inputs.visitCount = visitCountBox->value();
 }
 
+SearchInputs SearchDialog::currentInputs()
+{
+    if (!isVisible())
+        return inputs;
+    const SearchInputs kept = inputs;
+    const QStringList history = keywordHistory;
+    const bool afterLogin = displayAfterLogin;
+    readInputs();
+    SearchInputs shown = inputs;
+    inputs = kept;
+    keywordHistory = history;
+    displayAfterLogin = afterLogin;
+    return shown;
+}
+
+void SearchDialog::takeKeywords(const QString& keywords)
+{
+    inputs.keywords = keywords;
+    keywordBox->setEditText(keywords);
+}
+
 void SearchDialog::reportError(const QString& text)
 {
     if (showError)

@@ -55,6 +55,11 @@ public:
     QCheckBox* showAfterLoginBox = nullptr;
     QComboBox* visitComparisonBox = nullptr;
 
+    // The criteria as the dialog holds them now: its boxes while it is open, else the last search's.
+    SearchInputs currentInputs();
+    // Keywords handed in from outside (a client's search) stand in the keyword box as if typed.
+    void takeKeywords(const QString& keywords);
+
     void prepareToShow();
     void runSearch();
     void closeDialog();

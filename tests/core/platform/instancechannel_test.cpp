@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
+#include <QtEndian>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -180,6 +182,141 @@ TEST_F(Channel, OnlyAFewClientsAreServedAtOnce)
     EXPECT_EQ(closed(), 4);
     for (qsizetype i = 0; i < kMaxConnections; ++i)
         EXPECT_EQ(clients[static_cast<size_t>(i)]->state(), QLocalSocket::ConnectedState) << i;
+}
+
+TEST(Frames, TheHostsFramesCarryTheirLengthInTheMachinesOrder)
+{
+    QByteArray frame = EncodeFrame({{QStringLiteral("n"), 1}}, LengthOrder::Native);
+    quint32 length = 0;
+    std::memcpy(&length, frame.constData(), 4);
+    EXPECT_EQ(length, static_cast<quint32>(frame.size() - 4));
+    const auto back = TakeFrame(frame, LengthOrder::Native);
+    ASSERT_TRUE(back.ok() && back.value().has_value());
+    EXPECT_EQ(back.value()->value(QStringLiteral("n")).toInt(), 1);
+}
+
+// A client's raw frames, read back as the channel answers them.
+class RawClient {
+public:
+    explicit RawClient(const QString& path)
+    {
+        socket.connectToServer(path);
+        EXPECT_TRUE(socket.waitForConnected(2000));
+    }
+    void send(const QByteArray& bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+    // The next answer, serving the channel meanwhile; nothing when the connection closed first.
+    std::optional<QJsonObject> answer()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 5000) {
+            buffer += socket.readAll();
+            auto frame = TakeFrame(buffer);
+            if (frame.ok() && frame.value().has_value())
+                return *frame.value();
+            if (socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0)
+                return std::nullopt;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            socket.waitForReadyRead(0);
+        }
+        return std::nullopt;
+    }
+    bool closed()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (socket.state() == QLocalSocket::ConnectedState && waited.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            socket.waitForDisconnected(0);
+        }
+        return socket.state() != QLocalSocket::ConnectedState;
+    }
+
+    QLocalSocket socket;
+    QByteArray buffer;
+};
+
+TEST_F(Channel, AMalformedRequestGetsAnErrorAnswerAndTheConnectionGoesOn)
+{
+    InstanceChannel channel(path);
+    ASSERT_TRUE(channel.listen().ok());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);  // the user's alone
+    RawClient client(path);
+    client.send(QByteArray("\0\0\0\0", 4));               // empty
+    client.send(QByteArray("\0\0\0\x05", 4) + "[1,2]");   // not an object
+    client.send(QByteArray("\0\0\0\x04", 4) + "{\"a\"");  // broken
+    client.send(EncodeFrame({{QStringLiteral("command"), QStringLiteral("raise")}}));
+    for (int i = 0; i < 3; ++i) {
+        const auto answer = client.answer();
+        ASSERT_TRUE(answer.has_value()) << i;
+        EXPECT_FALSE(answer->value(QStringLiteral("ok")).toBool());
+        EXPECT_EQ(answer->value(QStringLiteral("code")).toString(), QStringLiteral("bad-request"));
+        EXPECT_FALSE(answer->value(QStringLiteral("error")).toString().isEmpty());
+    }
+    const auto raised = client.answer();
+    ASSERT_TRUE(raised.has_value());
+    EXPECT_TRUE(raised->value(QStringLiteral("ok")).toBool());
+}
+
+TEST_F(Channel, ARequestOverTheLimitIsRefusedAndItsConnectionClosedWhileOthersAreServed)
+{
+    InstanceChannel channel(path);
+    ASSERT_TRUE(channel.listen().ok());
+    RawClient greedy(path);
+    QByteArray length(4, '\0');
+    qToBigEndian<quint32>((1u << 20) + 1, length.data());
+    greedy.send(length + QByteArray(4096, '{'));
+    const auto refused = greedy.answer();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->value(QStringLiteral("code")).toString(), QStringLiteral("bad-request"));
+    EXPECT_TRUE(greedy.closed());
+
+    RawClient next(path);
+    next.send(EncodeFrame({{QStringLiteral("command"), QStringLiteral("raise")}}));
+    const auto answer = next.answer();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(answer->value(QStringLiteral("ok")).toBool());
+}
+
+// A handler in a dialog runs the event loop: other clients are served meanwhile, the next
+// request of its own client waits for it.
+TEST_F(Channel, WhileAHandlerWaitsOtherClientsAreServedAndItsOwnNextRequestWaits)
+{
+    InstanceChannel channel(path);
+    ASSERT_TRUE(channel.listen().ok());
+    RawClient waiting(path);
+    RawClient other(path);
+    QStringList served;
+    channel.setHandler(QStringLiteral("wait"), [&](const QJsonObject&) {
+        served << QStringLiteral("wait begins");
+        other.send(EncodeFrame({{QStringLiteral("command"), QStringLiteral("quick")}}));
+        const auto quick = other.answer();  // serves the channel, as a dialog's event loop does
+        served << (quick && quick->value(QStringLiteral("ok")).toBool() ? QStringLiteral("quick answered")
+                                                                        : QStringLiteral("quick not answered"));
+        served << QStringLiteral("wait ends");
+        return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("n"), 1}};
+    });
+    channel.setHandler(QStringLiteral("quick"), [&](const QJsonObject& r) {
+        served << QString(QStringLiteral("quick ") + QString::number(r.value(QStringLiteral("n")).toInt()));
+        return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("n"), r.value(QStringLiteral("n"))}};
+    });
+    waiting.send(EncodeFrame({{QStringLiteral("command"), QStringLiteral("wait")}})
+                 + EncodeFrame({{QStringLiteral("command"), QStringLiteral("quick")}, {QStringLiteral("n"), 2}}));
+    const auto first = waiting.answer();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->value(QStringLiteral("n")).toInt(), 1);
+    const auto second = waiting.answer();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->value(QStringLiteral("n")).toInt(), 2);
+    EXPECT_EQ(served,
+              (QStringList{QStringLiteral("wait begins"), QStringLiteral("quick 0"), QStringLiteral("quick answered"),
+                           QStringLiteral("wait ends"), QStringLiteral("quick 2")}));
 }
 
 TEST_F(Channel, NobodyRunningMeansNobodyIsBroughtForward)

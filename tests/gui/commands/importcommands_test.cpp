@@ -265,7 +265,7 @@ TEST(DesktopProgressTest, AppearsAfterHalfASecondWithTheCountAndCancelStops)
 TEST_F(ImportCommandsTest, FirefoxDefaultProfileIsImportedFromTheMenuWithItsCounts)
 {
     // A profiles.ini that names the fixture's copy as the default profile.
-    const QString firefox = env.homeFolder() + QStringLiteral("/.mozilla/firefox");
+    const QString firefox = env.homeFolder() + QStringLiteral(".mozilla/firefox");
     ASSERT_TRUE(QDir().mkpath(firefox + QStringLiteral("/abc.default-esr")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VARNELO_TEST_DATA "/browsers/firefox-profile/places.sqlite"),
                             firefox + QStringLiteral("/abc.default-esr/places.sqlite")));

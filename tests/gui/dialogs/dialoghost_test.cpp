@@ -39,6 +39,31 @@ TEST_F(DialogHostTest, AlwaysOnTopIsLiftedWhileABoxOrDialogIsUp)
     EXPECT_FALSE(w.dialogs().dialogShown());
 }
 
+// A box or dialog over a dialog must not bring the window back above the dialog when it closes.
+TEST_F(DialogHostTest, ADialogOverADialogLeavesTheOuterOneShownAndAboveTheWindow)
+{
+    cancelLogin();
+    MainWindow& w = showWindow();
+    ToolActionOf(w, "alwaysOnTopAction")->trigger();
+    auto* inner = new QDialog(&w);
+    bool onTopAfterInner = true;
+    bool shownAfterInner = false;
+    script.answerDialog([&](QDialog*) {
+        script.answerMessage();
+        w.dialogs().showMessageAt(QStringLiteral("inner box"), MessageKind::Information, 0, 0);
+        script.answerDialog([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
+        w.dialogs().showModalDialog(inner);
+        onTopAfterInner = w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        shownAfterInner = w.dialogs().dialogShown();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    w.dialogs().showModalDialog(PartOf<NameInputDialog>(w, "nameDialog"));
+    EXPECT_FALSE(onTopAfterInner);
+    EXPECT_TRUE(shownAfterInner);
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(w.dialogs().dialogShown());
+}
+
 TEST_F(DialogHostTest, OneLineDialogStandsBelowTheMainWindowTop)
 {
     cancelLogin();

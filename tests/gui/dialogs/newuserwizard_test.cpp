@@ -213,7 +213,7 @@ TEST_F(WizardTest, WithAutoLoginTheNewUserIsLoggedInAtOnceWithNothingImported)
 
 TEST_F(WizardTest, ChromiumBookmarksOfTheDefaultProfileComeAlongWhenAProfileIsFound)
 {
-    const QString profile = env.homeFolder() + S("/.config/chromium/Default");
+    const QString profile = env.homeFolder() + S(".config/chromium/Default");
     ASSERT_TRUE(QDir().mkpath(profile));
     ASSERT_TRUE(QFile::copy(QString::fromLatin1(VARNELO_TEST_DATA) + S("/browsers/chromium-profile/Default/Bookmarks"),
                             profile + S("/Bookmarks")));
@@ -234,7 +234,7 @@ TEST_F(WizardTest, ChromiumBookmarksOfTheDefaultProfileComeAlongWhenAProfileIsFo
 
 TEST_F(WizardTest, HelpExampleAndArrangeButtonsReachTheHelpAndTheFavoritesFolder)
 {
-    const QString favorites = env.homeFolder() + S("/Favorites");
+    const QString favorites = env.homeFolder() + S("Favorites");
     ASSERT_TRUE(QDir().mkpath(favorites));
     enterSession(S("ADMINISTER"));
     std::vector<int> topics;

@@ -1,0 +1,88 @@
+#include "core/search/automationsearch.h"
+
+#include "core/platform/automationprotocol.h"
+#include "core/store/connection.h"
+#include "core/store/schema.h"
+
+#include <QJsonArray>
+#include <algorithm>
+
+namespace varnelo {
+
+namespace B = schema::bookmark;
+using automation::SearchListKind;
+
+Result<QString> AutomationSearchStatement(int kind, const QString& user, const SortSetting& sort,
+                                          const SearchInputs& inputs)
+{
+    SearchInputs in = inputs;
+    switch (static_cast<SearchListKind>(kind)) {
+    case SearchListKind::Keyword: {
+        // The same refusal as the search dialog's: without a field the condition is empty.
+        if (!in.inTitle && !in.inContent && !in.inDescription)
+            return makeError(QStringLiteral("Please select range to search"));
+        return ListStatement(ViewMode::Keyword, user, sort, in);
+    }
+    case SearchListKind::Subscribed:
+        in.special = SpecialChoice::Subscribed;
+        return ListStatement(ViewMode::Special, user, sort, in);
+    case SearchListKind::Marked:
+        in.special = SpecialChoice::Marked;
+        return ListStatement(ViewMode::Special, user, sort, in);
+    case SearchListKind::Recent: return ListStatement(ViewMode::Recent, user, sort, in);
+    }
+    return makeError(QStringLiteral("Unknown kind of search %1: the kinds are 1 keywords, 2 subscribed, 3 marked "
+                                    "and 4 recently visited bookmarks.")
+                         .arg(kind));
+}
+
+Result<QList<FoundBookmark>> RunAutomationSearch(const Connection& db, int kind, const QString& user,
+                                                 const SortSetting& sort, const SearchInputs& inputs)
+{
+    const Result<QString> statement = AutomationSearchStatement(kind, user, sort, inputs);
+    if (!statement)
+        return statement.error();
+    // Only the rows that are answered are read; the rest stay in the engine.
+    const Result<RowTable> rows = db.fetch(*statement, {}, kAutomationSearchRowLimit);
+    if (!rows)
+        return rows.error();
+    const int title = static_cast<int>(rows->columns().indexOf(QString(B::kTitle)));
+    const int address = static_cast<int>(rows->columns().indexOf(QString(B::kAddress)));
+    QList<FoundBookmark> found;
+    const int count = std::min(rows->rowCount(), kAutomationSearchRowLimit);
+    found.reserve(count + 1);
+    for (int row = 0; row < count; ++row)
+        found.append(FoundBookmark{rows->value(row, title).toString(), rows->value(row, address).toString()});
+    found.append(FoundBookmark{});
+    return found;
+}
+
+namespace {
+
+QJsonObject RowsAnswer(const QList<FoundBookmark>& found)
+{
+    QJsonArray rows;
+    for (const FoundBookmark& b : found)
+        rows.append(QJsonArray{b.title, b.address});
+    QJsonObject answer = automation::SuccessAnswer();
+    answer.insert(automation::kRows, rows);
+    return answer;
+}
+
+}  // namespace
+
+QJsonObject AutomationSearchAnswer(const Connection& db, int kind, const QString& user, const SortSetting& sort,
+                                   const SearchInputs& inputs)
+{
+    const Result<QList<FoundBookmark>> found = RunAutomationSearch(db, kind, user, sort, inputs);
+    if (!found)
+        return automation::ErrorAnswer(found.error());
+    return RowsAnswer(*found);
+}
+
+QJsonObject EmptyAutomationSearchAnswer()
+{
+    return RowsAnswer({FoundBookmark{}});
+}
+
+}  // namespace varnelo

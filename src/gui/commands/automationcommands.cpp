@@ -1,0 +1,90 @@
+#include "gui/commands/automationcommands.h"
+
+#include "core/platform/automationprotocol.h"
+#include "core/platform/instancechannel.h"
+#include "core/search/automationsearch.h"
+#include "gui/commands/commandcontext.h"
+#include "gui/dialogs/searchdialog.h"
+#include "gui/mainwindow/libraryview.h"
+#include "gui/mainwindow/sessioncontroller.h"
+#include "gui/widgets/commandguard.h"
+
+#include <QComboBox>
+
+namespace varnelo {
+
+using namespace automation;
+
+namespace {
+
+// An error of the window's code becomes the error answer; it must not unwind through the
+// socket's signal.
+template <class F>
+QJsonObject Answering(F serve)
+{
+    try {
+        return serve();
+    } catch (const AppError& e) {
+        return ErrorAnswer(e.message());
+    } catch (const std::exception& e) {
+        return ErrorAnswer(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+// A text field, or a number written as text; anything else cannot stand for a text.
+std::optional<QString> TextOf(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 17);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void AutomationCommands::serveOn(InstanceChannel& channel)
+{
+    channel.setHandler(kAddUrl, [this](const QJsonObject& request) { return addUrl(request); });
+    channel.setHandler(kMySearch, [this](const QJsonObject& request) { return mySearch(request); });
+}
+
+QJsonObject AutomationCommands::addUrl(const QJsonObject& request)
+{
+    const std::optional<QString> address = TextOf(request.value(kAddress));
+    const QJsonValue titleValue = request.value(kTitle);
+    const std::optional<QString> title = titleValue.isUndefined() ? QString() : TextOf(titleValue);
+    if (!address || !title)
+        return ErrorAnswer(QStringLiteral("addurl needs the page's address and title as texts."), kBadRequest);
+    return Answering([&] {
+        // Kept as the pending page: when nobody is logged in or another dialog is up, the add
+        // command does nothing now and the next one (or the next login) takes them.
+        c_.session().pendingTitle = *title;
+        c_.session().pendingAddress = *address;
+        addPendingBookmark_();
+        return SuccessAnswer();
+    });
+}
+
+QJsonObject AutomationCommands::mySearch(const QJsonObject& request)
+{
+    const QJsonValue kindValue = request.value(kKind);
+    const QJsonValue keywordsValue = request.value(kKeywords);
+    if (!kindValue.isDouble() || kindValue.toDouble() != static_cast<double>(kindValue.toInt())
+        || !(keywordsValue.isString() || keywordsValue.isUndefined()))
+        return ErrorAnswer(QStringLiteral("mysearch needs a whole number as its kind and its keywords as text."),
+                           kBadRequest);
+    const int kind = kindValue.toInt();
+    return Answering([&] {
+        // Nobody chosen in the user box: only the empty end row.
+        if (c_.session().userBox()->currentIndex() < 0)
+            return EmptyAutomationSearchAnswer();
+        SearchDialog* dialog = c_.searchDialog();
+        if (kind == static_cast<int>(SearchListKind::Keyword))
+            dialog->takeKeywords(keywordsValue.toString().trimmed());
+        return AutomationSearchAnswer(c_.db(), kind, c_.session().currentUser(), c_.library().sort(),
+                                      dialog->currentInputs());
+    });
+}
+
+}  // namespace varnelo
