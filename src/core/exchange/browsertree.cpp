@@ -145,4 +145,16 @@ ImportOutcome StoreBrowserLinks(Connection& db, const QString& user, const Brows
     return out;
 }
 
+ImportOutcome StoreBrowserRoots(Connection& db, const QString& user, const Result<QList<BrowserRoot>>& roots,
+                                const ImportProgress& progress)
+{
+    if (!roots) {
+        ImportOutcome out;
+        out.unreadable = true;
+        out.status = roots.error();
+        return out;
+    }
+    return StoreBrowserLinks(db, user, FlattenBrowserRoots(*roots), progress);
+}
+
 }  // namespace varnelo

@@ -49,5 +49,9 @@ BrowserLinks FlattenBrowserRoots(const QList<BrowserRoot>& roots);
 // address the user has already is not stored again and is counted as skipped.
 ImportOutcome StoreBrowserLinks(Connection& db, const QString& user, const BrowserLinks& links,
                                 const ImportProgress& progress = {});
+// The same for the roots read from a browser's file; a file that could not be read is an
+// unreadable import with the reason.
+ImportOutcome StoreBrowserRoots(Connection& db, const QString& user, const Result<QList<BrowserRoot>>& roots,
+                                const ImportProgress& progress = {});
 
 }  // namespace varnelo

@@ -75,14 +75,7 @@ Result<QList<BrowserRoot>> ReadChromiumBookmarks(const QString& profileFolder)
 ImportOutcome ImportChromiumBookmarks(Connection& db, const QString& profileFolder, const QString& user,
                                       const ImportProgress& progress)
 {
-    const Result<QList<BrowserRoot>> roots = ReadChromiumBookmarks(profileFolder);
-    if (!roots) {
-        ImportOutcome out;
-        out.unreadable = true;
-        out.status = roots.error();
-        return out;
-    }
-    return StoreBrowserLinks(db, user, FlattenBrowserRoots(*roots), progress);
+    return StoreBrowserRoots(db, user, ReadChromiumBookmarks(profileFolder), progress);
 }
 
 }  // namespace varnelo

@@ -196,14 +196,7 @@ Result<QList<BrowserRoot>> ReadFirefoxBookmarks(const QString& profileFolder)
 ImportOutcome ImportFirefoxBookmarks(Connection& db, const QString& profileFolder, const QString& user,
                                      const ImportProgress& progress)
 {
-    const Result<QList<BrowserRoot>> roots = ReadFirefoxBookmarks(profileFolder);
-    if (!roots) {
-        ImportOutcome out;
-        out.unreadable = true;
-        out.status = roots.error();
-        return out;
-    }
-    return StoreBrowserLinks(db, user, FlattenBrowserRoots(*roots), progress);
+    return StoreBrowserRoots(db, user, ReadFirefoxBookmarks(profileFolder), progress);
 }
 
 }  // namespace varnelo
