@@ -16,6 +16,7 @@
 #include "core/platform/inifile.h"
 #include "core/platform/paths.h"
 #include "core/platform/programfolder.h"
+#include "core/platform/writerlock.h"
 #include "core/search/listqueries.h"
 #include "core/settings/commonsettings.h"
 #include "core/settings/usersettings.h"
@@ -28,6 +29,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <optional>
 
 namespace varnelo::cli {
 namespace {
@@ -1081,6 +1083,20 @@ QString UsageText()
     return text;
 }
 
+// How a command stands to the other command-line programs on the folder: the readers need no
+// lock, every writer shares one, and a restore holds it alone.
+static std::optional<WriterLock::Sharing> WriterSharing(const QString& command)
+{
+    static const QStringList readers = {QStringLiteral("search"),      QStringLiteral("categories"),
+                                        QStringLiteral("users"),       QStringLiteral("export-text"),
+                                        QStringLiteral("export-html"), QStringLiteral("backup")};
+    if (readers.contains(command))
+        return std::nullopt;
+    if (command == QStringLiteral("restore"))
+        return WriterLock::Sharing::Alone;
+    return WriterLock::Sharing::Shared;
+}
+
 int RunCli(const QStringList& arguments, CliIo& io, const QString& executableFolder)
 {
     const Parsed parsed = ParseArguments(arguments);
@@ -1107,8 +1123,21 @@ int RunCli(const QStringList& arguments, CliIo& io, const QString& executableFol
         session.fail(st.message());
         return Failed;
     }
+    const std::optional<WriterLock::Sharing> sharing = WriterSharing(command.name);
+    WriterLock writers(session.programFolder);
+    if (sharing) {
+        if (Status st = writers.acquire(*sharing, Connection::kWriteWaitMilliseconds); !st.ok()) {
+            session.fail(st.message());
+            return Failed;
+        }
+    }
     if (Status st = session.db.open(ProgramFolder(session.programFolder).database()); !st.ok()) {
         session.fail(st.message());
+        return Failed;
+    }
+    // A folder or database that cannot be written is still read; only the writers are turned away.
+    if (sharing && session.db.isReadOnly()) {
+        session.fail(Connection::readOnlyMessage());
         return Failed;
     }
     if (const int login = LogIn(session, command); login != Done)
