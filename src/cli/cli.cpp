@@ -1079,6 +1079,9 @@ QString UsageText()
         "\nThe password comes from the environment variable VARNELO_PASSWORD when it is set, even when it is\n"
         "empty; otherwise it is asked on the terminal, or read as one line from standard input.\n"
         "A new password (add-user, passwd) comes from VARNELO_NEW_PASSWORD the same way, or is asked twice.\n"
+        "\nCommands that write run beside each other and beside the program, each waiting up to 10 seconds for\n"
+        "the database; a restore waits as long for them to end. In a folder that cannot be written, only search,\n"
+        "categories, users, export-text, export-html and backup run.\n"
         "\nExit codes: 0 done, 1 failed, 2 usage, 3 wrong user or password.\n");
     return text;
 }
