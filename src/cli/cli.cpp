@@ -18,6 +18,7 @@
 #include "core/platform/instancechannel.h"
 #include "core/platform/paths.h"
 #include "core/platform/programfolder.h"
+#include "core/platform/writerlock.h"
 #include "core/search/listqueries.h"
 #include "core/settings/commonsettings.h"
 #include "core/settings/usersettings.h"
@@ -30,6 +31,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <optional>
 
 namespace varnelo::cli {
 namespace {
@@ -1168,6 +1170,9 @@ QString UsageText()
         "\nThe password comes from the environment variable VARNELO_PASSWORD when it is set, even when it is\n"
         "empty; otherwise it is asked on the terminal, or read as one line from standard input.\n"
         "A new password (add-user, passwd) comes from VARNELO_NEW_PASSWORD the same way, or is asked twice.\n"
+        "\nCommands that write run beside each other and beside the program, each waiting up to 10 seconds for\n"
+        "the database; a restore waits as long for them to end. In a folder that cannot be written, only search,\n"
+        "categories, users, export-text, export-html and backup run.\n"
         "\nExit codes: 0 done, 1 failed (also: Varnelo is not running, for addurl and mysearch), 2 usage,\n"
         "3 wrong user or password.\n");
     return text;
@@ -1282,6 +1287,20 @@ QString BashCompletionText()
     return text;
 }
 
+// How a command stands to the other command-line programs on the folder: the readers need no
+// lock, every writer shares one, and a restore holds it alone.
+static std::optional<WriterLock::Sharing> WriterSharing(const QString& command)
+{
+    static const QStringList readers = {QStringLiteral("search"),      QStringLiteral("categories"),
+                                        QStringLiteral("users"),       QStringLiteral("export-text"),
+                                        QStringLiteral("export-html"), QStringLiteral("backup")};
+    if (readers.contains(command))
+        return std::nullopt;
+    if (command == QStringLiteral("restore"))
+        return WriterLock::Sharing::Alone;
+    return WriterLock::Sharing::Shared;
+}
+
 int RunCli(const QStringList& arguments, CliIo& io, const QString& executableFolder)
 {
     const Parsed parsed = ParseArguments(arguments);
@@ -1311,8 +1330,21 @@ int RunCli(const QStringList& arguments, CliIo& io, const QString& executableFol
         session.fail(st.message());
         return Failed;
     }
+    const std::optional<WriterLock::Sharing> sharing = WriterSharing(command.name);
+    WriterLock writers(session.programFolder);
+    if (sharing) {
+        if (Status st = writers.acquire(*sharing, Connection::kWriteWaitMilliseconds); !st.ok()) {
+            session.fail(st.message());
+            return Failed;
+        }
+    }
     if (Status st = session.db.open(ProgramFolder(session.programFolder).database()); !st.ok()) {
         session.fail(st.message());
+        return Failed;
+    }
+    // A folder or database that cannot be written is still read; only the writers are turned away.
+    if (sharing && session.db.isReadOnly()) {
+        session.fail(Connection::readOnlyMessage());
         return Failed;
     }
     if (const int login = LogIn(session, command); login != Done)

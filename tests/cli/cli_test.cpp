@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace varnelo;
 using namespace varnelo::test;
@@ -1157,3 +1158,31 @@ TEST_F(CliTest, BrowserProfilesImportOnceAndTheDefaultProfileIsFound)
     EXPECT_EQ(missing.code, cli::Failed);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("does not exist"))) << missing.err.toStdString();
 }
+
+namespace {
+
+TEST_F(CliTest, AFolderThatCannotBeWrittenIsSearchedExportedAndBackedUpButNotWritten)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    import(kAdmin, QString(), {Line(QStringLiteral("Daily news"), QStringLiteral("http://a.example/"))});
+    const QFileDevice::Permissions was = QFile::permissions(env.programFolder());
+    ASSERT_TRUE(QFile::setPermissions(env.programFolder(), QFile::ReadOwner | QFile::ExeOwner));
+
+    Outcome o = as(kAdmin, QString(), {QStringLiteral("search"), QStringLiteral("news")});
+    EXPECT_EQ(o.code, cli::Done) << o.err.toStdString();
+    EXPECT_EQ(Lines(o.out), QStringList{QStringLiteral("Daily news\thttp://a.example/")});
+    o = as(kAdmin, QString(), {QStringLiteral("export-text"), env.root() + QStringLiteral("out.txt")});
+    EXPECT_EQ(o.code, cli::Done) << o.err.toStdString();
+    o = as(kAdmin, QString(), {QStringLiteral("backup"), env.root() + QStringLiteral("backup.zip")});
+    EXPECT_EQ(o.code, cli::Done) << o.err.toStdString();
+
+    o = as(kAdmin, QString(),
+           {QStringLiteral("import-text"), writeLines({Line(QStringLiteral("More"), QStringLiteral("http://m/"))})});
+    EXPECT_EQ(o.code, cli::Failed);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("The program folder cannot be written"))) << o.err.toStdString();
+    QFile::setPermissions(env.programFolder(), was);
+    EXPECT_EQ(rowCount(), 1);
+}
+
+}  // namespace

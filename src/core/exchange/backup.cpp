@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
@@ -151,9 +152,21 @@ Status SnapshotDatabase(const QString& source, const QString& copy)
 {
     SqliteFile from;
     // Read-write lets the engine finish what a crash left behind; a read-only file still copies.
-    if (!from.open(source, SQLITE_OPEN_READWRITE).ok()) {
-        if (Status st = from.open(source, SQLITE_OPEN_READONLY); !st.ok())
-            return st;
+    // Where not even the engine's shared-memory file can be made, the file is read as it stands.
+    const QFileInfo info(source);
+    if (info.isWritable() && QFileInfo(info.absolutePath()).isWritable()) {
+        if (!from.open(source, SQLITE_OPEN_READWRITE).ok()) {
+            if (Status st = from.open(source, SQLITE_OPEN_READONLY); !st.ok())
+                return st;
+        }
+    } else {
+        const QString address = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded);
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        if (!from.open(address + QStringLiteral("?mode=ro"), flags).ok()
+            || !from.text("select count(*) from sqlite_master").ok()) {
+            if (Status st = from.open(address + QStringLiteral("?immutable=1"), flags); !st.ok())
+                return st;
+        }
     }
     SqliteFile to;
     if (Status st = to.open(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); !st.ok())

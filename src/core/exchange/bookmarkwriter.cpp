@@ -111,6 +111,7 @@ Status BookmarkWriter::commit()
     if (!engine_)
         return {};
     Status st = engine_->statement.commit();
+    committed_ = engine_->statement.committed();
     engine_.reset();
     return st;
 }
@@ -125,14 +126,11 @@ bool BookmarkWriter::goOn(const ImportProgress& progress)
 ImportOutcome BookmarkWriter::finish(const Status& failure, int failedLine)
 {
     ImportOutcome out;
-    if (Status st = commit(); !st.ok()) {
-        out.status = st;
-        return out;
-    }
-    out.stored = added_;
+    const Status committed = commit();
+    out.stored = committed_;
     out.cancelled = cancelled_;
-    out.status = failure;
-    if (!failure.ok())
+    out.status = committed.ok() ? failure : committed;
+    if (!failure.ok() && committed.ok())
         out.stoppedAtLine = failedLine;
     return out;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// New bookmark rows written in bulk: one prepared statement, one transaction.
+// New bookmark rows written in bulk: one prepared statement, committed in batches.
 #include "core/common/result.h"
 #include "core/exchange/importoutcome.h"
 #include "core/exchange/textformat.h"
@@ -33,7 +33,7 @@ public:
     BookmarkWriter(const BookmarkWriter&) = delete;
     BookmarkWriter& operator=(const BookmarkWriter&) = delete;
 
-    // Starts the transaction and prepares the statement.
+    // Prepares the statement; the rows are committed in batches as they come.
     Status begin();
     // A refused row leaves the rows before it in place; the caller commits them.
     Status add(const QString& user, const BookmarkFields& fields);
@@ -42,7 +42,7 @@ public:
     // Tells the count so far; false once the answer was to stop.
     bool goOn(const ImportProgress& progress);
     // Ends an import: keeps whatever was stored before a refused row or a cancel, and tells how
-    // it went. A failed commit stores nothing and is the outcome's error.
+    // it went. A failed commit of the last batch loses that batch only and is the outcome's error.
     ImportOutcome finish(const Status& failure, int failedLine = 0);
 
 private:
@@ -51,6 +51,7 @@ private:
     Connection& db_;
     WrittenColumns columns_;
     int added_ = 0;
+    int committed_ = 0;
     bool cancelled_ = false;
 };
 

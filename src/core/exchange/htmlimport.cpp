@@ -2,6 +2,7 @@
 
 #include "core/exchange/bookmarkwriter.h"
 #include "core/exchange/htmlentities.h"
+#include "core/exchange/textblockreader.h"
 #include "core/exchange/textimport.h"
 #include "core/store/connection.h"
 
@@ -85,17 +86,45 @@ Tag TagOf(QStringView name, bool closing)
 struct BookmarkHtmlReader::Scanner {
     enum class Capture { None, FolderTitle, LinkTitle, Description };
 
-    explicit Scanner(QStringView document) : text(document)
+    explicit Scanner(QStringView document) : text(document), complete(true) { skipByteOrderMark(); }
+
+    // Reads the file a block at a time: only the part not scanned yet is kept.
+    explicit Scanner(TextBlockReader& file) : source(&file)
+    {
+        fill();
+        skipByteOrderMark();
+    }
+
+    void skipByteOrderMark()
     {
         if (text.startsWith(QChar(0xFEFF)))
             pos = 1;
     }
 
+    // Drops what was scanned and appends the next block; false at the end of the input.
+    bool fill()
+    {
+        if (complete)
+            return false;
+        lineAt(pos);
+        buffer.remove(0, pos);
+        countedTo = 0;
+        pos = 0;
+        complete = !source->readInto(buffer);
+        text = buffer;
+        return !complete;
+    }
+
     // Scans until a link is complete, or to the end.
     std::optional<HtmlLink> next()
     {
-        while (!ready && pos < text.size())
-            step();
+        while (!ready) {
+            if (pos >= text.size() && !fill())
+                break;
+            // A tag cut by the end of a block is scanned again once the next block is in.
+            if (!step() && !fill())
+                (void)step();
+        }
         if (!ready && !ended) {
             ended = true;
             finishLink();
@@ -105,56 +134,74 @@ struct BookmarkHtmlReader::Scanner {
         return out;
     }
 
-    void step()
+    // False, with nothing done from the tag on, when the tag at `pos` goes on past the text read
+    // so far and more is to come.
+    bool step()
     {
         const qsizetype open = text.indexOf(u'<', pos);
         if (open < 0) {
             addText(text.sliced(pos));
             pos = text.size();
-            return;
+            return true;
         }
         addText(text.sliced(pos, open - pos));
         pos = open;
-        if (text.sliced(pos).startsWith(u"<!--")) {
+        if (text.sliced(pos).startsWith(u"<!--") || (!complete && QStringView(u"<!--").startsWith(text.sliced(pos)))) {
             const qsizetype end = text.indexOf(u"-->", pos + 4);
+            if (end < 0 && !complete)
+                return false;
             pos = end < 0 ? text.size() : end + 3;
-            return;
+            return true;
         }
         qsizetype i = pos + 1;
+        if (i + 1 >= text.size() && !complete)
+            return false;
         const bool closing = i < text.size() && text[i] == u'/';
         if (closing)
             ++i;
         if (i < text.size() && !closing && (text[i] == u'!' || text[i] == u'?')) {
             const qsizetype end = text.indexOf(u'>', i);  // a document type or declaration
+            if (end < 0 && !complete)
+                return false;
             pos = end < 0 ? text.size() : end + 1;
-            return;
+            return true;
         }
         if (i >= text.size() || !IsAsciiLetter(text[i])) {
             addText(text.sliced(pos, 1));  // a "<" that starts no tag is text
             ++pos;
-            return;
+            return true;
         }
         const qsizetype nameStart = i;
         while (i < text.size() && IsNameCharacter(text[i]))
             ++i;
         const Tag tag = TagOf(text.sliced(nameStart, i - nameStart), closing);
         QStringView address;
-        const qsizetype tagEnd = attributesEnd(i, tag == Tag::Link ? &address : nullptr);
+        bool cut = false;
+        const qsizetype tagEnd = attributesEnd(i, tag == Tag::Link ? &address : nullptr, &cut);
+        if (cut && !complete)
+            return false;
         const qsizetype tagStart = pos;
         pos = std::min(tagEnd + 1, text.size());
         handle(tag, address, tagStart);
+        return true;
     }
 
     // The position of the ">" that ends a tag whose attributes start at `i`; quoted values may
-    // hold ">". Fills `href` with the raw value of the HREF attribute when asked.
-    qsizetype attributesEnd(qsizetype i, QStringView* href) const
+    // hold ">". Fills `href` with the raw value of the HREF attribute when asked. Sets `cut` when
+    // the end was not found in the text read so far.
+    qsizetype attributesEnd(qsizetype i, QStringView* href, bool* cut) const
     {
         const qsizetype size = text.size();
+        *cut = true;
         while (i < size) {
             while (i < size && (IsBlank(text[i]) || text[i] == u'/'))
                 ++i;
-            if (i >= size || text[i] == u'>')
+            if (i >= size)
                 return i;
+            if (text[i] == u'>') {
+                *cut = false;
+                return i;
+            }
             const qsizetype nameStart = i;
             while (i < size && !IsBlank(text[i]) && text[i] != u'=' && text[i] != u'>')
                 ++i;
@@ -172,7 +219,7 @@ struct BookmarkHtmlReader::Scanner {
                 if (close < 0) {
                     // A quote that never closes: the tag ends where its first ">" does.
                     const qsizetype end = text.indexOf(u'>', nameStart);
-                    return end < 0 ? size : end;
+                    return end < 0 ? size : end;  // still cut: the quote may close further on
                 }
                 valueStart = i + 1;
                 valueEnd = close;
@@ -299,7 +346,10 @@ struct BookmarkHtmlReader::Scanner {
         return lineOfCounted;
     }
 
+    TextBlockReader* source = nullptr;
+    QString buffer;  // the text read from the file and not scanned yet
     QStringView text;
+    bool complete = false;  // all of the input is in `text`
     qsizetype pos = 0;
     bool ended = false;
     qsizetype countedTo = 0;
@@ -316,6 +366,8 @@ struct BookmarkHtmlReader::Scanner {
 };
 
 BookmarkHtmlReader::BookmarkHtmlReader(QStringView document) : scanner_(std::make_unique<Scanner>(document)) {}
+
+BookmarkHtmlReader::BookmarkHtmlReader(TextBlockReader& file) : scanner_(std::make_unique<Scanner>(file)) {}
 
 BookmarkHtmlReader::~BookmarkHtmlReader() = default;
 
@@ -367,10 +419,11 @@ ImportOutcome ImportBookmarkHtml(Connection& db, const QString& file, const QStr
     ImportOutcome out;
     // A typed name may carry stray blanks; a chosen one is taken as it is when it exists.
     const QString path = QFileInfo::exists(file) ? file : file.trimmed();
-    const Result<QString> document = ReadPlainTextFile(path);
-    if (!document) {
+    // Read as it is scanned: the file never sits in memory whole.
+    TextBlockReader source(path);
+    if (Status st = source.open(); !st.ok()) {
         out.unreadable = true;
-        out.status = document.error();
+        out.status = st;
         return out;
     }
 
@@ -382,7 +435,7 @@ ImportOutcome ImportBookmarkHtml(Connection& db, const QString& file, const QStr
     const QString owner = user.trimmed();
     BookmarkFields fields;
     fields.rating = QStringLiteral("A");
-    BookmarkHtmlReader reader(document.value());
+    BookmarkHtmlReader reader(source);
     RowClock clock;
     Status failure;
     int failedLine = 0;
@@ -401,6 +454,8 @@ ImportOutcome ImportBookmarkHtml(Connection& db, const QString& file, const QStr
         if (!writer.goOn(progress))
             break;
     }
+    if (failure.ok() && !source.status().ok())
+        failure = source.status();
     out = writer.finish(failure, failedLine);
     out.skipped = reader.skipped();
     return out;

@@ -14,6 +14,7 @@
 namespace varnelo {
 
 class Connection;
+class TextBlockReader;
 
 struct HtmlLink {
     QString category;
@@ -39,6 +40,8 @@ struct HtmlLink {
 class BookmarkHtmlReader {
 public:
     explicit BookmarkHtmlReader(QStringView document);
+    // Reads the file as it goes, a block at a time.
+    explicit BookmarkHtmlReader(TextBlockReader& file);
     ~BookmarkHtmlReader();
     BookmarkHtmlReader(const BookmarkHtmlReader&) = delete;
     BookmarkHtmlReader& operator=(const BookmarkHtmlReader&) = delete;
@@ -61,8 +64,8 @@ struct ParsedBookmarkHtml {
 // Every link of the document, in file order.
 ParsedBookmarkHtml ParseBookmarkHtml(QStringView document);
 
-// Reads the file and stores its links as new bookmarks of `user` (trimmed), rating "A", the
-// time of the import, in one transaction kept up to the first refused row. An unreadable file
+// Reads the file a block at a time and stores its links as new bookmarks of `user` (trimmed),
+// rating "A", the time of the import, committed in batches and kept up to the first refused row. An unreadable file
 // sets `unreadable` and stores nothing.
 ImportOutcome ImportBookmarkHtml(Connection& db, const QString& file, const QString& user,
                                  const ImportProgress& progress = {});

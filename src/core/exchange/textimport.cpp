@@ -4,6 +4,7 @@
 
 #include "core/exchange/bookmarkwriter.h"
 #include "core/exchange/textformat.h"
+#include "core/exchange/textlinereader.h"
 #include "core/store/connection.h"
 
 #include <QFile>
@@ -12,8 +13,13 @@
 
 namespace varnelo {
 
-ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, const ImportTarget& target,
-                                  const ImportProgress& progress)
+namespace {
+
+// Gives the next line, or none at the end.
+using LineSource = std::function<std::optional<QString>()>;
+
+ImportOutcome ImportLinesFrom(Connection& db, const LineSource& nextLine, const ImportTarget& target,
+                              const ImportProgress& progress)
 {
     BookmarkWriter writer(db, WrittenColumns::All);
     if (Status st = writer.begin(); !st.ok())
@@ -21,8 +27,10 @@ ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, cons
     Status failure;
     int failedLine = 0;
     SkippedLinks skipped;
-    for (int n = 0; n < lines.size(); ++n) {
-        const QString line = TrimControl(lines.at(n));
+    int n = -1;
+    while (std::optional<QString> read = nextLine()) {
+        ++n;
+        const QString line = TrimControl(*read);
         if (line.isEmpty())
             continue;
         Result<BookmarkFields> fields = FieldsFromLine(line);
@@ -57,13 +65,32 @@ ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, cons
     return out;
 }
 
+}  // namespace
+
+ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, const ImportTarget& target,
+                                  const ImportProgress& progress)
+{
+    qsizetype next = 0;
+    return ImportLinesFrom(
+        db,
+        [&]() -> std::optional<QString> {
+            return next < lines.size() ? std::optional(lines.at(next++)) : std::nullopt;
+        },
+        target, progress);
+}
+
 ImportOutcome ImportBookmarkFile(Connection& db, const QString& path, const ImportTarget& target,
                                  const ImportProgress& progress)
 {
-    const Result<QStringList> lines = ReadTextLines(path);
-    if (!lines)
-        return ImportOutcome{.unreadable = true, .status = Status(lines.error())};
-    return ImportBookmarkLines(db, lines.value(), target, progress);
+    // Read as it is stored: a file of millions of lines never sits in memory whole.
+    TextLineReader reader(path);
+    if (Status st = reader.open(); !st.ok())
+        return ImportOutcome{.unreadable = true, .status = st};
+    ImportOutcome out = ImportLinesFrom(
+        db, [&reader] { return reader.next(); }, target, progress);
+    if (out.status.ok() && !reader.status().ok())
+        out.status = reader.status();
+    return out;
 }
 
 Result<QString> ReadPlainTextFile(const QString& path)
@@ -86,23 +113,14 @@ Result<QString> ReadPlainTextFile(const QString& path)
 
 Result<QStringList> ReadTextLines(const QString& path)
 {
-    const Result<QString> read = ReadPlainTextFile(path);
-    if (!read)
-        return read.error();
-    const QString& text = read.value();
+    TextLineReader reader(path);
+    if (Status st = reader.open(); !st.ok())
+        return st.error();
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines << text.mid(start);
+    while (std::optional<QString> line = reader.next())
+        lines << std::move(*line);
+    if (!reader.status().ok())
+        return reader.status().error();
     return lines;
 }
 

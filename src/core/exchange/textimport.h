@@ -18,14 +18,14 @@ struct ImportTarget {
     std::optional<QString> category, subcategory;
 };
 
-// Stores each non-blank line as a new bookmark of target.user, in one transaction. The rows
+// Stores each non-blank line as a new bookmark of target.user, committed in batches. The rows
 // before a failing line are kept and the status carries its error; a progress answer of false
 // keeps what was stored and stops without error.
 ImportOutcome ImportBookmarkLines(Connection& db, const QStringList& lines, const ImportTarget& target,
                                   const ImportProgress& progress = {});
 
-// Reads the file and stores its lines as ImportBookmarkLines does; an unreadable file sets
-// `unreadable` and stores nothing.
+// Reads the file a block at a time and stores its lines as ImportBookmarkLines does; an
+// unreadable file sets `unreadable` and stores nothing.
 ImportOutcome ImportBookmarkFile(Connection& db, const QString& path, const ImportTarget& target,
                                  const ImportProgress& progress = {});
 

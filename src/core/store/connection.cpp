@@ -1,24 +1,59 @@
 #include "core/store/connection.h"
 
+#include "core/store/enginefailure.h"
 #include "core/store/preparedstatements.h"
 #include "core/store/schema.h"
 #include "core/store/sqltext.h"
 #include "core/store/textfunctions.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 #include <QVariant>
 #include <sqlite3.h>
 
 namespace varnelo {
+
+struct Connection::WriteWait {
+    std::function<void()> observer;
+    QElapsedTimer waited;
+};
+
 namespace {
 
 QAtomicInt connectionCounter;
+
+// A bulk writer leaves the lock free only for a moment between two batches: the lock is tried
+// every few milliseconds rather than at the engine's own growing intervals.
+constexpr int kLockPollMilliseconds = 4;
+
+int WaitForOtherWriter(void* context, int attempt)
+{
+    auto* wait = static_cast<Connection::WriteWait*>(context);
+    if (attempt == 0) {
+        wait->waited.start();
+        if (wait->observer)
+            wait->observer();
+    }
+    if (wait->waited.elapsed() >= Connection::kWriteWaitMilliseconds)
+        return 0;
+    sqlite3_sleep(kLockPollMilliseconds);
+    return 1;
+}
+
+// The engine's reason for a failed statement, in words where a person can act on it.
+QString FailureText(const QSqlError& error, const QString& engineText)
+{
+    bool isCode = false;
+    const int code = error.nativeErrorCode().toInt(&isCode);
+    return isCode ? WriteFailureInWords(code, engineText) : engineText;
+}
 
 QString engineMessage(const QSqlError& error)
 {
@@ -248,8 +283,13 @@ Result<RowTable> Connection::fetchColumns(const QString& statement, const QVaria
 
 Connection::Connection()
     : name_(QStringLiteral("db#") + QString::number(connectionCounter.fetchAndAddRelaxed(1))),
-      prepared_(std::make_unique<PreparedStatements>())
+      prepared_(std::make_unique<PreparedStatements>()), wait_(std::make_unique<WriteWait>())
 {
+}
+
+void Connection::setWaitObserver(std::function<void()> observer)
+{
+    wait_->observer = std::move(observer);
 }
 
 Connection::~Connection()
@@ -282,7 +322,18 @@ Status Connection::registerTextFunctions(QSqlDatabase& db)
     return {};
 }
 
-Status Connection::open(const QString& databaseFile)
+namespace {
+
+// A file address the engine opens with the given query: `mode=ro` reads beside a writer, and
+// `immutable=1` reads where not even the engine's shared-memory file can be made.
+QString ReadOnlyAddress(const QString& file, const QString& query)
+{
+    return QString(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + u'?' + query);
+}
+
+}  // namespace
+
+Status Connection::open(const QString& databaseFile, Access access)
 {
     if (isOpen())
         return {};
@@ -291,16 +342,34 @@ Status Connection::open(const QString& databaseFile)
         return makeError(QStringLiteral("The database file \"%1\" does not exist.").arg(info.absoluteFilePath()));
     if (!info.isFile() || !info.isReadable())
         return makeError(QStringLiteral("The database file \"%1\" cannot be read.").arg(info.absoluteFilePath()));
+    const bool readOnly =
+        access == Access::ReadOnly || !info.isWritable() || !QFileInfo(info.absolutePath()).isWritable();
 
     QSqlDatabase db =
         QSqlDatabase::contains(name_) ? database() : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-    db.setDatabaseName(info.absoluteFilePath());
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open())
-        return makeError(engineMessage(db.lastError()));
-
-    // The first read is where a file that is not a database shows itself.
-    Status st = runPragma(db, QStringLiteral("select count(*) from sqlite_master"));
+    const QString waiting = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kWriteWaitMilliseconds);
+    auto openAs = [&](const QString& query) -> Status {
+        if (query.isEmpty()) {
+            db.setDatabaseName(info.absoluteFilePath());
+            db.setConnectOptions(waiting);
+        } else {
+            db.setDatabaseName(ReadOnlyAddress(info.absoluteFilePath(), query));
+            db.setConnectOptions(waiting + QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        }
+        if (!db.open())
+            return makeError(engineMessage(db.lastError()));
+        if (sqlite3* handle = sqliteHandle(db))
+            sqlite3_busy_handler(handle, &WaitForOtherWriter, wait_.get());
+        // The first read is where a file that is not a database shows itself.
+        return runPragma(db, QStringLiteral("select count(*) from sqlite_master"));
+    };
+    Status st = openAs(readOnly ? QStringLiteral("mode=ro") : QString());
+    if (!st.ok() && readOnly) {
+        db.close();
+        st = openAs(QStringLiteral("immutable=1"));
+    }
+    if (!st.ok() && !db.isOpen())
+        return st;
     const Result<int> version = st.ok() ? readNumber(db, sql::SchemaVersionStatement()) : Result<int>(st.error());
     if (!version.ok())
         st = version.error();
@@ -313,6 +382,10 @@ Status Connection::open(const QString& databaseFile)
                              .arg(version.value())
                              .arg(sql::CurrentSchemaVersion()));
     }
+    if (st.ok() && readOnly && version.value() < sql::CurrentSchemaVersion())
+        st = makeError(QString(readOnlyMessage()
+                               + QStringLiteral(", and the database needs to be brought up to "
+                                                "this version's schema")));
     // The migration runs before the switch to the write-ahead log: a failed one then leaves the
     // file byte for byte as it was.
     if (st.ok() && version.value() < sql::CurrentSchemaVersion()) {
@@ -325,9 +398,9 @@ Status Connection::open(const QString& databaseFile)
                                  .arg(migrated.message()));
         }
     }
-    if (st.ok())
+    if (st.ok() && !readOnly)
         st = runPragma(db, QStringLiteral("pragma journal_mode=wal"), QStringLiteral("wal"));
-    if (st.ok())
+    if (st.ok() && !readOnly)
         st = runPragma(db, QStringLiteral("pragma synchronous=normal"));
     if (st.ok())
         st = registerTextFunctions(db);
@@ -337,6 +410,7 @@ Status Connection::open(const QString& databaseFile)
             QStringLiteral("The database \"%1\" cannot be opened: %2").arg(info.absoluteFilePath(), st.message()));
     }
     file_ = info.absoluteFilePath();
+    readOnly_ = readOnly;
     return {};
 }
 
@@ -350,6 +424,7 @@ void Connection::close()
         db.close();
     }
     QSqlDatabase::removeDatabase(name_);
+    readOnly_ = false;
 }
 
 Status Connection::execute(const QString& statement)
@@ -364,10 +439,10 @@ Status Connection::execute(const QString& statement, const QVariantMap& paramete
     QSqlQuery q(database());
     const QString text = sql::ApplyDialect(statement);
     if (!q.prepare(text))
-        return makeError(engineMessage(q.lastError()));
+        return makeError(FailureText(q.lastError(), engineMessage(q.lastError())));
     bindNamed(q, text, parameters);
     if (!q.exec())
-        return makeError(engineMessage(q.lastError()));
+        return makeError(FailureText(q.lastError(), engineMessage(q.lastError())));
     return {};
 }
 

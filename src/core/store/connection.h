@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -13,6 +14,12 @@ struct sqlite3;
 namespace varnelo {
 
 class PreparedStatements;
+
+// How a bulk write splits into transactions: between two batches another program's writes get in.
+struct WriteBatch {
+    int rows = 2000;
+    int milliseconds = 200;
+};
 
 class Connection {
 public:
@@ -25,8 +32,14 @@ public:
     // or one that is not a database, is an error and is left untouched. A database of an older
     // schema is brought up to the current one in one transaction, or left as it was with the
     // reason; one of a newer schema than this program knows is refused unchanged.
-    Status open(const QString& databaseFile);
+    // A database whose file or folder cannot be written, or one asked for as ReadOnly, is opened
+    // read-only: reading, searching, exporting and backing up work, and every write is refused
+    // with kReadOnlyMessage.
+    enum class Access { ReadWrite, ReadOnly };
+    Status open(const QString& databaseFile, Access access = Access::ReadWrite);
     bool isOpen() const;
+    bool isReadOnly() const { return readOnly_; }
+    static QString readOnlyMessage() { return QStringLiteral("The program folder cannot be written"); }
     void close();
     QString databaseFile() const { return file_; }
 
@@ -34,7 +47,17 @@ public:
     // The engine's own handle, for the bulk path that goes around the driver; none when closed.
     sqlite3* nativeHandle() const;
 
-    // Runs a statement that returns no rows (the command object of the window).
+    // How long a write waits for another program's transaction before it fails.
+    static constexpr int kWriteWaitMilliseconds = 10000;
+    // Called when a write starts to wait for another program's transaction; the wait is over
+    // when the call that writes returns. The window shows the busy cursor meanwhile.
+    void setWaitObserver(std::function<void()> observer);
+    WriteBatch writeBatch() const { return writeBatch_; }
+    void setWriteBatch(WriteBatch batch) { writeBatch_ = batch; }
+
+    // Runs a statement that returns no rows (the command object of the window). A write that
+    // waited in vain for another program says so in words, as do a full disk and a folder that
+    // cannot be written.
     Status execute(const QString& statement);
     Status execute(const QString& statement, const QVariantMap& parameters);
 
@@ -53,10 +76,15 @@ public:
     // statements the alphabetical collation their lists of names sort by.
     static Status registerTextFunctions(QSqlDatabase& db);
 
+    struct WriteWait;
+
 private:
     QString name_;
     QString file_;
     std::unique_ptr<PreparedStatements> prepared_;  // fetched statements, kept for their next run
+    std::unique_ptr<WriteWait> wait_;
+    WriteBatch writeBatch_;
+    bool readOnly_ = false;
 };
 
 // Lays out an empty bookmark database in `file` (tables, indexes, the administrator) at the

@@ -22,4 +22,17 @@ QString EngineFailureInWords(int resultCode, const QString& engineText)
     }
 }
 
+QString WriteFailureInWords(int resultCode, const QString& engineText)
+{
+    switch (resultCode & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Another program is writing to the database; the change was not saved. Try again when "
+                              "it has finished.");
+    case SQLITE_FULL: return QStringLiteral("The disk is full; the change was not saved.");
+    case SQLITE_READONLY: return QStringLiteral("The program folder cannot be written; the change was not saved.");
+    default: return engineText;
+    }
+}
+
 }  // namespace varnelo

@@ -8,4 +8,8 @@ namespace varnelo {
 // that the database refused the row, with the engine's text.
 QString EngineFailureInWords(int resultCode, const QString& engineText);
 
+// A sentence for the failures of a write that a person can act on (another program writing, a
+// full disk, a folder that cannot be written); the engine's own text for the others.
+QString WriteFailureInWords(int resultCode, const QString& engineText);
+
 }  // namespace varnelo

@@ -1,6 +1,7 @@
 #include "core/store/resultset.h"
 
 #include "core/store/connection.h"
+#include "core/store/enginefailure.h"
 #include "core/store/schema.h"
 #include "core/store/sqltext.h"
 
@@ -13,10 +14,16 @@ namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
+// The engine's reason, in words where a person can act on it (another program writing, a full
+// disk, a folder that cannot be written).
 QString engineMessage(const QSqlQuery& q)
 {
     QString text = q.lastError().databaseText().trimmed();
-    return text.isEmpty() ? q.lastError().text().trimmed() : text;
+    if (text.isEmpty())
+        text = q.lastError().text().trimmed();
+    bool isCode = false;
+    const int code = q.lastError().nativeErrorCode().toInt(&isCode);
+    return isCode ? WriteFailureInWords(code, text) : text;
 }
 
 bool isEmptyValue(const QVariant& v)
@@ -35,10 +42,7 @@ TableInfo TableInfo::bookmarks()
 TableInfo TableInfo::users()
 {
     namespace U = schema::user;
-    return {U::kTable,
-            {U::kName, U::kPassword},
-            {U::kName},
-            QString()};
+    return {U::kTable, {U::kName, U::kPassword}, {U::kName}, QString()};
 }
 
 ResultSet::ResultSet(Connection& connection, TableInfo table, QObject* parent)

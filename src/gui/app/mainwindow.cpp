@@ -182,6 +182,12 @@ void MainWindow::openProgramFolder()
 {
     createTray();
 
+    // A write waiting for another program's import shows the busy cursor while it waits; the
+    // wait is over once the event loop runs again.
+    db.setWaitObserver([] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QTimer::singleShot(0, [] { QApplication::restoreOverrideCursor(); });
+    });
     // What a restore killed halfway left behind is of no use to anyone.
     RemoveStaleStagedFiles(session_->programFolder());
     if (Status st = LayOutInstallation(session_->programFolder()); !st.ok())

@@ -331,6 +331,37 @@ TEST_F(HtmlImportTest, StoresEachLinkForTheTrimmedUserWithItsDescription)
     EXPECT_TRUE(stored->isNull(1, 4));  // no description: the column stays unset
 }
 
+// The file is read a block at a time: tags, comments and characters cut by a block's end read as
+// the same document held whole does.
+TEST_F(HtmlImportTest, AFileReadInBlocksStoresWhatTheWholeDocumentHolds)
+{
+    QString document = QStringLiteral("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n");
+    for (int n = 0; document.size() < 1200 * 1000; ++n) {
+        if (n % 50 == 0)
+            document += QStringLiteral("<DT><H3 ADD_DATE=\"1\">Folder é%1</H3>\n<DL><p>\n").arg(n);
+        document +=
+            QStringLiteral("<!-- %1 -->\n<DT><A HREF=\"http://h%2.example/%3\" ICON=\"data:%4\">Title 日%2</A>\n"
+                           "<DD>Described %5\n")
+                .arg(QString(n % 17, u'-'))
+                .arg(n)
+                .arg(QString(n % 29, u'p'))
+                .arg(QString(n % 41, u'i'))
+                .arg(QString(n % 13, u'é'));
+        if (n % 50 == 49)
+            document += QStringLiteral("</DL><p>\n");
+    }
+    const ParsedBookmarkHtml whole = ParseBookmarkHtml(document);
+    ASSERT_GT(whole.links.size(), 1000);
+    QStringList expected;
+    for (const HtmlLink& l : whole.links)
+        expected << QString(l.category + u'|' + l.subcategory + u'|' + l.title + u'|' + l.address);
+
+    const ImportOutcome out = ImportBookmarkHtml(db, write(document), QStringLiteral("ann"));
+    ASSERT_TRUE(out.status.ok()) << out.status.message().toStdString();
+    EXPECT_EQ(out.stored, whole.links.size());
+    EXPECT_EQ(rows(), expected);
+}
+
 TEST_F(HtmlImportTest, ImportingTwiceStoresEveryLinkTwice)
 {
     const QString path =

@@ -206,6 +206,25 @@ TEST_F(ImportTest, FallsBackToLatin1WhenNotUtf8)
     EXPECT_EQ(*ReadTextLines(path), QStringList{QStringLiteral("café")});
 }
 
+// The file is read a block at a time: a line end or a character cut by a block's end reads as
+// one in the middle of a block.
+TEST_F(ImportTest, LinesAndCharactersCutByTheReadingBlocksReadWhole)
+{
+    const QString path = file(QStringLiteral("long.txt"));
+    QByteArray bytes;
+    QStringList expected;
+    for (int n = 0; bytes.size() < 400 * 1024; ++n) {
+        // Lengths that put CR, LF and the bytes of "é" and "日" on every offset of a block's end.
+        const QString line = QString(QString(n % 61 + 1, u'x') + QStringLiteral("é日") + QString::number(n));
+        bytes += line.toUtf8() + (n % 3 == 0 ? "\r\n" : n % 3 == 1 ? "\r" : "\n");
+        expected << line;
+    }
+    TestEnvironment::writeFile(path, bytes);
+    const auto lines = ReadTextLines(path);
+    ASSERT_TRUE(lines.ok());
+    EXPECT_EQ(*lines, expected);
+}
+
 TEST_F(ImportTest, MissingFilesAndUnwritablePathsAreErrors)
 {
     EXPECT_FALSE(ReadTextLines(file(QStringLiteral("absent.txt"))).ok());

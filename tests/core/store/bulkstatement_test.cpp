@@ -165,4 +165,42 @@ TEST_F(BulkStatementTest, MisuseIsReportedNotCrashed)
     EXPECT_TRUE(committedTitles().isEmpty());
 }
 
+TEST_F(BulkStatementTest, AFullBatchIsCommittedAsItFills)
+{
+    db.setWriteBatch({2, 1000 * 60});
+    BulkStatement bulk(db);
+    ASSERT_TRUE(bulk.prepare(kInsert).ok());
+    for (const QString& title : {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}) {
+        bindRow(bulk, title);
+        ASSERT_TRUE(bulk.step().ok());
+    }
+    EXPECT_EQ(bulk.committed(), 2);
+    EXPECT_EQ(committedTitles(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    ASSERT_TRUE(bulk.commit().ok());
+    EXPECT_EQ(bulk.committed(), 3);
+}
+
+TEST_F(BulkStatementTest, AFullDiskSaysSoAndKeepsTheBatchesBeforeIt)
+{
+    db.setWriteBatch({3, 1000 * 60});
+    // The engine's page limit stands in for a full disk: it fails the same way.
+    ASSERT_TRUE(db.fetch(QStringLiteral("pragma max_page_count = 40"), {}).ok());
+    BulkStatement bulk(db);
+    ASSERT_TRUE(bulk.prepare(kInsert).ok());
+    Status failure;
+    int n = 0;
+    for (; n < 1000 && failure.ok(); ++n) {
+        bindRow(bulk, QString(QStringLiteral("%1 ").arg(n) + QString(2000, u'x')));
+        failure = bulk.step();
+    }
+    ASSERT_FALSE(failure.ok()) << "the page limit was never reached";
+    EXPECT_EQ(failure.message(), QStringLiteral("the disk is full"));
+    EXPECT_GT(bulk.committed(), 0);
+    EXPECT_EQ(bulk.committed() % 3, 0);
+    // What is left open is committed without a complaint about a transaction that is gone.
+    const Status ended = bulk.commit();
+    EXPECT_TRUE(ended.ok() || ended.message() == QStringLiteral("the disk is full")) << ended.message().toStdString();
+    EXPECT_EQ(committedTitles().size(), bulk.committed());
+}
+
 }  // namespace

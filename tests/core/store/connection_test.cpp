@@ -5,6 +5,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <limits>
+#include <unistd.h>
 
 using namespace varnelo;
 using namespace varnelo::test;
@@ -152,6 +153,65 @@ TEST_F(FetchTest, AFailedRunDoesNotSpoilTheNextOne)
     // abs() of the smallest integer overflows: the step fails.
     EXPECT_FALSE(db.fetch(strict, {{QStringLiteral("v"), std::numeric_limits<qint64>::min()}}).ok());
     EXPECT_EQ(db.fetch(strict, {{QStringLiteral("v"), -4}})->value(0, 0).toInt(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A database that cannot be written is read as ever; every write is refused in words and the
+// file is left as it was.
+class ReadOnlyDatabaseTest : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        add({QStringLiteral("ann"), QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("kept"),
+             QStringLiteral("http://kept/")});
+        db.close();  // the write-ahead log is folded into the file, as after the program ends
+    }
+
+    void expectReadOnly(Connection& readOnly)
+    {
+        EXPECT_TRUE(readOnly.isReadOnly());
+        const Result<RowTable> rows = readOnly.fetch(QStringLiteral("select name from my_address"), {});
+        ASSERT_TRUE(rows.ok()) << rows.message().toStdString();
+        ASSERT_EQ(rows->rowCount(), 1);
+        EXPECT_EQ(rows->value(0, 0).toString(), QStringLiteral("kept"));
+        const Status written = readOnly.execute(QStringLiteral("update my_address set name = 'changed'"));
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.message(), QStringLiteral("The program folder cannot be written; the change was not saved."));
+    }
+};
+
+TEST_F(ReadOnlyDatabaseTest, OpenedReadOnlyItIsReadAndRefusesWrites)
+{
+    const QByteArray before = TestEnvironment::readFile(env.databaseFile());
+    Connection readOnly;
+    const Status opened = readOnly.open(env.databaseFile(), Connection::Access::ReadOnly);
+    ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
+    expectReadOnly(readOnly);
+    readOnly.close();
+    EXPECT_EQ(TestEnvironment::readFile(env.databaseFile()), before);
+
+    Connection writable;
+    ASSERT_TRUE(writable.open(env.databaseFile()).ok());
+    EXPECT_FALSE(writable.isReadOnly());
+}
+
+TEST_F(ReadOnlyDatabaseTest, AFolderThatCannotBeWrittenIsOpenedReadOnly)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    const QString folder = env.programFolder();
+    const QFileDevice::Permissions was = QFile::permissions(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    Connection readOnly;
+    const Status opened = readOnly.open(env.databaseFile());
+    ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
+    expectReadOnly(readOnly);
+    readOnly.close();
+    QFile::setPermissions(folder, was);
 }
 
 }  // namespace
