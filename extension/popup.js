@@ -75,8 +75,8 @@ function showRows(sectionId, rows) {
   section.hidden = rows.length === 0;
 }
 
-// Runs one search; false when it failed (the problem line is shown).
-async function search(sectionId, kind, keywords = "") {
+// Runs one search, at most `limit` rows shown; false when it failed (the problem line is shown).
+async function search(sectionId, kind, keywords = "", limit = Infinity) {
   const answer = await ask({ command: "mysearch", keywords, kind });
   const problem = VarneloHost.problemLine(answer, answer.connectError);
   if (problem) {
@@ -85,7 +85,7 @@ async function search(sectionId, kind, keywords = "") {
     return false;
   }
   showProblem(null);
-  showRows(sectionId, rowsOf(answer));
+  showRows(sectionId, rowsOf(answer).slice(0, limit));
   return true;
 }
 
@@ -113,7 +113,10 @@ async function start() {
     showProblem(portProblem);
   } else if (await search("subscribed", searchKind.subscribed)) {
     await search("marked", searchKind.marked);
-    await search("recent", searchKind.recent);
+    // The recently visited bookmarks only when the person's preference asks for them, as many as it says.
+    const settings = await ask({ command: "popup-settings" });
+    if (settings.ok && settings.recentShown)
+      await search("recent", searchKind.recent, "", Math.max(1, Number(settings.recentCount) || 1));
   }
   document.body.dataset.ready = "true";
 }

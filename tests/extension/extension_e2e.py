@@ -193,6 +193,28 @@ class Program:
             f.write(f'\n[Software\\Microsoft\\Internet Explorer\\MenuExt\\{name}]\n""="file://{page}"\n'
                     '"Contexts"=dword:4\n')
 
+    def set_common_settings(self, values):
+        """Sets keys of the section "common" of myini.ini, as the preferences dialog saves them."""
+        path = os.path.join(self.env["VARNELO_HOME"], "myini.ini")
+        lines = []
+        with contextlib.suppress(FileNotFoundError):
+            with open(path, encoding="utf-8") as f:
+                lines = [line.rstrip("\r\n") for line in f]
+        section = None
+        kept = []
+        for line in lines:
+            if line.startswith("["):
+                section = line.strip()[1:-1]
+            if section == "common" and line.split("=", 1)[0] in values:
+                continue
+            kept.append(line)
+        if "[common]" not in kept:
+            kept.insert(0, "[common]")
+        at = kept.index("[common]") + 1
+        kept[at:at] = [f"{key}={value}" for key, value in values.items()]
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\r\n".join(kept) + "\r\n")
+
     def handed_in_pages(self):
         """The pages clients handed the program to add, from its log: (title, address)."""
         marker = "A client hands in a page to add: "
@@ -486,11 +508,21 @@ def run_cases(browser, program, pages, screenshot):
         wait_for("the bookmark's tab", lambda: local in browser.tab_addresses())
         check(not any(a.startswith("javascript:") for a in browser.tab_addresses()), "a script address opened")
 
+    def popup_recent_preference():
+        program.set_common_settings({"exist icon": 1, "IE bookmarks number": 1})
+        rows = browser.popup().rows("recent")
+        check(len(rows) == 1, f"one recent bookmark asked for, the popup shows {rows}")
+        program.set_common_settings({"exist icon": 0, "IE bookmarks number": 1})
+        popup = browser.popup()
+        check(popup.rows("recent") == [] and popup.rows("subscribed") == [] and popup.problem() == "",
+              "the popup shows recent bookmarks with the preference off")
+
     case("add page reaches the program", add_page)
     case("add link reaches the program with the link's text", add_link)
     case("the menu lists the form-fill entry", menu_lists_the_form_fill_entry)
     case("a form-fill entry arrives literally in the focused field of its frame", fill_in_frames)
     case("the popup's search shows the program's rows", popup_search)
+    case("the popup opens with as many recent bookmarks as the preference says", popup_recent_preference)
 
     program.stop()
 
