@@ -1,5 +1,6 @@
-# The commands of the project: `make run`, `make test`, `make install` (PREFIX=...) and `make deb`.
-.PHONY: run test build bench deps clean format lint lint-tools install deb
+# The commands of the project: `make run`, `make test`, `make install` (PREFIX=...), `make deb` and
+# `make extension`.
+.PHONY: run test build bench deps clean format lint lint-tools install deb extension extension-lint
 
 JOBS ?= $(shell nproc)
 
@@ -46,6 +47,19 @@ lint: lint-tools
 # Only format and lint need these; the build and the tests do not wait for them.
 lint-tools:
 	@bash scripts/install-lint-tools.sh
+
+# The browser extension: build/varnelo.zip for Chromium, Chrome and Brave ("Load unpacked" after
+# unpacking, or a policy), build/varnelo.xpi for Firefox. Both hold the same files of extension/.
+EXTENSION_FILES = manifest.json background.js varnelo.js popup.html popup.css popup.js
+extension: $(addprefix extension/,$(EXTENSION_FILES))
+	@mkdir -p build
+	rm -f build/varnelo.zip build/varnelo.xpi
+	cd extension && zip -q -X ../build/varnelo.zip $(EXTENSION_FILES)
+	cp build/varnelo.zip build/varnelo.xpi
+
+# Mozilla's checks of the extension (web-ext, from npm); any error fails.
+extension-lint:
+	cd extension && npx --yes web-ext lint --source-dir . --ignore-files key.txt
 
 clean:
 	rm -rf build

@@ -1,10 +1,12 @@
 // varnelo-host: started by the browser for the Varnelo extension.
 #include "core/platform/instancechannel.h"
+#include "core/platform/paths.h"
 #include "core/platform/registry.h"
 #include "host/nativehost.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <unistd.h>
 
 using namespace varnelo;
@@ -18,5 +20,6 @@ int main(int argc, char** argv)
         program = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("varnelo"));
     Registry registry(Registry::defaultFile());
     NativeHost host(InstanceChannel::defaultSocketPath(), registry, program);
+    host.programFolder = ResolveProgramFolder(QString(), QFileInfo(program).absolutePath());
     return host.run(STDIN_FILENO, STDOUT_FILENO);
 }

@@ -3,7 +3,9 @@
 #include "core/platform/automationprotocol.h"
 #include "core/platform/browsermenu.h"
 #include "core/platform/instancechannel.h"
+#include "core/platform/programfolder.h"
 #include "core/platform/registry.h"
+#include "core/settings/commonsettings.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -99,6 +101,8 @@ QJsonObject NativeHost::answer(const QJsonObject& request)
         return menuEntries();
     if (command == kFill)
         return fill(request);
+    if (command == kPopupSettings)
+        return popupSettings();
     return relay(request);
 }
 
@@ -122,6 +126,20 @@ QJsonObject NativeHost::fill(const QJsonObject& request)
         return ErrorAnswer(content.error());
     QJsonObject reply = SuccessAnswer();
     reply.insert(kContent, *content);
+    return reply;
+}
+
+// Whether the popup opens with the recently visited bookmarks, and how many: the installation's
+// settings, read from the file so that the program need not run.
+QJsonObject NativeHost::popupSettings()
+{
+    const Result<IniFile> ini = IniFile::load(ProgramFolder(programFolder).settings());
+    if (!ini)
+        return ErrorAnswer(ini.error());
+    const CommonSettings settings = CommonSettings::read(*ini);
+    QJsonObject reply = SuccessAnswer();
+    reply.insert(kRecentShown, settings.existIcon);
+    reply.insert(kRecentCount, settings.ieBookmarksNumber);
     return reply;
 }
 

@@ -22,11 +22,14 @@ public:
 
     // How long a started program may take to open its socket.
     int startWaitMs = 5000;
+    // The program folder whose settings the popup follows.
+    QString programFolder;
 
 private:
     QJsonObject relay(const QJsonObject& request);
     QJsonObject menuEntries();
     QJsonObject fill(const QJsonObject& request);
+    QJsonObject popupSettings();
     bool startProgram();
 
     QString socketPath_;

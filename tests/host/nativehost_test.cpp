@@ -2,7 +2,9 @@
 #include "core/install/browserregistration.h"
 #include "core/platform/browsermenu.h"
 #include "core/platform/instancechannel.h"
+#include "core/platform/programfolder.h"
 #include "core/platform/registry.h"
+#include "core/settings/commonsettings.h"
 #include "support/bookmarkrow.h"
 #include "support/environment.h"
 #include "support/runningprogram.h"
@@ -213,6 +215,31 @@ TEST_F(NativeHost, WithoutARunningProgramItSaysSoButStillAnswersTheMenu)
                                 {QStringLiteral("name"), QStringLiteral("Add link to Varnelo")}});
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(none->value(QStringLiteral("ok")).toBool());
+}
+
+// The popup follows the installation's settings without the program running.
+TEST_F(NativeHost, AnswersThePopupSettingsFromTheProgramFolder)
+{
+    Host host(env, QStringLiteral("/nonexistent/varnelo"));
+    const QJsonObject request{{QStringLiteral("command"), QStringLiteral("popup-settings")}};
+    const auto initial = host.ask(request);
+    ASSERT_TRUE(initial.has_value());
+    EXPECT_TRUE(initial->value(QStringLiteral("recentShown")).toBool());
+    EXPECT_EQ(initial->value(QStringLiteral("recentCount")).toInt(), 10);
+
+    const Result<IniFile> loaded = IniFile::load(ProgramFolder(env.programFolder()).settings());
+    ASSERT_TRUE(loaded.ok());
+    IniFile ini = *loaded;
+    CommonSettings settings = CommonSettings::read(ini);
+    settings.existIcon = false;
+    settings.ieBookmarksNumber = 3;
+    settings.write(ini);
+    ASSERT_TRUE(ini.save().ok());
+    const auto changed = host.ask(request);
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_TRUE(changed->value(QStringLiteral("ok")).toBool());
+    EXPECT_FALSE(changed->value(QStringLiteral("recentShown")).toBool());
+    EXPECT_EQ(changed->value(QStringLiteral("recentCount")).toInt(), 3);
 }
 
 TEST_F(NativeHost, StartsTheProgramWhenItIsNotRunning)

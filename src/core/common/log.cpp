@@ -44,8 +44,7 @@ void AppendToFile(const QString& line)
     const int fd = ::open(fileName.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
-    const QByteArray bytes =
-        (QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + line + u'\n').toUtf8();
+    const QByteArray bytes = (QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + line + u'\n').toUtf8();
     qsizetype written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
@@ -71,6 +70,11 @@ void LogFailure(const QString& context, const QString& reason)
     const QMutexLocker lock(&logMutex);
     std::fprintf(stderr, "varnelo: %s\n", line.toLocal8Bit().constData());
     AppendToFile(line);
+}
+
+void LogEvent(const QString& context, const QString& what)
+{
+    LogFailure(context, what);
 }
 
 }  // namespace varnelo

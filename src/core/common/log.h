@@ -13,5 +13,8 @@ QString LogFile();
 // core returned. The log's folder is created private (0700) and the file (0600) when missing.
 // A log that cannot be written is left out silently: logging never fails the program.
 void LogFailure(const QString& context, const QString& reason);
+// Logs an event worth tracing afterwards that is no failure (a page a client handed in to add),
+// in the same form.
+void LogEvent(const QString& context, const QString& what);
 
 }  // namespace varnelo

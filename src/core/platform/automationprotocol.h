@@ -12,8 +12,9 @@ namespace varnelo::automation {
 constexpr QLatin1StringView kRaise{"raise"};
 constexpr QLatin1StringView kAddUrl{"addurl"};
 constexpr QLatin1StringView kMySearch{"mysearch"};
-constexpr QLatin1StringView kMenuEntries{"menu-entries"};  // answered by varnelo-host itself
-constexpr QLatin1StringView kFill{"fill"};                 // answered by varnelo-host itself
+constexpr QLatin1StringView kMenuEntries{"menu-entries"};      // answered by varnelo-host itself
+constexpr QLatin1StringView kFill{"fill"};                     // answered by varnelo-host itself
+constexpr QLatin1StringView kPopupSettings{"popup-settings"};  // answered by varnelo-host itself
 
 // Fields of requests and answers.
 constexpr QLatin1StringView kCommand{"command"};
@@ -29,6 +30,8 @@ constexpr QLatin1StringView kTruncated{"truncated"};
 constexpr QLatin1StringView kEntries{"entries"};
 constexpr QLatin1StringView kName{"name"};
 constexpr QLatin1StringView kContent{"content"};
+constexpr QLatin1StringView kRecentShown{"recentShown"};
+constexpr QLatin1StringView kRecentCount{"recentCount"};
 
 // Error codes a client can act on; every error answer also says what went wrong in words.
 constexpr QLatin1StringView kAppNotRunning{"app-not-running"};

@@ -1,5 +1,6 @@
 #include "gui/commands/automationcommands.h"
 
+#include "core/common/log.h"
 #include "core/platform/automationprotocol.h"
 #include "core/platform/instancechannel.h"
 #include "core/search/automationsearch.h"
@@ -59,6 +60,7 @@ QJsonObject AutomationCommands::addUrl(const QJsonObject& request)
     return Answering([&] {
         // Kept as the pending page: when nobody is logged in or another dialog is up, the add
         // command does nothing now and the next one (or the next login) takes them.
+        LogEvent(QStringLiteral("A client hands in a page to add"), *title + QStringLiteral(" <") + *address + u'>');
         c_.session().pendingTitle = *title;
         c_.session().pendingAddress = *address;
         addPendingBookmark_();
