@@ -102,12 +102,15 @@ int FuzzRestore(const std::uint8_t* data, std::size_t size)
     }
     const QHash<QString, FileState> before = Snapshot(folder);
     const QHash<QString, FileState> archiveBefore = Snapshot(sandbox);
+    // The ZIP library writes no file for an archive without entries.
+    const QStringList outsideBefore =
+        QDir(sandbox).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 
     const RestoreOutcome outcome = RestoreBackup(folder, archive);
 
     const QStringList outside =
         QDir(sandbox).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    FUZZ_REQUIRE(outside == (QStringList{QStringLiteral("backup.zip"), QStringLiteral("folder")}), outside.join(u' '));
+    FUZZ_REQUIRE(outside == outsideBefore, outside.join(u' '));
     FUZZ_REQUIRE(Snapshot(sandbox).value(QStringLiteral("backup.zip"))
                      == archiveBefore.value(QStringLiteral("backup.zip")),
                  QStringLiteral("the archive changed"));
