@@ -8,6 +8,13 @@
 #include <gtest/gtest.h>
 
 namespace varnelo::fuzz {
+
+// Test names and failures show the harness by name.
+void PrintTo(const Harness& harness, std::ostream* out)
+{
+    *out << harness.name;
+}
+
 namespace {
 
 class CorpusReplay : public ::testing::TestWithParam<Harness> {};
