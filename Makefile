@@ -1,6 +1,6 @@
-# The commands of the project: `make run`, `make test`, `make install` (PREFIX=...), `make deb` and
-# `make extension`.
-.PHONY: run test build bench deps clean format lint lint-tools install deb extension extension-lint
+# The commands of the project: `make run`, `make test`, `make install` (PREFIX=...), `make deb`,
+# `make extension` and `make fuzz`.
+.PHONY: run test build bench fuzz deps clean format lint lint-tools install deb extension extension-lint
 
 JOBS ?= $(shell nproc)
 
@@ -34,6 +34,20 @@ bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNELO_TESTS=OFF -DVARNELO_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 	build/bench/bench/varnelo_bench && build/bench/bench/varnelo_grid_bench && build/bench/bench/varnelo_startup_bench
+
+# Each libFuzzer harness of fuzz/ for FUZZ_SECONDS (clang). New inputs gather in build/fuzz/corpus;
+# an input that finds a fault lands in build/fuzz/found/<harness>/ and belongs in fuzz/corpus/<harness>/.
+FUZZ_SECONDS ?= 60
+FUZZERS = html_import exchange_text ini_file favorites_shortcut restore instance_frames
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNELO_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS)
+	@for f in $(FUZZERS); do \
+	  mkdir -p build/fuzz/corpus/$$f build/fuzz/found/$$f && \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  build/fuzz/fuzz/fuzz_$$f build/fuzz/corpus/$$f fuzz/corpus/$$f -max_total_time=$(FUZZ_SECONDS) \
+	    -print_final_stats=1 -artifact_prefix=build/fuzz/found/$$f/ || exit 1; \
+	done
 
 # The tree's .clang-format over every source file.
 format: lint-tools

@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ranges>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -405,7 +404,9 @@ Status ReplaceFile(const QDir& folder, const QString& staged, const QString& tar
 QString RollBack(const std::vector<Replacement>& done)
 {
     QStringList lost;
-    for (const Replacement& replaced : std::views::reverse(done)) {
+    // Reverse iterators rather than a reversed view: clang 14 (the fuzz build) rejects the view.
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+        const Replacement& replaced = *it;
         const bool back =
             replaced.aside.isEmpty()
                 ? ::unlink(nativePath(replaced.target).constData()) == 0

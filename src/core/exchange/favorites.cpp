@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 
 namespace varnelo {
 
@@ -88,7 +89,14 @@ QString ShortcutAddress(const QString& file)
     const Result<IniFile> ini = IniFile::load(file);
     if (!ini)
         return DefaultAddress();
-    return ini->value(QStringLiteral("InternetShortcut"), QStringLiteral("URL")).value_or(DefaultAddress());
+    QString address = ini->value(QStringLiteral("InternetShortcut"), QStringLiteral("URL")).value_or(QString());
+    // A stray CR inside a line (files with old Mac line ends) would carry the next keys into
+    // the address: it ends at the first line break.
+    const auto lineBreak =
+        std::find_if(address.cbegin(), address.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    address.truncate(lineBreak - address.cbegin());
+    address = address.trimmed();
+    return address.isEmpty() ? DefaultAddress() : address;
 }
 
 BookmarkFields ShortcutBookmark(const QString& favoritesFolder, const QString& file)

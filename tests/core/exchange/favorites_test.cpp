@@ -130,6 +130,9 @@ TEST_F(ShortcutAddressTest, ReadsTheUrlOfTheShortcutSection)
         {"no URL key", "[InternetShortcut]\nIconIndex=1\n", fallback},
         {"empty file", "", fallback},
         {"binary", QByteArray("\x00\xFF[Internet\x00\x01URL=", 17), fallback},
+        // A CR inside a line ends the address there rather than carrying the next key into it.
+        {"stray CR", "[InternetShortcut]\nURL=http://f/ \rIconIndex=0\n", QStringLiteral("http://f/")},
+        {"empty URL", "[InternetShortcut]\nURL=\n", fallback},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
