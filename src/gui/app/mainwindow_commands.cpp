@@ -136,6 +136,9 @@ void MainWindow::createCommands()
 
 MainWindow::~MainWindow()
 {
+    // It watches widgets that outlive the parts it reads; it goes before them.
+    delete fillForm_;
+    fillForm_ = nullptr;
     removeResultFile();
     delete bookmarkCommands;
     delete editCommands;
