@@ -20,8 +20,11 @@
 #include "gui/commands/visitcommands.h"
 #include "gui/dialogs/dialoghost.h"
 #include "gui/dialogs/helpkeyfilter.h"
+#include "gui/mainwindow/fillformmode.h"
+#include "gui/mainwindow/libraryview.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/gridmenu.h"
+#include "gui/widgets/subcategorybar.h"
 #include "gui/widgets/toolmenu.h"
 #include "gui/widgets/toppanel.h"
 
@@ -136,9 +139,9 @@ void MainWindow::createCommands()
 
 MainWindow::~MainWindow()
 {
-    // It watches widgets that outlive the parts it reads; it goes before them.
-    delete fillForm_;
-    fillForm_ = nullptr;
+    // The fill-form watcher reads parts that go before the widgets it watches.
+    removeEventFilter(fillForm_);
+    library_->subcategoryBar()->removeEventFilter(fillForm_);
     removeResultFile();
     delete bookmarkCommands;
     delete editCommands;
