@@ -4,6 +4,7 @@
 // rows, already split and encoded, with one prepared statement in one transaction ("floor").
 #include "floor.h"
 #include "generator.h"
+#include "importrun.h"
 
 #include "core/exchange/chromiumbookmarks.h"
 #include "core/exchange/firefoxbookmarks.h"
@@ -177,29 +178,6 @@ QString ChromiumProfile()
         return profile;
     }();
     return folder;
-}
-
-template <class Import>
-void ImportOurs(benchmark::State& state, Import import)
-{
-    int stored = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Connection db;
-        if (const Status st = db.open(FreshEmptyDatabase()); !st.ok())
-            Abort(st.message());
-        state.ResumeTiming();
-        const ImportOutcome outcome = import(db);
-        if (!outcome.status.ok() || outcome.unreadable) {
-            state.SkipWithError(qPrintable(outcome.status.message()));
-            break;
-        }
-        stored = outcome.stored;
-        state.PauseTiming();
-        db.close();
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = stored;
 }
 
 void FirefoxOurs(benchmark::State& state)

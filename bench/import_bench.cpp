@@ -5,6 +5,7 @@
 // process against the engine running its statement.
 #include "floor.h"
 #include "generator.h"
+#include "importrun.h"
 
 #include "core/exchange/favorites.h"
 #include "core/exchange/htmlimport.h"
@@ -152,29 +153,6 @@ std::vector<InsertRow> TextRows()
                         QByteArray()});
     }
     return rows;
-}
-
-template <class Import>
-void ImportOurs(benchmark::State& state, Import import)
-{
-    int stored = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Connection db;
-        if (const Status st = db.open(FreshEmptyDatabase()); !st.ok())
-            Abort(st.message());
-        state.ResumeTiming();
-        const ImportOutcome outcome = import(db);
-        if (!outcome.status.ok() || outcome.unreadable) {
-            state.SkipWithError(qPrintable(outcome.status.message()));
-            break;
-        }
-        stored = outcome.stored;
-        state.PauseTiming();
-        db.close();
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = stored;
 }
 
 void HtmlOurs(benchmark::State& state)
