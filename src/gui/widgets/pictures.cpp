@@ -1,6 +1,10 @@
 #include "gui/widgets/pictures.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QIconEngine>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <QHash>
 #include <QPainter>
@@ -155,13 +159,73 @@ QPixmap PicturePixmap(Picture picture, int size)
     return pixmap;
 }
 
+namespace {
+
+// Draws a picture at the size it is shown, when it is first shown: drawing every size up front
+// cost a tenth of the start-up.
+class PictureIconEngine final : public QIconEngine {
+public:
+    explicit PictureIconEngine(Picture picture) : picture_(picture) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        const int side = qMax(1, qRound(qMin(size.width(), size.height()) * scale));
+        QPixmap pixmap = PicturePixmap(picture_, side);
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            static QHash<quint64, QPixmap> generated;
+            const quint64 key = (static_cast<quint64>(picture_) << 40) | (static_cast<quint64>(mode) << 32)
+                                | static_cast<quint32>(side);
+            if (const auto it = generated.constFind(key); it != generated.constEnd()) {
+                pixmap = *it;
+            } else if (QStyle* style = QApplication::style()) {
+                // The style greys or tints the picture as it does for every other icon.
+                QStyleOption option;
+                option.palette = QGuiApplication::palette();
+                pixmap = style->generatedIconPixmap(mode, pixmap, &option);
+                generated.insert(key, pixmap);
+            }
+        }
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        return {side, side};
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : {16, 24, 32, 48, 64, 96, 128, 256})
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new PictureIconEngine(picture_); }
+    QString key() const override { return QStringLiteral("varnelo-picture"); }
+
+private:
+    Picture picture_;
+};
+
+}  // namespace
+
 QIcon PictureIcon(Picture picture)
 {
-    QIcon icon;
-    // Twice the usual sizes too, so icons stay sharp on a screen scaled to 200 %.
-    for (int size : {16, 24, 32, 48, 64, 96, 128, 256})
-        icon.addPixmap(PicturePixmap(picture, size));
-    return icon;
+    return QIcon(new PictureIconEngine(picture));
 }
 
 void SetMenuCheck(QAction* action, bool checked)
