@@ -3,6 +3,7 @@
 // the command line and a client give them. The list statements that run them are composed in
 // store/listqueries from these types (header-only, so the store needs no search library).
 #include <QString>
+#include <QStringList>
 
 namespace varnelo {
 
@@ -29,6 +30,18 @@ struct SearchInputs {
 struct SearchCriteria {
     SearchKind kind = SearchKind::Duplicates;
     SearchInputs inputs;
+};
+
+// The last local search and what the user keeps of searching. It outlives the search dialog,
+// which is made only when first opened: every rebuilt result view reads it again, and the user's
+// settings keep part of it.
+struct LastSearch {
+    LastSearch() { inputs.visitCount = 1; }  // where the dialog's visit count box starts
+
+    SearchKind kind = SearchKind::Duplicates;
+    SearchInputs inputs;
+    bool displayAfterLogin = false;  // "Display these bookmarks after login"
+    QStringList keywordHistory;      // most recent first
 };
 
 // Why a keyword search cannot run, in the words the search dialog shows; empty when it can:

@@ -3,8 +3,8 @@
 #include "core/accounts/administrator.h"
 #include "core/common/log.h"
 #include "core/exchange/backup.h"
-#include "core/install/helptopics.h"
 #include "core/install/browserregistration.h"
+#include "core/install/helptopics.h"
 #include "core/install/installation.h"
 #include "core/platform/inifile.h"
 #include "core/platform/launcher.h"
@@ -108,8 +108,8 @@ void MainWindow::wireSession()
         applyViewSettings();
     };
     session_->setHooks(std::move(hooks));
-    session_->setSearchDialog(searchDialog);
-    library_->setDialogs(searchDialog, nameDialog);
+    session_->setLastSearch(&lastSearch_);
+    library_->setDialogs(&lastSearch_, nameDialog);
 }
 
 // --- creation --------------------------------------------------------------------------------
@@ -159,7 +159,7 @@ void MainWindow::createControls()
     fillFormParts.window = this;
     fillFormParts.library = library_;
     fillFormParts.toolBar = topPanel;
-    fillFormParts.bookmarkDialog = [this] { return bookmarkDialog; };
+    fillFormParts.bookmarkDialog = [this] { return bookmarkDialogMadeOnFirstUse(); };
     fillFormParts.setAlwaysOnTop = [this](bool on) { setAlwaysOnTop(on); };
     fillFormParts.formWindowWidth = [this]() -> qint64& { return session_->common().formWindowWidth; };
     fillForm_ = new FillFormMode(std::move(fillFormParts), this);
@@ -202,19 +202,35 @@ void MainWindow::createStartWindows()
 {
     if (ended_)
         return;
-    searchDialog = new SearchDialog(this);
+    context_.parts.lastSearch = &lastSearch_;
+    context_.parts.searchDialog = [this] { return searchDialogMadeOnFirstUse(); };
+    nameDialog = new NameInputDialog(this);
+    context_.parts.nameDialog = nameDialog;
+    context_.parts.bookmarkDialog = [this] { return bookmarkDialogMadeOnFirstUse(); };
+}
+
+// The search and bookmark dialogs are made when first asked for: a start that never opens them
+// does not pay for them.
+SearchDialog* MainWindow::searchDialogMadeOnFirstUse()
+{
+    if (searchDialog)
+        return searchDialog;
+    searchDialog = new SearchDialog(this, lastSearch_);
     searchDialog->loadEngines(ProgramFolder(session_->programFolder()).searchEngines());
     // Its messages stand 10 pixels right of the window and 15 below the dialog's top.
     searchDialog->showError = [this](const QString& text) {
         dialogs_->showMessageAt(text, MessageKind::Error, 10,
                                 searchDialog->frameGeometry().top() - frameGeometry().top() + 15);
     };
-    context_.parts.searchDialog = searchDialog;
-    nameDialog = new NameInputDialog(this);
-    context_.parts.nameDialog = nameDialog;
-    bookmarkDialog = new BookmarkDialog(*dialogs_, db, *library_->bookmarkList(), *nameDialog,
-                                        [this] { return session_->currentUser(); });
-    context_.parts.bookmarkDialog = bookmarkDialog;
+    return searchDialog;
+}
+
+BookmarkDialog* MainWindow::bookmarkDialogMadeOnFirstUse()
+{
+    if (!bookmarkDialog)
+        bookmarkDialog = new BookmarkDialog(*dialogs_, db, *library_->bookmarkList(), *nameDialog,
+                                            [this] { return session_->currentUser(); });
+    return bookmarkDialog;
 }
 
 void MainWindow::loadCommonSettings()
@@ -525,7 +541,9 @@ void MainWindow::addPendingBookmark()
 
 void MainWindow::saveEngineSelection()
 {
-    Check(searchDialog->saveEngineSelection(ProgramFolder(session_->programFolder()).searchEngines()));
+    // A dialog never opened changed no engine's check.
+    if (searchDialog)
+        Check(searchDialog->saveEngineSelection(ProgramFolder(session_->programFolder()).searchEngines()));
 }
 
 void MainWindow::openSearch()

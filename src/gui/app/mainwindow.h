@@ -154,6 +154,8 @@ private:
     void createTray();
     void createToolMenu();
     void createStartWindows();
+    SearchDialog* searchDialogMadeOnFirstUse();
+    BookmarkDialog* bookmarkDialogMadeOnFirstUse();
     void loadCommonSettings();
     void endProgram(int exitCode);
     void removeResultFile();
@@ -199,16 +201,17 @@ private:
 
     // --- data objects ---------------------------------------------------------------------
     Connection db;
+    LastSearch lastSearch_;
 
     // --- view state -----------------------------------------------------------------------
     bool mainWindowShown = false;
     bool initialised = false;
-    bool trayInIdleTime_ = false;  // while the first login runs
+    bool trayInIdleTime_ = false;       // while the first login runs
     FillFormMode* fillForm_ = nullptr;  // the narrow always-on-top window of the grid alone
 
     // --- windows and controls -----------------------------------------------------------
-    SearchDialog* searchDialog = nullptr;
-    BookmarkDialog* bookmarkDialog = nullptr;
+    SearchDialog* searchDialog = nullptr;      // made on first use
+    BookmarkDialog* bookmarkDialog = nullptr;  // made on first use
     NameInputDialog* nameDialog = nullptr;
 
     TopPanel* topPanel = nullptr;

@@ -20,6 +20,7 @@ class NameInputDialog;
 class Launcher;
 class Registry;
 class SearchDialog;
+struct LastSearch;
 class SessionController;
 class TrayController;
 class VisitCommands;
@@ -35,8 +36,10 @@ public:
         Connection* db = nullptr;
         Launcher* launcher = nullptr;
         Registry* registry = nullptr;
-        SearchDialog* searchDialog = nullptr;
-        BookmarkDialog* bookmarkDialog = nullptr;
+        LastSearch* lastSearch = nullptr;  // what the last search asked for
+        // The dialogs are made when first asked for.
+        std::function<SearchDialog*()> searchDialog;
+        std::function<BookmarkDialog*()> bookmarkDialog;
         NameInputDialog* nameDialog = nullptr;  // the one-line input dialog of renames
         BookmarkCommands* bookmarkCommands = nullptr;
         VisitCommands* visitCommands = nullptr;
@@ -59,8 +62,9 @@ public:
     Connection& db() const { return *parts.db; }
     Launcher& launcher() const { return *parts.launcher; }
     Registry& registry() const { return *parts.registry; }
-    SearchDialog* searchDialog() const { return parts.searchDialog; }
-    BookmarkDialog* bookmarkDialog() const { return parts.bookmarkDialog; }
+    LastSearch& lastSearch() const { return *parts.lastSearch; }
+    SearchDialog* searchDialog() const { return parts.searchDialog(); }
+    BookmarkDialog* bookmarkDialog() const { return parts.bookmarkDialog(); }
     NameInputDialog* nameDialog() const { return parts.nameDialog; }
     BookmarkCommands* bookmarkCommands() const { return parts.bookmarkCommands; }
     VisitCommands* visitCommands() const { return parts.visitCommands; }

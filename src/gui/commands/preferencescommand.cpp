@@ -4,7 +4,7 @@
 #include "gui/dialogs/dialoghost.h"
 #include "gui/dialogs/dialoglayout.h"
 #include "gui/dialogs/preferencesdialog.h"
-#include "gui/dialogs/searchdialog.h"
+#include "core/search/searchcriteria.h"
 #include "gui/mainwindow/libraryview.h"
 #include "gui/mainwindow/sessioncontroller.h"
 #include "gui/widgets/categorytabs.h"
@@ -21,8 +21,8 @@ Preferences PreferencesCommand::current() const
     p.view = c_.library().view();
     p.sort = c_.library().sort();
     p.autoOpenSubscribed = c_.session().autoOpenSubscribed();
-    p.recentAfterLogin = c_.searchDialog()->displayAfterLogin;
-    p.recentCount = c_.searchDialog()->inputs.recentCount;
+    p.recentAfterLogin = c_.lastSearch().displayAfterLogin;
+    p.recentCount = c_.lastSearch().inputs.recentCount;
     p.keepBandResults = c_.session().common().existIcon;
     p.bandCount = int(c_.session().common().ieBookmarksNumber);
     return p;
@@ -49,8 +49,8 @@ void PreferencesCommand::apply(const Preferences& chosen)
     session.setAutoOpenSubscribed(chosen.autoOpenSubscribed);
     session.common().existIcon = chosen.keepBandResults;
     session.common().ieBookmarksNumber = chosen.bandCount;
-    c_.searchDialog()->displayAfterLogin = chosen.recentAfterLogin;
-    c_.searchDialog()->inputs.recentCount = chosen.recentCount;
+    c_.lastSearch().displayAfterLogin = chosen.recentAfterLogin;
+    c_.lastSearch().inputs.recentCount = chosen.recentCount;
     c_.applyViewSettings();
 
     Check(session.saveSettings());

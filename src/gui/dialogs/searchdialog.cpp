@@ -38,8 +38,9 @@ void tighten(QLayout* layout)
 
 }  // namespace
 
-SearchDialog::SearchDialog(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mainWindow_(mainWindow)
+SearchDialog::SearchDialog(QWidget* mainWindow, LastSearch& last)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mainWindow_(mainWindow),
+      last_(last)
 {
     setObjectName(QStringLiteral("searchDialog"));
     setProperty(DialogHost::kHelpTopicProperty, help::kSearch);
@@ -71,9 +72,6 @@ SearchDialog::SearchDialog(QWidget* mainWindow)
     layout->addWidget(pages);
     layout->addLayout(buttons);
     FitToTexts(this, {309, 230}, Resizing::Fixed);
-
-    // The visit count starts where its box does, so the first show keeps the box at 1.
-    inputs.visitCount = visitCountBox->value();
 }
 
 QWidget* SearchDialog::createLocalPage()
@@ -223,68 +221,68 @@ void SearchDialog::prepareToShow()
 void SearchDialog::showInputs()
 {
     keywordBox->clear();
-    keywordBox->addItems(keywordHistory);
-    keywordBox->setEditText(inputs.keywords);
-    titleBox->setChecked(inputs.inTitle);
-    contentBox->setChecked(inputs.inContent);
-    descriptionBox->setChecked(inputs.inDescription);
-    (inputs.duplicateBy == DuplicateBy::Title ? byTitleButton : byAddressButton)->setChecked(true);
+    keywordBox->addItems(last_.keywordHistory);
+    keywordBox->setEditText(last_.inputs.keywords);
+    titleBox->setChecked(last_.inputs.inTitle);
+    contentBox->setChecked(last_.inputs.inContent);
+    descriptionBox->setChecked(last_.inputs.inDescription);
+    (last_.inputs.duplicateBy == DuplicateBy::Title ? byTitleButton : byAddressButton)->setChecked(true);
     // Other kinds leave the choice of the "Other" page as it was last time.
-    if (searchKind == SearchKind::Recent) {
+    if (last_.kind == SearchKind::Recent) {
         recentButton->setChecked(true);
-    } else if (searchKind == SearchKind::Special) {
-        switch (inputs.special) {
+    } else if (last_.kind == SearchKind::Special) {
+        switch (last_.inputs.special) {
         case SpecialChoice::Subscribed: subscribedButton->setChecked(true); break;
         case SpecialChoice::VisitTimes: visitedButton->setChecked(true); break;
         case SpecialChoice::Marked: markedButton->setChecked(true); break;
         }
     }
-    recentCountBox->setValue(inputs.recentCount);
-    showAfterLoginBox->setChecked(displayAfterLogin);
-    visitComparisonBox->setCurrentIndex(std::max(0, visitComparisonBox->findText(inputs.visitOperator)));
-    visitCountBox->setValue(static_cast<int>(std::clamp<qint64>(inputs.visitCount, 0, visitCountBox->maximum())));
+    recentCountBox->setValue(last_.inputs.recentCount);
+    showAfterLoginBox->setChecked(last_.displayAfterLogin);
+    visitComparisonBox->setCurrentIndex(std::max(0, visitComparisonBox->findText(last_.inputs.visitOperator)));
+    visitCountBox->setValue(static_cast<int>(std::clamp<qint64>(last_.inputs.visitCount, 0, visitCountBox->maximum())));
 }
 
 void SearchDialog::readInputs()
 {
-    keywordHistory.clear();
+    last_.keywordHistory.clear();
     for (int i = 0; i < keywordBox->count(); ++i)
-        keywordHistory << keywordBox->itemText(i);
-    inputs.keywords = keywordBox->currentText();
-    inputs.inTitle = titleBox->isChecked();
-    inputs.inContent = contentBox->isChecked();
-    inputs.inDescription = descriptionBox->isChecked();
-    inputs.duplicateBy = byTitleButton->isChecked() ? DuplicateBy::Title : DuplicateBy::Address;
+        last_.keywordHistory << keywordBox->itemText(i);
+    last_.inputs.keywords = keywordBox->currentText();
+    last_.inputs.inTitle = titleBox->isChecked();
+    last_.inputs.inContent = contentBox->isChecked();
+    last_.inputs.inDescription = descriptionBox->isChecked();
+    last_.inputs.duplicateBy = byTitleButton->isChecked() ? DuplicateBy::Title : DuplicateBy::Address;
     if (subscribedButton->isChecked())
-        inputs.special = SpecialChoice::Subscribed;
+        last_.inputs.special = SpecialChoice::Subscribed;
     else if (visitedButton->isChecked())
-        inputs.special = SpecialChoice::VisitTimes;
+        last_.inputs.special = SpecialChoice::VisitTimes;
     else if (markedButton->isChecked())
-        inputs.special = SpecialChoice::Marked;
-    inputs.recentCount = recentCountBox->value();
-    displayAfterLogin = showAfterLoginBox->isChecked();
-    inputs.visitOperator = visitComparisonBox->currentText();
-    inputs.visitCount = visitCountBox->value();
+        last_.inputs.special = SpecialChoice::Marked;
+    last_.inputs.recentCount = recentCountBox->value();
+    last_.displayAfterLogin = showAfterLoginBox->isChecked();
+    last_.inputs.visitOperator = visitComparisonBox->currentText();
+    last_.inputs.visitCount = visitCountBox->value();
 }
 
 SearchInputs SearchDialog::currentInputs()
 {
     if (!isVisible())
-        return inputs;
-    const SearchInputs kept = inputs;
-    const QStringList history = keywordHistory;
-    const bool afterLogin = displayAfterLogin;
+        return last_.inputs;
+    const SearchInputs kept = last_.inputs;
+    const QStringList history = last_.keywordHistory;
+    const bool afterLogin = last_.displayAfterLogin;
     readInputs();
-    SearchInputs shown = inputs;
-    inputs = kept;
-    keywordHistory = history;
-    displayAfterLogin = afterLogin;
+    SearchInputs shown = last_.inputs;
+    last_.inputs = kept;
+    last_.keywordHistory = history;
+    last_.displayAfterLogin = afterLogin;
     return shown;
 }
 
 void SearchDialog::takeKeywords(const QString& keywords)
 {
-    inputs.keywords = keywords;
+    last_.inputs.keywords = keywords;
     keywordBox->setEditText(keywords);
 }
 
@@ -308,7 +306,7 @@ void SearchDialog::runSearch()
             reportError(problem);
             return;
         }
-        searchKind = SearchKind::Keyword;
+        last_.kind = SearchKind::Keyword;
         QStringList offered;
         for (int i = 0; i < keywordBox->count(); ++i)
             offered << keywordBox->itemText(i);
@@ -325,17 +323,17 @@ void SearchDialog::runSearch()
             return;
         }
         break;
-    case DuplicationPage: searchKind = SearchKind::Duplicates; break;
+    case DuplicationPage: last_.kind = SearchKind::Duplicates; break;
     case OtherPage:
         if (recentButton->isChecked()) {
-            searchKind = SearchKind::Recent;
+            last_.kind = SearchKind::Recent;
         } else {
-            searchKind = SearchKind::Special;
-            inputs.special = subscribedButton->isChecked() ? SpecialChoice::Subscribed
-                             : visitedButton->isChecked()  ? SpecialChoice::VisitTimes
-                                                           : SpecialChoice::Marked;
-            inputs.visitOperator = visitComparisonBox->currentText();
-            inputs.visitCount = visitCountBox->value();
+            last_.kind = SearchKind::Special;
+            last_.inputs.special = subscribedButton->isChecked() ? SpecialChoice::Subscribed
+                                   : visitedButton->isChecked()  ? SpecialChoice::VisitTimes
+                                                                 : SpecialChoice::Marked;
+            last_.inputs.visitOperator = visitComparisonBox->currentText();
+            last_.inputs.visitCount = visitCountBox->value();
         }
         break;
     default: return;

@@ -1,6 +1,6 @@
 #pragma once
-// The search dialog. It lives for the whole run because it keeps the criteria of the last
-// search, which every rebuilt result view reads again.
+// The search dialog, made when it is first opened. The criteria it shows and changes are the
+// window's, which every rebuilt result view reads again.
 #include "core/common/result.h"
 #include "core/search/listqueries.h"
 
@@ -21,17 +21,15 @@ namespace varnelo {
 class SearchDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit SearchDialog(QWidget* mainWindow);
+    SearchDialog(QWidget* mainWindow, LastSearch& last);
 
     // One checkable entry per engine of search.ini, in the file's order; a missing file lists none.
     void loadEngines(const QString& searchIniPath);
     // Writes each entry's check back to its engine section; other keys of the file stay.
     Status saveEngineSelection(const QString& searchIniPath);
 
-    SearchKind searchKind = SearchKind::Duplicates;  // kind of the last local search
-    SearchInputs inputs;                             // criteria of the last search
-    bool displayAfterLogin = false;                  // "Display these bookmarks after login"
-    QStringList keywordHistory;                      // most recent first
+    // The criteria of the last search, kept by the window.
+    LastSearch& lastSearch() { return last_; }
 
     bool cancelled = false;     // closed with "Cl&ose"
     bool globalSearch = false;  // "&Search" closed the dialog on the "Global" page
@@ -81,6 +79,7 @@ private:
     void reportError(const QString& text);
 
     QWidget* mainWindow_;
+    LastSearch& last_;
 };
 
 }  // namespace varnelo

@@ -2,13 +2,13 @@
 #include "gui/mainwindow/libraryview.h"
 
 #include "core/bookmarks/bookmarkstore.h"
+#include "core/search/searchcriteria.h"
 #include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "core/store/schema.h"
 #include "core/store/sqltext.h"
 #include "gui/dialogs/dialoghost.h"
 #include "gui/dialogs/nameinputdialog.h"
-#include "gui/dialogs/searchdialog.h"
 #include "gui/mainwindow/sessioncontroller.h"
 #include "gui/widgets/bookmarkgrid.h"
 #include "gui/widgets/categorytabs.h"
@@ -84,9 +84,9 @@ LibraryView::LibraryView(QWidget& window, DialogHost& dialogs, Connection& db, c
     connect(bookmarkList_, &ResultSet::recordChanged, this, Guarded(this, &LibraryView::bookmarkRowChanged));
 }
 
-void LibraryView::setDialogs(SearchDialog* search, NameInputDialog* name)
+void LibraryView::setDialogs(LastSearch* lastSearch, NameInputDialog* name)
 {
-    searchDialog_ = search;
+    lastSearch_ = lastSearch;
     nameDialog_ = name;
 }
 
@@ -157,7 +157,7 @@ void LibraryView::showCategory()
         return;
     }
     const QString category = categoryTabs_->tabText(categoryTabs_->currentIndex());
-    BuildListQuery(*bookmarkList_, ViewMode::Subcategory, session_.currentUser(), sort_, searchDialog_->inputs);
+    BuildListQuery(*bookmarkList_, ViewMode::Subcategory, session_.currentUser(), sort_, lastSearch_->inputs);
     subcategoryList_->close();
     subcategoryList_->setParameter(schema::bookmark::kUser, session_.currentUser());
     subcategoryList_->setParameter(schema::bookmark::kCategory, category);
@@ -250,8 +250,7 @@ void LibraryView::closeSearchResult()
 
 void LibraryView::openResultView()
 {
-    BuildListQuery(*bookmarkList_, ViewModeFor(searchDialog_->searchKind), session_.currentUser(), sort_,
-                   searchDialog_->inputs);
+    BuildListQuery(*bookmarkList_, ViewModeFor(lastSearch_->kind), session_.currentUser(), sort_, lastSearch_->inputs);
     Check(bookmarkList_->open());
 }
 
@@ -294,7 +293,7 @@ void LibraryView::setSort(const QString& field, const QString& order)
     if (resultTabSelected()) {
         openResultView();
     } else {
-        BuildListQuery(*bookmarkList_, ViewMode::Subcategory, session_.currentUser(), sort_, searchDialog_->inputs);
+        BuildListQuery(*bookmarkList_, ViewMode::Subcategory, session_.currentUser(), sort_, lastSearch_->inputs);
         QToolButton* pressed = subcategoryBar_->leftmostPressed();
         if (!pressed)
             return;
@@ -351,8 +350,8 @@ bool LibraryView::showAfterLogin()
     remembered_.address.clear();
     fillCategoryTabs();
     bool resultShown = false;
-    if (searchDialog_->displayAfterLogin) {
-        searchDialog_->searchKind = SearchKind::Recent;
+    if (lastSearch_->displayAfterLogin) {
+        lastSearch_->kind = SearchKind::Recent;
         openResultView();
         if (HasVisitedRow(*bookmarkList_)) {
             const int result = addResultTab();

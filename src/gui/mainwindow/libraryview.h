@@ -20,7 +20,7 @@ class EmptyLibraryHint;
 class DialogHost;
 class NameInputDialog;
 class ResultSet;
-class SearchDialog;
+struct LastSearch;
 class SessionController;
 class SubcategoryBar;
 
@@ -35,7 +35,7 @@ public:
     LibraryView(QWidget& window, DialogHost& dialogs, Connection& db, const SessionController& session);
 
     // The dialogs the view opens or reads, made after it.
-    void setDialogs(SearchDialog* search, NameInputDialog* name);
+    void setDialogs(LastSearch* lastSearch, NameInputDialog* name);
     // Where the caption goes (the window's title), and who hears whether rows are shown.
     void setCaptionSink(std::function<void(const QString&)> sink) { captionSink_ = std::move(sink); }
     void setRowsShownSink(std::function<void(bool)> sink) { rowsShownSink_ = std::move(sink); }
@@ -89,7 +89,7 @@ private:
     DialogHost& dialogs_;
     Connection& db_;
     const SessionController& session_;
-    SearchDialog* searchDialog_ = nullptr;
+    LastSearch* lastSearch_ = nullptr;
     NameInputDialog* nameDialog_ = nullptr;
     std::function<void(const QString&)> captionSink_;
     std::function<void(bool)> rowsShownSink_;

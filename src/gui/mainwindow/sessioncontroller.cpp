@@ -4,13 +4,13 @@
 #include "core/accounts/accounts.h"
 #include "core/platform/programfolder.h"
 #include "core/search/keywordhistory.h"
+#include "core/search/searchcriteria.h"
 #include "core/store/connection.h"
 #include "core/store/resultset.h"
 #include "core/store/schema.h"
 #include "core/store/sqltext.h"
 #include "gui/dialogs/dialoghost.h"
 #include "gui/dialogs/logindialog.h"
-#include "gui/dialogs/searchdialog.h"
 #include "gui/widgets/commandguard.h"
 #include "gui/widgets/pictures.h"
 
@@ -230,15 +230,15 @@ UserSettings SessionController::collectUserSettings() const
     const SortSetting sort = hooks_.sort();
     s.field = sort.field;
     s.order = sort.order;
-    s.lastRecord = searchDialog_->displayAfterLogin;
-    s.latest = searchDialog_->inputs.recentCount;
+    s.lastRecord = lastSearch_->displayAfterLogin;
+    s.latest = lastSearch_->inputs.recentCount;
     s.left = window_.pos().x();
     s.top = window_.pos().y();
     s.width = window_.width();
     s.height = window_.height();
     s.autoOpenSite = autoOpenSubscribed_;
     s.view = hooks_.view();
-    s.recent = KeywordHistory(searchDialog_->keywordHistory).stored();
+    s.recent = KeywordHistory(lastSearch_->keywordHistory).stored();
     return s;
 }
 
@@ -250,8 +250,8 @@ void SessionController::applyUserSettings(const UserSettings& s)
     SetMenuCheck(autoLoginAction_, autoLogin_);
     SetMenuCheck(newWindowAction_, s.newBrowser);
     hooks_.setSort(SortSetting{s.field, s.order}.normalised());
-    searchDialog_->displayAfterLogin = s.lastRecord;
-    searchDialog_->inputs.recentCount = s.latest;
+    lastSearch_->displayAfterLogin = s.lastRecord;
+    lastSearch_->inputs.recentCount = s.latest;
     QPoint place(s.left, s.top);
     QSize size(s.width, s.height);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -270,7 +270,7 @@ void SessionController::applyUserSettings(const UserSettings& s)
     window_.resize(size);
     window_.move(place);
     autoOpenSubscribed_ = s.autoOpenSite;
-    searchDialog_->keywordHistory = s.recent;
+    lastSearch_->keywordHistory = s.recent;
     hooks_.setView(s.view);
 }
 

@@ -18,7 +18,7 @@ namespace varnelo {
 class Connection;
 class DialogHost;
 class ResultSet;
-class SearchDialog;
+struct LastSearch;
 
 // What the session asks of the other parts of the window; the window wires them.
 struct SessionHooks {
@@ -52,7 +52,7 @@ public:
     void setHooks(SessionHooks hooks) { hooks_ = std::move(hooks); }
     // The parts created after the session: the search dialog keeps criteria the settings hold;
     // the menu checks of auto login and of the new browser window.
-    void setSearchDialog(SearchDialog* dialog) { searchDialog_ = dialog; }
+    void setLastSearch(LastSearch* last) { lastSearch_ = last; }
     void setMenuActions(QAction* autoLoginAction, QAction* newWindowAction);
 
     // The user box, made in the window's top panel.
@@ -109,7 +109,7 @@ private:
     DialogHost& dialogs_;
     Connection& db_;
     SessionHooks hooks_;
-    SearchDialog* searchDialog_ = nullptr;
+    LastSearch* lastSearch_ = nullptr;
     QAction* autoLoginAction_ = nullptr;
     QAction* newWindowAction_ = nullptr;
     QComboBox* userBox_ = nullptr;

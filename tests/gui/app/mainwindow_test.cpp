@@ -65,10 +65,17 @@ TEST_F(MainWindowTest, FirstStartLaysOutTheInstallationAndLogsTheAdministratorIn
     EXPECT_FALSE(PartOf<QToolButton>(w, "editButton")->isEnabled());  // no rows yet
     EXPECT_FALSE(QFile::exists(env.settingsFile()));                  // written at the first save, not before
     EXPECT_TRUE(launcher.launches.empty());
-    // The three other start windows exist from the beginning.
-    EXPECT_NE(PartOf<SearchDialog>(w, "searchDialog"), nullptr);
-    EXPECT_NE(PartOf<BookmarkDialog>(w, "bookmarkDialog"), nullptr);
+    // The name dialog exists from the beginning; the search and bookmark dialogs are made when
+    // first asked for, once.
     EXPECT_NE(PartOf<NameInputDialog>(w, "nameDialog"), nullptr);
+    EXPECT_EQ(w.findChild<SearchDialog*>(QStringLiteral("searchDialog")), nullptr);
+    EXPECT_EQ(w.findChild<BookmarkDialog*>(QStringLiteral("bookmarkDialog")), nullptr);
+    SearchDialog* search = w.commandContext().searchDialog();
+    EXPECT_EQ(w.findChild<SearchDialog*>(QStringLiteral("searchDialog")), search);
+    EXPECT_EQ(w.commandContext().searchDialog(), search);
+    BookmarkDialog* bookmark = w.commandContext().bookmarkDialog();
+    EXPECT_EQ(w.findChild<BookmarkDialog*>(QStringLiteral("bookmarkDialog")), bookmark);
+    EXPECT_EQ(w.commandContext().bookmarkDialog(), bookmark);
 }
 
 TEST_F(MainWindowTest, TopPanelHoldsTheUserBoxAndTheButtonsWithTheirHints)

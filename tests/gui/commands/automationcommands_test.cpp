@@ -242,7 +242,7 @@ TEST_F(Automation, MySearchAnswersEachKindWithoutMovingTheGrid)
     ResultSet* list = BookmarkListOf(w);
     const QString statement = list->statement();
     ASSERT_TRUE(list->moveTo(1));
-    w.commandContext().searchDialog()->inputs.recentCount = 2;
+    w.commandContext().lastSearch().inputs.recentCount = 2;
 
     Client client(path);
     EXPECT_EQ(TitlesOf(client.ask(MySearch(1, QStringLiteral("  red  news ")))),

@@ -208,8 +208,8 @@ TEST_F(Commands, DeletingAWholeSearchResultRemovesItsTab)
     add(QStringLiteral("Alpha"), QStringLiteral("x"), QStringLiteral("m1"), {true, false});
     add(QStringLiteral("Beta"), QStringLiteral("y"), QStringLiteral("m2"), {true, false});
     MainWindow& w = enter();
-    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Special;
-    PartOf<SearchDialog>(w, "searchDialog")->inputs.special = SpecialChoice::Marked;
+    w.commandContext().lastSearch().kind = SearchKind::Special;
+    w.commandContext().lastSearch().inputs.special = SpecialChoice::Marked;
     CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
     ASSERT_EQ(ListedTitles(w).size(), 2);
 

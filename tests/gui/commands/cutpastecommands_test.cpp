@@ -164,8 +164,8 @@ TEST_F(CutPaste, PastingOnTheSearchResultIsRefusedWhereverTheRowsCameFrom)
     add(QStringLiteral("S"), QStringLiteral("a"));
     add(QStringLiteral("T"), QStringLiteral("t"));
     MainWindow& w = enter();
-    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Special;
-    PartOf<SearchDialog>(w, "searchDialog")->inputs.special = SpecialChoice::Subscribed;
+    w.commandContext().lastSearch().kind = SearchKind::Special;
+    w.commandContext().lastSearch().inputs.special = SpecialChoice::Subscribed;
     CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
     ASSERT_EQ(ListedTitles(w), Titles({"a", "t"}));
     // Rows chosen in the result can be cut...

@@ -82,10 +82,10 @@ protected:
     MainWindow& enter()
     {
         MainWindow& w = logIn(QStringLiteral("ann"), QStringLiteral("pw"));
-        PartOf<SearchDialog>(w, "searchDialog")->showError = [&w](const QString& text) {
+        w.commandContext().searchDialog()->showError = [&w](const QString& text) {
             w.dialogs().showMessageAt(text, MessageKind::Error, 10,
-                                      PartOf<SearchDialog>(w, "searchDialog")->frameGeometry().top()
-                                          - w.frameGeometry().top() + 15);
+                                      w.commandContext().searchDialog()->frameGeometry().top() - w.frameGeometry().top()
+                                          + 15);
         };
         return w;
     }
@@ -183,7 +183,7 @@ TEST_F(Search, KeywordsFindRowsHavingEveryWordAndShowThemInTheResultTab)
     EXPECT_TRUE(PartOf<QToolButton>(w, "searchButton")->isEnabled());
     EXPECT_TRUE(trayEntry->isEnabled());
 
-    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->searchKind, SearchKind::Keyword);
+    EXPECT_EQ(w.commandContext().lastSearch().kind, SearchKind::Keyword);
     EXPECT_EQ(sorted(listed(w)), (QStringList{QStringLiteral("Cars"), QStringLiteral("Garage"),
                                               QStringLiteral("Red Car Club"), QStringLiteral("red car elsewhere")}));
     EXPECT_EQ(tabs(w), (QStringList{QStringLiteral("News"), QStringLiteral("Work"), QStringLiteral("Search Result")}));
@@ -286,15 +286,15 @@ TEST_F(Search, KeywordHistoryTakesNewTextFirstAndNoCaseVariantTwice)
 {
     addTitled({"alpha", "beta", "gamma"});
     MainWindow& w = enter();
-    PartOf<SearchDialog>(w, "searchDialog")->keywordHistory = {QStringLiteral("Alpha"), QStringLiteral("beta")};
+    w.commandContext().lastSearch().keywordHistory = {QStringLiteral("Alpha"), QStringLiteral("beta")};
 
     searchKeywords(w, QStringLiteral("BETA"));
-    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->keywordHistory,
+    EXPECT_EQ(w.commandContext().lastSearch().keywordHistory,
               (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta")}));
-    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->inputs.keywords, QStringLiteral("BETA"));
+    EXPECT_EQ(w.commandContext().lastSearch().inputs.keywords, QStringLiteral("BETA"));
 
     searchKeywords(w, QStringLiteral("  gamma "));
-    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->keywordHistory,
+    EXPECT_EQ(w.commandContext().lastSearch().keywordHistory,
               (QStringList{QStringLiteral("gamma"), QStringLiteral("Alpha"), QStringLiteral("beta")}));
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("gamma")});
 
@@ -310,7 +310,7 @@ TEST_F(Search, KeywordHistoryTakesNewTextFirstAndNoCaseVariantTwice)
         return q->result();
     });
     runSearch(w);
-    EXPECT_EQ(offered, PartOf<SearchDialog>(w, "searchDialog")->keywordHistory);
+    EXPECT_EQ(offered, w.commandContext().lastSearch().keywordHistory);
     EXPECT_EQ(shownText, QStringLiteral("  gamma "));
 }
 
@@ -367,8 +367,8 @@ TEST_F(Search, VisitedAtLeastThreeTimesListsMostVisitedFirst)
         return q->result();
     });
     runSearch(w);
-    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->searchKind, SearchKind::Special);
-    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->inputs.special, SpecialChoice::VisitTimes);
+    EXPECT_EQ(w.commandContext().lastSearch().kind, SearchKind::Special);
+    EXPECT_EQ(w.commandContext().lastSearch().inputs.special, SpecialChoice::VisitTimes);
     EXPECT_EQ(listed(w), (QStringList{QStringLiteral("v2"), QStringLiteral("v5"), QStringLiteral("v1")}));
     EXPECT_TRUE(w.library().resultTabSelected());
 }
@@ -387,8 +387,8 @@ TEST_F(Search, DuplicationByContentListsBookmarksSharingAnAddress)
         return q->result();
     });
     runSearch(w);
-    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->searchKind, SearchKind::Duplicates);
-    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->inputs.duplicateBy, DuplicateBy::Address);
+    EXPECT_EQ(w.commandContext().lastSearch().kind, SearchKind::Duplicates);
+    EXPECT_EQ(w.commandContext().lastSearch().inputs.duplicateBy, DuplicateBy::Address);
     EXPECT_EQ(sorted(listed(w)), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
 }
 
@@ -410,9 +410,9 @@ TEST_F(Search, CloseCancelsButKeepsWhatTheControlsShow)
     runSearch(w);
     EXPECT_TRUE(upAfterEscape);
     EXPECT_TRUE(PartOf<SearchDialog>(w, "searchDialog")->cancelled);
-    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->searchKind, SearchKind::Duplicates);  // unchanged
-    EXPECT_EQ(PartOf<SearchDialog>(w, "searchDialog")->inputs.keywords, QStringLiteral("red"));
-    EXPECT_FALSE(PartOf<SearchDialog>(w, "searchDialog")->inputs.inContent);
+    EXPECT_EQ(w.commandContext().lastSearch().kind, SearchKind::Duplicates);  // unchanged
+    EXPECT_EQ(w.commandContext().lastSearch().inputs.keywords, QStringLiteral("red"));
+    EXPECT_FALSE(w.commandContext().lastSearch().inputs.inContent);
     EXPECT_EQ(BookmarkListOf(w)->statement(), statementBefore);
     EXPECT_EQ(w.library().resultTabIndex(), -1);
     EXPECT_FALSE(w.dialogs().dialogShown());
@@ -425,7 +425,7 @@ TEST_F(Search, WebSearchOpensEveryCheckedEngineInOrderWithTheTextAsTyped)
     addTitled({"red car"});
     env.writeFile(env.programFolder() + QStringLiteral("search.ini"), kThreeEnginesSearchIni);
     MainWindow& w = enter();
-    PartOf<SearchDialog>(w, "searchDialog")->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
+    w.commandContext().searchDialog()->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
     const QString statementBefore = BookmarkListOf(w)->statement();
     script.answerDialog([](QDialog* d) {
         SearchDialog* q = asQuery(d);
@@ -452,15 +452,15 @@ TEST_F(Search, EveryShowCopiesTheCriteriaIntoTheControls)
 {
     addTitled({"red car"});
     MainWindow& w = enter();
-    SearchDialog& q = *PartOf<SearchDialog>(w, "searchDialog");
-    q.searchKind = SearchKind::Special;
-    q.inputs.special = SpecialChoice::Marked;
-    q.inputs.inTitle = false;
-    q.inputs.duplicateBy = DuplicateBy::Address;
-    q.inputs.recentCount = 12;
-    q.inputs.visitOperator = QStringLiteral("<=");
-    q.inputs.visitCount = 7;
-    q.displayAfterLogin = true;
+    SearchDialog& q = *w.commandContext().searchDialog();
+    q.lastSearch().kind = SearchKind::Special;
+    q.lastSearch().inputs.special = SpecialChoice::Marked;
+    q.lastSearch().inputs.inTitle = false;
+    q.lastSearch().inputs.duplicateBy = DuplicateBy::Address;
+    q.lastSearch().inputs.recentCount = 12;
+    q.lastSearch().inputs.visitOperator = QStringLiteral("<=");
+    q.lastSearch().inputs.visitCount = 7;
+    q.lastSearch().displayAfterLogin = true;
 
     script.answerDialog([&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Search Bookmark"));
@@ -482,9 +482,9 @@ TEST_F(Search, EveryShowCopiesTheCriteriaIntoTheControls)
         return q.result();
     });
     runSearch(w);
-    EXPECT_EQ(q.searchKind, SearchKind::Recent);
-    EXPECT_EQ(q.inputs.recentCount, 3);
-    EXPECT_TRUE(q.displayAfterLogin);
+    EXPECT_EQ(q.lastSearch().kind, SearchKind::Recent);
+    EXPECT_EQ(q.lastSearch().inputs.recentCount, 3);
+    EXPECT_TRUE(q.lastSearch().displayAfterLogin);
     EXPECT_TRUE(w.library().resultTabSelected());
 
     script.answerDialog([&](QDialog*) {
@@ -505,9 +505,9 @@ TEST_F(Search, DialogShowsItsFourPagesAtItsFixedSizeOverTheWindow)
     MainWindow& w = enter();
     w.move(200, 100);
     env.writeFile(env.programFolder() + QStringLiteral("search.ini"), kThreeEnginesSearchIni);
-    PartOf<SearchDialog>(w, "searchDialog")->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
-    PartOf<SearchDialog>(w, "searchDialog")->keywordHistory = {QStringLiteral("red car"), QStringLiteral("news")};
-    PartOf<SearchDialog>(w, "searchDialog")->inputs.keywords = QStringLiteral("red car");
+    w.commandContext().searchDialog()->loadEngines(env.programFolder() + QStringLiteral("search.ini"));
+    w.commandContext().lastSearch().keywordHistory = {QStringLiteral("red car"), QStringLiteral("news")};
+    w.commandContext().lastSearch().inputs.keywords = QStringLiteral("red car");
     script.answerDialog([&](QDialog* d) {
         SearchDialog* q = asQuery(d);
         settle();

@@ -370,8 +370,8 @@ TEST_F(VisitCommandsTest, BrowseAllInASearchResultAsksWithoutASubcategoryAndNoOp
     add({QStringLiteral("a"), QStringLiteral("http://a"), true});
     add({QStringLiteral("b"), QStringLiteral("http://b")});
     MainWindow& w = enter();
-    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Special;
-    PartOf<SearchDialog>(w, "searchDialog")->inputs.special = SpecialChoice::Marked;
+    w.commandContext().lastSearch().kind = SearchKind::Special;
+    w.commandContext().lastSearch().inputs.special = SpecialChoice::Marked;
     CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
     ASSERT_EQ(BookmarkListOf(w)->recordCount(), 1);
 

@@ -124,7 +124,7 @@ TEST_F(AddEdit, AddFromTheResultTabPresetsNoCategoryAndThenShowsTheChosenOne)
     add(QStringLiteral("Art"), QStringLiteral("x"), QStringLiteral("a"));
     add(QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("d"));
     MainWindow& w = enter();
-    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Recent;
+    w.commandContext().lastSearch().kind = SearchKind::Recent;
     CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
     answerBookmark([](BookmarkDialog* d) {
         EXPECT_EQ(d->categoryBox->currentIndex(), -1);

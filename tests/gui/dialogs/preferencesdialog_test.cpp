@@ -316,7 +316,7 @@ TEST_F(Preferences, ApplyCarriesFontsColoursAndTheOtherPagesIntoTheWindowAndTheF
     EXPECT_EQ(BookmarkGridOf(w)->font().pixelSize(), 19);  // "Wide"
     EXPECT_TRUE(w.session().autoOpenSubscribed());
     EXPECT_FALSE(w.session().common().existIcon);
-    EXPECT_TRUE(PartOf<SearchDialog>(w, "searchDialog")->displayAfterLogin);
+    EXPECT_TRUE(w.commandContext().lastSearch().displayAfterLogin);
     EXPECT_EQ(saved(QStringLiteral("active.n")), QStringLiteral("Serif"));
     EXPECT_EQ(saved(QStringLiteral("active.c")), QStringLiteral("$00302010"));
     EXPECT_EQ(saved(QStringLiteral("grid.c")), QStringLiteral("clWindow"));

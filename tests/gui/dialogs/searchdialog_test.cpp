@@ -27,7 +27,8 @@ TEST_F(SearchDialogTest, EngineChecksRoundTripThroughSearchIniKeepingItsOtherKey
     const QString path = env.programFolder() + QStringLiteral("search.ini");
     env.writeFile(path, kThreeEnginesSearchIni);
     QWidget main;
-    SearchDialog q(&main);
+    LastSearch last;
+    SearchDialog q(&main, last);
     q.loadEngines(path);
     q.loadEngines(path);  // a second load replaces the entries
     ASSERT_EQ(q.engineList->count(), 3);
@@ -52,13 +53,13 @@ TEST_F(SearchDialogTest, EngineChecksRoundTripThroughSearchIniKeepingItsOtherKey
     EXPECT_EQ(ini->readString(QStringLiteral("other"), QStringLiteral("key")), QStringLiteral("value"));
     EXPECT_TRUE(ini->toText().startsWith(QStringLiteral("; engines")));
 
-    SearchDialog reread(&main);
+    SearchDialog reread(&main, last);
     reread.loadEngines(path);
     ASSERT_EQ(reread.engineList->count(), 3);
     EXPECT_EQ(reread.engineList->item(0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(reread.engineList->item(1)->checkState(), Qt::Checked);
 
-    SearchDialog missing(&main);
+    SearchDialog missing(&main, last);
     missing.loadEngines(env.programFolder() + QStringLiteral("absent.ini"));
     EXPECT_EQ(missing.engineList->count(), 0);
 }
@@ -66,7 +67,8 @@ TEST_F(SearchDialogTest, EngineChecksRoundTripThroughSearchIniKeepingItsOtherKey
 TEST_F(SearchDialogTest, OnlyRecentlyAllowsDisplayAfterLogin)
 {
     QWidget main;
-    SearchDialog q(&main);
+    LastSearch last;
+    SearchDialog q(&main, last);
     EXPECT_TRUE(q.recentButton->isChecked());
     EXPECT_TRUE(q.showAfterLoginBox->isEnabled());
     for (QRadioButton* other : {q.visitedButton, q.subscribedButton, q.markedButton}) {

@@ -58,9 +58,10 @@ TEST_F(FillForm, OnAndOffRestoresTabsBarsRatingColumnAndSizeExactly)
     w.resize(400, 450);
     settle();
     const QStringList rows = ListedTitles(w);
-    BookmarkDialog* bookmarkDialog = PartOf<BookmarkDialog>(w, "bookmarkDialog");
 
     toggle(w);
+    // Made by the switch, so a bookmark added from the narrow window goes where the grid is.
+    BookmarkDialog* bookmarkDialog = PartOf<BookmarkDialog>(w, "bookmarkDialog");
     EXPECT_EQ(CategoryTabsOf(w)->count(), 0);
     EXPECT_FALSE(SubcategoryBarOf(w)->isVisible());
     EXPECT_FALSE(PartOf<QWidget>(w, "topPanel")->isVisible());

@@ -406,8 +406,8 @@ TEST_F(Views, ACategoryCalledSearchResultIsAnOrdinaryCategory)
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("reachable")});
 
     // The real result tab stands after it and shows the last search.
-    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Special;
-    PartOf<SearchDialog>(w, "searchDialog")->inputs.special = SpecialChoice::Marked;
+    w.commandContext().lastSearch().kind = SearchKind::Special;
+    w.commandContext().lastSearch().inputs.special = SpecialChoice::Marked;
     const int result = w.library().addResultTab();
     EXPECT_EQ(result, 2);
     CategoryTabsOf(w)->setCurrentIndex(result);
@@ -589,7 +589,7 @@ TEST_F(Views, SortingReordersACategoryButNotAFixedOrderResult)
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(BookmarkListOf(w)->recNo(), 1);
 
-    PartOf<SearchDialog>(w, "searchDialog")->searchKind = SearchKind::Duplicates;
+    w.commandContext().lastSearch().kind = SearchKind::Duplicates;
     CategoryTabsOf(w)->setCurrentIndex(w.library().addResultTab());
     const QStringList fixed = listed(w);
     EXPECT_EQ(fixed, (QStringList{QStringLiteral("b"), QStringLiteral("b")}));
