@@ -17,6 +17,7 @@ import os
 import shutil
 import signal
 import socket
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -193,8 +194,18 @@ class Program:
             f.write(f'\n[Software\\Microsoft\\Internet Explorer\\MenuExt\\{name}]\n""="file://{page}"\n'
                     '"Contexts"=dword:4\n')
 
+    def visits(self, title):
+        """The visit count and last-visit time of the bookmark, read from the program's database."""
+        path = os.path.join(self.env["VARNELO_HOME"], "database.mdb")
+        with contextlib.closing(sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=10)) as db:
+            return db.execute("select number, mytime from my_address where name=?", (title,)).fetchone()
+
     def set_common_settings(self, values):
         """Sets keys of the section "common" of myini.ini, as the preferences dialog saves them."""
+        self.set_settings("common", values)
+
+    def set_settings(self, wanted, values):
+        """Sets keys of a section of myini.ini."""
         path = os.path.join(self.env["VARNELO_HOME"], "myini.ini")
         lines = []
         with contextlib.suppress(FileNotFoundError):
@@ -205,12 +216,12 @@ class Program:
         for line in lines:
             if line.startswith("["):
                 section = line.strip()[1:-1]
-            if section == "common" and line.split("=", 1)[0] in values:
+            if section == wanted and line.split("=", 1)[0] in values:
                 continue
             kept.append(line)
-        if "[common]" not in kept:
-            kept.insert(0, "[common]")
-        at = kept.index("[common]") + 1
+        if f"[{wanted}]" not in kept:
+            kept.insert(0, f"[{wanted}]")
+        at = kept.index(f"[{wanted}]") + 1
         kept[at:at] = [f"{key}={value}" for key, value in values.items()]
         with open(path, "w", encoding="utf-8") as f:
             f.write("\r\n".join(kept) + "\r\n")
@@ -495,18 +506,26 @@ def run_cases(browser, program, pages, screenshot):
         check(popup.problem() == "", f"the popup says {popup.problem()!r}")
         popup.type_keywords("red")
         rows = popup.rows("found")
-        expected = program.request({"command": "mysearch", "keywords": "red", "kind": 1})["rows"][:-1]
+        answer = program.request({"command": "mysearch", "keywords": "red", "kind": 1})
+        expected = [row[:2] for row in answer["rows"][:-1]]
         check([[title, address] for title, address, _ in rows] == expected, f"popup {rows} != program {expected}")
         check(["Red script", "javascript:alert(1)", "blocked"] in rows, f"a script address may be opened: {rows}")
         check(["Red news daily", "http://red.example/news", ""] in rows, f"rows: {rows}")
         if screenshot:
             popup.screenshot(screenshot)
-        # A click opens the bookmark in a new tab; a script address does not open.
+        # A click counts the visit in the program and opens the bookmark in a new tab; a script
+        # address does not open.
+        check(program.visits("Red local page")[0] is None, "the bookmark was visited before")
+        started = time.strftime("%Y-%m-%d %H:%M:%S")
         popup.click_row("found", "Red script")
         popup.click_row("found", "Red local page")
         local = pages.base + "/linked.html"
         wait_for("the bookmark's tab", lambda: local in browser.tab_addresses())
         check(not any(a.startswith("javascript:") for a in browser.tab_addresses()), "a script address opened")
+        number, visited = wait_for("the visit counted in the program",
+                                   lambda: (v := program.visits("Red local page")) and v[0] and v, timeout=10)
+        check(number == 1 and visited >= started, f"the program stored the visit as {number}, {visited!r}")
+        check(program.visits("Red script")[0] is None, "the blocked bookmark was counted")
 
     def popup_recent_preference():
         program.set_common_settings({"exist icon": 1, "IE bookmarks number": 1})
@@ -521,6 +540,13 @@ def run_cases(browser, program, pages, screenshot):
     case("add link reaches the program with the link's text", add_link)
     case("the menu lists the form-fill entry", menu_lists_the_form_fill_entry)
     case("a form-fill entry arrives literally in the focused field of its frame", fill_in_frames)
+    # From here on the administrator is logged in (by himself at the start): the popup's visits
+    # are counted for him, and an add opens the add dialog.
+    program.stop()
+    program.set_settings("ADMINISTER", {"auto": 1, "password": ""})
+    program.start()
+    wait_for("the administrator logged in", lambda: "has no bookmark" in program.request(
+        {"command": "visit", "id": 999999}).get("error", ""))
     case("the popup's search shows the program's rows", popup_search)
     case("the popup opens with as many recent bookmarks as the preference says", popup_recent_preference)
 
