@@ -531,6 +531,10 @@ def run_cases(browser, program, pages, screenshot):
         program.set_common_settings({"exist icon": 1, "IE bookmarks number": 1})
         rows = browser.popup().rows("recent")
         check(len(rows) == 1, f"one recent bookmark asked for, the popup shows {rows}")
+        # More asked for: still only the bookmark opened from the popup, none of those only imported.
+        program.set_common_settings({"exist icon": 1, "IE bookmarks number": 5})
+        rows = browser.popup().rows("recent")
+        check([row[0] for row in rows] == ["Red local page"], f"the recently visited bookmarks shown: {rows}")
         program.set_common_settings({"exist icon": 0, "IE bookmarks number": 1})
         popup = browser.popup()
         check(popup.rows("recent") == [] and popup.rows("subscribed") == [] and popup.problem() == "",

@@ -52,12 +52,20 @@ Result<QList<FoundBookmark>> RunAutomationSearch(const Connection& db, int kind,
     const int title = column(B::kTitle);
     const int address = column(B::kAddress);
     const int id = column(B::kId);
+    const int visits = column(B::kVisits);
+    // The recent list is ordered by the time of the last visit and cut at the recent count; an
+    // import stamps that time too, so the list would go on with bookmarks never opened. A
+    // bookmark that was never visited has no visit count.
+    const bool visitedOnly = kind == static_cast<int>(SearchListKind::Recent);
     QList<FoundBookmark> found;
     const int count = std::min(rows->rowCount(), kAutomationSearchRowLimit);
     found.reserve(count + 1);
-    for (int row = 0; row < count; ++row)
+    for (int row = 0; row < count; ++row) {
+        if (visitedOnly && rows->value(row, visits).toLongLong() <= 0)
+            continue;
         found.append(FoundBookmark{rows->value(row, title).toString(), rows->value(row, address).toString(),
                                    rows->value(row, id).toLongLong()});
+    }
     found.append(FoundBookmark{});
     return found;
 }

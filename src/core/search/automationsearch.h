@@ -26,7 +26,8 @@ constexpr int kAutomationSearchRowLimit = 100;
 Result<QString> AutomationSearchStatement(int kind, const QString& user, const SortSetting& sort,
                                           const SearchInputs& inputs);
 
-// The first rows of the statement, at most the limit, and the empty end row.
+// The first rows of the statement, at most the limit, and the empty end row. The recently
+// visited list leaves out bookmarks that were never visited.
 Result<QList<FoundBookmark>> RunAutomationSearch(const Connection& db, int kind, const QString& user,
                                                  const SortSetting& sort, const SearchInputs& inputs);
 

@@ -105,6 +105,8 @@ protected:
         r.subscribed = subscribed;
         r.marked = marked;
         r.time = visited;
+        if (!visited.isNull())
+            r.visits = 1;
         AddBookmark(db, r);
     }
 
