@@ -377,6 +377,21 @@ class Chromium(Browser):
         """What choosing `entry` in the menu opened on the element of `frame` ("top" or "inner") does:
         the element is focused as the right-click would, and the menu's click handler is called with
         the data Chromium gives it. Resolves with the extension's problem line, None when none."""
+        info = self.click_data(entry, frame, element_id)
+        return self.in_extension(
+            f"chrome.tabs.get({self.tab_id}).then(tab => varneloMenuClicked({json.dumps(info)}, tab))")
+
+    def start_menu_command(self, entry, frame, element_id):
+        """Chooses the entry without waiting for the command to end; command_pending() tells."""
+        info = self.click_data(entry, frame, element_id)
+        self.in_extension(f"(globalThis.varneloPending = true, chrome.tabs.get({self.tab_id}).then(tab => "
+                          f"varneloMenuClicked({json.dumps(info)}, tab)).finally(() => {{ "
+                          "globalThis.varneloPending = false; }), true)")
+
+    def command_pending(self):
+        return self.in_extension("globalThis.varneloPending === true")
+
+    def click_data(self, entry, frame, element_id):
         frames = self.frame_ids()
         document = "document" if frame == "top" else "document.getElementById('inner').contentDocument"
         element = f"{document}.getElementById({json.dumps(element_id)})"
@@ -389,8 +404,7 @@ class Chromium(Browser):
         else:
             self.focus(element)
             info.update(menuItemId="varnelo-fill:" + entry, editable=True)
-        return self.in_extension(
-            f"chrome.tabs.get({self.tab_id}).then(tab => varneloMenuClicked({json.dumps(info)}, tab))")
+        return info
 
     def host_manifest_folders(self):
         return [os.path.join(self.program.home, ".config", "chromium", "NativeMessagingHosts")]
@@ -554,6 +568,22 @@ def run_cases(browser, program, pages, screenshot):
     case("the popup's search shows the program's rows", popup_search)
     case("the popup opens with as many recent bookmarks as the preference says", popup_recent_preference)
 
+    def add_dialog_with_a_user_logged_in():
+        # The add opens the add dialog, which keeps the add waiting until it is closed, while the
+        # program answers others.
+        handed_in = len(program.handed_in_pages())
+        browser.start_menu_command("Add bookmark to Varnelo", "top", "text")
+        wait_for("the handed-in page", lambda: program.handed_in_pages()[handed_in:] == [("Varnelo test page",
+                                                                                         page_url)])
+        searched = program.request({"command": "mysearch", "keywords": "red", "kind": 1})
+        check(searched.get("ok") and len(searched["rows"]) == 4, f"the program answers meanwhile: {searched}")
+        check(browser.command_pending(), "the add ended without waiting for the add dialog")
+        # Ending the program closes the dialog; the pages stay where they were.
+        program.stop()
+        wait_for("the add's end", lambda: not browser.command_pending(), timeout=30)
+        check(browser.page_value("location.href") == page_url, "the page moved")
+
+    case("with a user logged in the add waits for the add dialog", add_dialog_with_a_user_logged_in)
     program.stop()
 
     def no_program():
@@ -713,6 +743,16 @@ class Firefox(Browser):
             self.in_chrome("document.getElementById('contentAreaContextMenu').hidePopup(); true")
 
     def menu_command(self, entry, frame, element_id):
+        self.start_menu_command(entry, frame, element_id)
+        # The command has ended when it set the button's title again.
+        title = wait_for("the end of the menu command", lambda: (t := self.action_title()) != "clicked" and t,
+                         timeout=60)
+        return None if title == "Varnelo" else title
+
+    def command_pending(self):
+        return self.action_title() == "clicked"
+
+    def start_menu_command(self, entry, frame, element_id):
         self.in_extension("browser.action.setTitle({title: 'clicked'}).then(() => true)")
         self.right_click(frame, element_id)
         try:
@@ -721,10 +761,6 @@ class Firefox(Browser):
             self.in_chrome(f"(() => {{ {self.find_entry}({json.dumps(entry)}).doCommand(); return true; }})()")
         finally:
             self.in_chrome("document.getElementById('contentAreaContextMenu').hidePopup(); true")
-        # The command has ended when it set the button's title again.
-        title = wait_for("the end of the menu command", lambda: (t := self.action_title()) != "clicked" and t,
-                         timeout=60)
-        return None if title == "Varnelo" else title
 
     def extension_page(self):
         """A tab of the add-on's own, from which its APIs are reached."""
