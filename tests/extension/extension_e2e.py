@@ -558,6 +558,18 @@ def run_cases(browser, program, pages, screenshot):
     case("add link reaches the program with the link's text", add_link)
     case("the menu lists the form-fill entry", menu_lists_the_form_fill_entry)
     case("a form-fill entry arrives literally in the focused field of its frame", fill_in_frames)
+    def click_while_nobody_is_logged_in():
+        # The bookmark opens all the same; the popup stays and says why the visit was not counted.
+        popup = browser.popup()
+        popup.type_keywords("blue")
+        popup.click_row("found", "Blue weather")
+        wait_for("the bookmark's tab", lambda: "https://blue.example/" in browser.tab_addresses())
+        problem = wait_for("the popup's line", lambda: popup.problem())
+        check("logged in" in problem, f"the popup says {problem!r}")
+        check(program.visits("Blue weather")[0] is None, "a visit was counted with nobody logged in")
+
+    case("a click while nobody is logged in opens the bookmark and says it was not counted",
+         click_while_nobody_is_logged_in)
     # From here on the administrator is logged in (by himself at the start): the popup's visits
     # are counted for him, and an add opens the add dialog.
     program.stop()
