@@ -1,6 +1,6 @@
 // The toolbar button's popup: searches the collection as the person types and lists the
-// subscribed, marked and recently visited bookmarks. One port to the host carries every request;
-// the host answers them in order.
+// subscribed, marked and recently visited bookmarks; a click opens one and counts the visit. One
+// port to the host carries every request; the host answers them in order.
 "use strict";
 
 const searchKind = { keyword: 1, subscribed: 2, marked: 3, recent: 4 };
@@ -49,17 +49,22 @@ function rowsOf(answer) {
   return (answer.rows ?? []).filter((row) => Array.isArray(row) && (row[0] || row[1]));
 }
 
-function openBookmark(address) {
+// Counts the visit in Varnelo, as opening the bookmark there does, then opens it in a new tab.
+// The bookmark opens even when the visit cannot be counted; the popup then stays and says why.
+async function openBookmark(address, id) {
   if (!VarneloHost.isOpenableAddress(address)) return;
-  extensionApi.tabs.create({ url: address });
-  window.close();
+  const counted = Number.isSafeInteger(id) && id > 0 ? await ask({ command: "visit", id }) : { ok: true };
+  const problem = VarneloHost.problemLine(counted, counted.connectError);
+  showProblem(problem);
+  await extensionApi.tabs.create({ url: address });
+  if (!problem) window.close();
 }
 
 function showRows(sectionId, rows) {
   const section = document.getElementById(sectionId);
   const list = section.querySelector("ul");
   list.replaceChildren();
-  for (const [title, address] of rows) {
+  for (const [title, address, id] of rows) {
     const item = document.createElement("li");
     const name = document.createElement("span");
     name.textContent = title || address;
@@ -68,7 +73,7 @@ function showRows(sectionId, rows) {
     shown.textContent = address;
     item.append(name, shown);
     item.title = address;
-    if (VarneloHost.isOpenableAddress(address)) item.addEventListener("click", () => openBookmark(address));
+    if (VarneloHost.isOpenableAddress(address)) item.addEventListener("click", () => openBookmark(address, id));
     else item.className = "blocked";
     list.append(item);
   }

@@ -17,6 +17,7 @@ import os
 import shutil
 import signal
 import socket
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -193,8 +194,18 @@ class Program:
             f.write(f'\n[Software\\Microsoft\\Internet Explorer\\MenuExt\\{name}]\n""="file://{page}"\n'
                     '"Contexts"=dword:4\n')
 
+    def visits(self, title):
+        """The visit count and last-visit time of the bookmark, read from the program's database."""
+        path = os.path.join(self.env["VARNELO_HOME"], "database.mdb")
+        with contextlib.closing(sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=10)) as db:
+            return db.execute("select number, mytime from my_address where name=?", (title,)).fetchone()
+
     def set_common_settings(self, values):
         """Sets keys of the section "common" of myini.ini, as the preferences dialog saves them."""
+        self.set_settings("common", values)
+
+    def set_settings(self, wanted, values):
+        """Sets keys of a section of myini.ini."""
         path = os.path.join(self.env["VARNELO_HOME"], "myini.ini")
         lines = []
         with contextlib.suppress(FileNotFoundError):
@@ -205,12 +216,12 @@ class Program:
         for line in lines:
             if line.startswith("["):
                 section = line.strip()[1:-1]
-            if section == "common" and line.split("=", 1)[0] in values:
+            if section == wanted and line.split("=", 1)[0] in values:
                 continue
             kept.append(line)
-        if "[common]" not in kept:
-            kept.insert(0, "[common]")
-        at = kept.index("[common]") + 1
+        if f"[{wanted}]" not in kept:
+            kept.insert(0, f"[{wanted}]")
+        at = kept.index(f"[{wanted}]") + 1
         kept[at:at] = [f"{key}={value}" for key, value in values.items()]
         with open(path, "w", encoding="utf-8") as f:
             f.write("\r\n".join(kept) + "\r\n")
@@ -366,6 +377,21 @@ class Chromium(Browser):
         """What choosing `entry` in the menu opened on the element of `frame` ("top" or "inner") does:
         the element is focused as the right-click would, and the menu's click handler is called with
         the data Chromium gives it. Resolves with the extension's problem line, None when none."""
+        info = self.click_data(entry, frame, element_id)
+        return self.in_extension(
+            f"chrome.tabs.get({self.tab_id}).then(tab => varneloMenuClicked({json.dumps(info)}, tab))")
+
+    def start_menu_command(self, entry, frame, element_id):
+        """Chooses the entry without waiting for the command to end; command_pending() tells."""
+        info = self.click_data(entry, frame, element_id)
+        self.in_extension(f"(globalThis.varneloPending = true, chrome.tabs.get({self.tab_id}).then(tab => "
+                          f"varneloMenuClicked({json.dumps(info)}, tab)).finally(() => {{ "
+                          "globalThis.varneloPending = false; }), true)")
+
+    def command_pending(self):
+        return self.in_extension("globalThis.varneloPending === true")
+
+    def click_data(self, entry, frame, element_id):
         frames = self.frame_ids()
         document = "document" if frame == "top" else "document.getElementById('inner').contentDocument"
         element = f"{document}.getElementById({json.dumps(element_id)})"
@@ -378,8 +404,7 @@ class Chromium(Browser):
         else:
             self.focus(element)
             info.update(menuItemId="varnelo-fill:" + entry, editable=True)
-        return self.in_extension(
-            f"chrome.tabs.get({self.tab_id}).then(tab => varneloMenuClicked({json.dumps(info)}, tab))")
+        return info
 
     def host_manifest_folders(self):
         return [os.path.join(self.program.home, ".config", "chromium", "NativeMessagingHosts")]
@@ -495,23 +520,35 @@ def run_cases(browser, program, pages, screenshot):
         check(popup.problem() == "", f"the popup says {popup.problem()!r}")
         popup.type_keywords("red")
         rows = popup.rows("found")
-        expected = program.request({"command": "mysearch", "keywords": "red", "kind": 1})["rows"][:-1]
+        answer = program.request({"command": "mysearch", "keywords": "red", "kind": 1})
+        expected = [row[:2] for row in answer["rows"][:-1]]
         check([[title, address] for title, address, _ in rows] == expected, f"popup {rows} != program {expected}")
         check(["Red script", "javascript:alert(1)", "blocked"] in rows, f"a script address may be opened: {rows}")
         check(["Red news daily", "http://red.example/news", ""] in rows, f"rows: {rows}")
         if screenshot:
             popup.screenshot(screenshot)
-        # A click opens the bookmark in a new tab; a script address does not open.
+        # A click counts the visit in the program and opens the bookmark in a new tab; a script
+        # address does not open.
+        check(program.visits("Red local page")[0] is None, "the bookmark was visited before")
+        started = time.strftime("%Y-%m-%d %H:%M:%S")
         popup.click_row("found", "Red script")
         popup.click_row("found", "Red local page")
         local = pages.base + "/linked.html"
         wait_for("the bookmark's tab", lambda: local in browser.tab_addresses())
         check(not any(a.startswith("javascript:") for a in browser.tab_addresses()), "a script address opened")
+        number, visited = wait_for("the visit counted in the program",
+                                   lambda: (v := program.visits("Red local page")) and v[0] and v, timeout=10)
+        check(number == 1 and visited >= started, f"the program stored the visit as {number}, {visited!r}")
+        check(program.visits("Red script")[0] is None, "the blocked bookmark was counted")
 
     def popup_recent_preference():
         program.set_common_settings({"exist icon": 1, "IE bookmarks number": 1})
         rows = browser.popup().rows("recent")
         check(len(rows) == 1, f"one recent bookmark asked for, the popup shows {rows}")
+        # More asked for: still only the bookmark opened from the popup, none of those only imported.
+        program.set_common_settings({"exist icon": 1, "IE bookmarks number": 5})
+        rows = browser.popup().rows("recent")
+        check([row[0] for row in rows] == ["Red local page"], f"the recently visited bookmarks shown: {rows}")
         program.set_common_settings({"exist icon": 0, "IE bookmarks number": 1})
         popup = browser.popup()
         check(popup.rows("recent") == [] and popup.rows("subscribed") == [] and popup.problem() == "",
@@ -521,9 +558,44 @@ def run_cases(browser, program, pages, screenshot):
     case("add link reaches the program with the link's text", add_link)
     case("the menu lists the form-fill entry", menu_lists_the_form_fill_entry)
     case("a form-fill entry arrives literally in the focused field of its frame", fill_in_frames)
+    def click_while_nobody_is_logged_in():
+        # The bookmark opens all the same; the popup stays and says why the visit was not counted.
+        popup = browser.popup()
+        popup.type_keywords("blue")
+        popup.click_row("found", "Blue weather")
+        wait_for("the bookmark's tab", lambda: "https://blue.example/" in browser.tab_addresses())
+        problem = wait_for("the popup's line", lambda: popup.problem())
+        check("logged in" in problem, f"the popup says {problem!r}")
+        check(program.visits("Blue weather")[0] is None, "a visit was counted with nobody logged in")
+
+    case("a click while nobody is logged in opens the bookmark and says it was not counted",
+         click_while_nobody_is_logged_in)
+    # From here on the administrator is logged in (by himself at the start): the popup's visits
+    # are counted for him, and an add opens the add dialog.
+    program.stop()
+    program.set_settings("ADMINISTER", {"auto": 1, "password": ""})
+    program.start()
+    wait_for("the administrator logged in", lambda: "has no bookmark" in program.request(
+        {"command": "visit", "id": 999999}).get("error", ""))
     case("the popup's search shows the program's rows", popup_search)
     case("the popup opens with as many recent bookmarks as the preference says", popup_recent_preference)
 
+    def add_dialog_with_a_user_logged_in():
+        # The add opens the add dialog, which keeps the add waiting until it is closed, while the
+        # program answers others.
+        handed_in = len(program.handed_in_pages())
+        browser.start_menu_command("Add bookmark to Varnelo", "top", "text")
+        wait_for("the handed-in page", lambda: program.handed_in_pages()[handed_in:] == [("Varnelo test page",
+                                                                                         page_url)])
+        searched = program.request({"command": "mysearch", "keywords": "red", "kind": 1})
+        check(searched.get("ok") and len(searched["rows"]) == 4, f"the program answers meanwhile: {searched}")
+        check(browser.command_pending(), "the add ended without waiting for the add dialog")
+        # Ending the program closes the dialog; the pages stay where they were.
+        program.stop()
+        wait_for("the add's end", lambda: not browser.command_pending(), timeout=30)
+        check(browser.page_value("location.href") == page_url, "the page moved")
+
+    case("with a user logged in the add waits for the add dialog", add_dialog_with_a_user_logged_in)
     program.stop()
 
     def no_program():
@@ -683,6 +755,16 @@ class Firefox(Browser):
             self.in_chrome("document.getElementById('contentAreaContextMenu').hidePopup(); true")
 
     def menu_command(self, entry, frame, element_id):
+        self.start_menu_command(entry, frame, element_id)
+        # The command has ended when it set the button's title again.
+        title = wait_for("the end of the menu command", lambda: (t := self.action_title()) != "clicked" and t,
+                         timeout=60)
+        return None if title == "Varnelo" else title
+
+    def command_pending(self):
+        return self.action_title() == "clicked"
+
+    def start_menu_command(self, entry, frame, element_id):
         self.in_extension("browser.action.setTitle({title: 'clicked'}).then(() => true)")
         self.right_click(frame, element_id)
         try:
@@ -691,10 +773,6 @@ class Firefox(Browser):
             self.in_chrome(f"(() => {{ {self.find_entry}({json.dumps(entry)}).doCommand(); return true; }})()")
         finally:
             self.in_chrome("document.getElementById('contentAreaContextMenu').hidePopup(); true")
-        # The command has ended when it set the button's title again.
-        title = wait_for("the end of the menu command", lambda: (t := self.action_title()) != "clicked" and t,
-                         timeout=60)
-        return None if title == "Varnelo" else title
 
     def extension_page(self):
         """A tab of the add-on's own, from which its APIs are reached."""

@@ -125,13 +125,15 @@ Status BookmarkStore::setFlag(ResultSet& list, BookmarkFlag flag, bool value)
     return PostOrCancel(list);
 }
 
-Status BookmarkStore::recordVisit(qint64 id, const QDateTime& when)
+Status BookmarkStore::recordVisit(const QString& user, qint64 id, const QDateTime& when)
 {
-    return db_.execute(QStringLiteral("update ") + B::kTable + QStringLiteral(" set ") + B::kVisits
-                           + QStringLiteral("=coalesce(") + B::kVisits + QStringLiteral(", 0)+1, ") + B::kVisited
-                           + QStringLiteral("=:") + B::kVisited + QStringLiteral(" where ") + B::kId
-                           + QStringLiteral("=:") + B::kId,
-                       {{B::kVisited, ResultSet::toStorage(when)}, {B::kId, id}});
+    const Result<int> counted = changeRows(sql::RecordVisitStatement(),
+                                           {{B::kVisited, ResultSet::toStorage(when)}, {B::kId, id}, {B::kUser, user}});
+    if (!counted)
+        return counted.error();
+    if (*counted == 0)
+        return makeError(QStringLiteral("%1 has no bookmark with the id %2.").arg(user).arg(id));
+    return {};
 }
 
 Status BookmarkStore::recordVisit(ResultSet& list, const QDateTime& when)

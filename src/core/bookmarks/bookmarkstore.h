@@ -61,8 +61,9 @@ public:
     // store refuses it, so that the list never shows a value that was not stored.
     Status setFlag(ResultSet& list, BookmarkFlag flag, bool value);
 
-    // Counts one visit at `when`.
-    Status recordVisit(qint64 id, const QDateTime& when);
+    // Counts one visit at `when` of the user's bookmark with this id. An id that is not one of
+    // the user's bookmarks is refused and nothing is written.
+    Status recordVisit(const QString& user, qint64 id, const QDateTime& when);
     // The same for the list's current row, stored through the list (put back when refused).
     Status recordVisit(ResultSet& list, const QDateTime& when);
 

@@ -12,6 +12,7 @@ namespace varnelo::automation {
 constexpr QLatin1StringView kRaise{"raise"};
 constexpr QLatin1StringView kAddUrl{"addurl"};
 constexpr QLatin1StringView kMySearch{"mysearch"};
+constexpr QLatin1StringView kVisit{"visit"};
 constexpr QLatin1StringView kMenuEntries{"menu-entries"};      // answered by varnelo-host itself
 constexpr QLatin1StringView kFill{"fill"};                     // answered by varnelo-host itself
 constexpr QLatin1StringView kPopupSettings{"popup-settings"};  // answered by varnelo-host itself
@@ -26,6 +27,7 @@ constexpr QLatin1StringView kTitle{"title"};
 constexpr QLatin1StringView kKeywords{"keywords"};
 constexpr QLatin1StringView kKind{"kind"};
 constexpr QLatin1StringView kRows{"rows"};
+constexpr QLatin1StringView kId{"id"};
 constexpr QLatin1StringView kTruncated{"truncated"};
 constexpr QLatin1StringView kEntries{"entries"};
 constexpr QLatin1StringView kName{"name"};

@@ -46,13 +46,26 @@ Result<QList<FoundBookmark>> RunAutomationSearch(const Connection& db, int kind,
     const Result<RowTable> rows = db.fetch(*statement, {}, kAutomationSearchRowLimit);
     if (!rows)
         return rows.error();
-    const int title = static_cast<int>(rows->columns().indexOf(QString(B::kTitle)));
-    const int address = static_cast<int>(rows->columns().indexOf(QString(B::kAddress)));
+    const auto column = [&](QLatin1StringView name) {
+        return static_cast<int>(rows->columns().indexOf(QString(name)));
+    };
+    const int title = column(B::kTitle);
+    const int address = column(B::kAddress);
+    const int id = column(B::kId);
+    const int visits = column(B::kVisits);
+    // The recent list is ordered by the time of the last visit and cut at the recent count; an
+    // import stamps that time too, so the list would go on with bookmarks never opened. A
+    // bookmark that was never visited has no visit count.
+    const bool visitedOnly = kind == static_cast<int>(SearchListKind::Recent);
     QList<FoundBookmark> found;
     const int count = std::min(rows->rowCount(), kAutomationSearchRowLimit);
     found.reserve(count + 1);
-    for (int row = 0; row < count; ++row)
-        found.append(FoundBookmark{rows->value(row, title).toString(), rows->value(row, address).toString()});
+    for (int row = 0; row < count; ++row) {
+        if (visitedOnly && rows->value(row, visits).toLongLong() <= 0)
+            continue;
+        found.append(FoundBookmark{rows->value(row, title).toString(), rows->value(row, address).toString(),
+                                   rows->value(row, id).toLongLong()});
+    }
     found.append(FoundBookmark{});
     return found;
 }
@@ -62,8 +75,10 @@ namespace {
 QJsonObject RowsAnswer(const QList<FoundBookmark>& found)
 {
     QJsonArray rows;
-    for (const FoundBookmark& b : found)
-        rows.append(QJsonArray{b.title, b.address});
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const FoundBookmark& b = found.at(i);
+        rows.append(i + 1 < found.size() ? QJsonArray{b.title, b.address, b.id} : QJsonArray{b.title, b.address});
+    }
     QJsonObject answer = automation::SuccessAnswer();
     answer.insert(automation::kRows, rows);
     return answer;

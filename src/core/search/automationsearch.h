@@ -15,6 +15,7 @@ class Connection;
 struct FoundBookmark {
     QString title;
     QString address;
+    qint64 id = 0;  // what a client names when it counts a visit; 0 in the empty end row
 };
 
 // A client gets no more rows than this, followed by one empty row.
@@ -25,11 +26,13 @@ constexpr int kAutomationSearchRowLimit = 100;
 Result<QString> AutomationSearchStatement(int kind, const QString& user, const SortSetting& sort,
                                           const SearchInputs& inputs);
 
-// The first rows of the statement, at most the limit, and the empty end row.
+// The first rows of the statement, at most the limit, and the empty end row. The recently
+// visited list leaves out bookmarks that were never visited.
 Result<QList<FoundBookmark>> RunAutomationSearch(const Connection& db, int kind, const QString& user,
                                                  const SortSetting& sort, const SearchInputs& inputs);
 
-// The answer of "mysearch": the rows as [title, address] pairs, or the error.
+// The answer of "mysearch": the found rows as [title, address, id], the end row as ["", ""], or
+// the error.
 QJsonObject AutomationSearchAnswer(const Connection& db, int kind, const QString& user, const SortSetting& sort,
                                    const SearchInputs& inputs);
 // The answer when no user is chosen: the empty end row alone.

@@ -173,6 +173,14 @@ QString SetFlagStatement(QLatin1StringView column, const QList<qint64>& ids)
            + QStringLiteral(" where ") + B::kId + QStringLiteral(" in (") + IdList(ids) + u')';
 }
 
+QString RecordVisitStatement()
+{
+    return QStringLiteral("update ") + B::kTable + QStringLiteral(" set ") + B::kVisits + QStringLiteral("=coalesce(")
+           + B::kVisits + QStringLiteral(", 0)+1, ") + B::kVisited + QStringLiteral("=:") + B::kVisited
+           + QStringLiteral(" where ") + B::kId + QStringLiteral("=:") + B::kId + QStringLiteral(" and ") + B::kUser
+           + QStringLiteral("=:") + B::kUser;
+}
+
 // --- moving and copying rows by id -----------------------------------------------------------
 
 namespace {

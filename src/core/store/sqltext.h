@@ -50,6 +50,9 @@ QString ChangedRowsStatement();
 QString IdList(const QList<qint64>& ids);
 // Sets a flag column of the bookmarks with these ids to the parameter of the column's name.
 QString SetFlagStatement(QLatin1StringView column, const QList<qint64>& ids);
+// Counts one visit of the bookmark :id of :user: one more in its counter (an empty counter
+// counts as 0) and :mytime as the time of the last visit.
+QString RecordVisitStatement();
 QString DeleteBookmarksStatement(const QList<qint64>& ids);
 
 // --- moving and copying rows by id -----------------------------------------------------------

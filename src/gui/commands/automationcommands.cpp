@@ -1,5 +1,6 @@
 #include "gui/commands/automationcommands.h"
 
+#include "core/bookmarks/bookmarkstore.h"
 #include "core/common/log.h"
 #include "core/platform/automationprotocol.h"
 #include "core/platform/instancechannel.h"
@@ -11,6 +12,8 @@
 #include "gui/widgets/commandguard.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <cmath>
 
 namespace varnelo {
 
@@ -48,6 +51,7 @@ void AutomationCommands::serveOn(InstanceChannel& channel)
 {
     channel.setHandler(kAddUrl, [this](const QJsonObject& request) { return addUrl(request); });
     channel.setHandler(kMySearch, [this](const QJsonObject& request) { return mySearch(request); });
+    channel.setHandler(kVisit, [this](const QJsonObject& request) { return visit(request); });
 }
 
 QJsonObject AutomationCommands::addUrl(const QJsonObject& request)
@@ -86,6 +90,25 @@ QJsonObject AutomationCommands::mySearch(const QJsonObject& request)
             dialog->takeKeywords(keywordsValue.toString().trimmed());
         return AutomationSearchAnswer(c_.db(), kind, c_.session().currentUser(), c_.library().sort(),
                                       dialog->currentInputs());
+    });
+}
+
+QJsonObject AutomationCommands::visit(const QJsonObject& request)
+{
+    const QJsonValue idValue = request.value(kId);
+    const double number = idValue.toDouble();
+    // Ids are whole numbers from 1 up; JSON carries them as doubles, exact up to 2^53.
+    if (!idValue.isDouble() || number < 1 || number > 9007199254740992.0 || number != std::floor(number))
+        return ErrorAnswer(QStringLiteral("visit needs the bookmark's id as a whole number."), kBadRequest);
+    return Answering([&] {
+        if (!c_.session().loggedIn())
+            return ErrorAnswer(QStringLiteral("Nobody is logged in to Varnelo: log in, then open the bookmark again."));
+        // The same count as opening the bookmark in the window: one more visit, stamped now.
+        const Status counted = BookmarkStore(c_.db()).recordVisit(
+            c_.session().currentUser(), static_cast<qint64>(number), QDateTime::currentDateTime());
+        if (!counted.ok())
+            return ErrorAnswer(counted.error());
+        return SuccessAnswer();
     });
 }
 

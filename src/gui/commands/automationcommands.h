@@ -1,7 +1,8 @@
 #pragma once
 // What the running program answers on its socket: "addurl" hands a page to the add dialog,
-// "mysearch" lists the current user's bookmarks for a client. Both run on the window's thread
-// and read the window's state; neither shows a box of its own.
+// "mysearch" lists the current user's bookmarks for a client, "visit" counts a visit of one of
+// them that a client opened. All run on the window's thread and read the window's state; none
+// shows a box of its own.
 #include <QJsonObject>
 #include <functional>
 
@@ -19,11 +20,12 @@ public:
     {
     }
 
-    // Installs the handlers of "addurl" and "mysearch" on the channel.
+    // Installs the handlers of "addurl", "mysearch" and "visit" on the channel.
     void serveOn(InstanceChannel& channel);
 
     QJsonObject addUrl(const QJsonObject& request);
     QJsonObject mySearch(const QJsonObject& request);
+    QJsonObject visit(const QJsonObject& request);
 
 private:
     const CommandContext& c_;

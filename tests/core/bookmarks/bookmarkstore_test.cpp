@@ -185,8 +185,8 @@ TEST_F(Store, AVisitCountsOneAndStampsTheTime)
 {
     const qint64 id = *store.add(Entry(QStringLiteral("a")));
     const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9));
-    ASSERT_TRUE(store.recordVisit(id, when).ok());
-    ASSERT_TRUE(store.recordVisit(id, when.addSecs(60)).ok());
+    ASSERT_TRUE(store.recordVisit(QStringLiteral("ann"), id, when).ok());
+    ASSERT_TRUE(store.recordVisit(QStringLiteral("ann"), id, when.addSecs(60)).ok());
     EXPECT_EQ(where(QStringLiteral("1=1"), QStringLiteral("number")), QStringList{QStringLiteral("2")});
     EXPECT_EQ(where(QStringLiteral("1=1"), QStringLiteral("mytime")),
               QStringList{QStringLiteral("2024-05-06 07:09:09")});
@@ -197,6 +197,19 @@ TEST_F(Store, AVisitCountsOneAndStampsTheTime)
     EXPECT_EQ(list.integer(QStringLiteral("number")), 3);
     EXPECT_EQ(where(QStringLiteral("1=1"), QStringLiteral("mytime")),
               QStringList{QStringLiteral("2024-05-06 07:08:09")});
+}
+
+TEST_F(Store, AVisitOfAnIdTheUserDoesNotOwnIsRefusedAndWritesNothing)
+{
+    const qint64 id = put(Entry(QStringLiteral("a")));
+    const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9));
+    for (const auto& [user, visited] :
+         {std::pair{QStringLiteral("bob"), id}, std::pair{QStringLiteral("ann"), id + 1}}) {
+        const Status st = store.recordVisit(user, visited, when);
+        ASSERT_FALSE(st.ok()) << user.toStdString() << ' ' << visited;
+        EXPECT_TRUE(st.message().contains(QString::number(visited))) << st.message().toStdString();
+    }
+    EXPECT_EQ(where(QStringLiteral("number is null and mytime is null")), QStringList{QStringLiteral("a")});
 }
 
 TEST_F(Store, RenamingOntoAnExistingSubcategoryMergesThem)

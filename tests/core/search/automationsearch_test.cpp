@@ -27,6 +27,8 @@ protected:
         r.subscribed = subscribed;
         r.marked = marked;
         r.time = visited;
+        if (!visited.isNull())
+            r.visits = 1;
         AddBookmark(db, r);
     }
     QStringList titles(int kind, const SearchInputs& inputs = {}, const SortSetting& sort = {})
@@ -66,6 +68,30 @@ TEST_F(AutomationSearch, EachKindListsItsBookmarksInTheUsersOrderFollowedByTheEm
     inDescription.keywords = QStringLiteral("news");
     inDescription.inTitle = inDescription.inContent = false;
     EXPECT_EQ(titles(1, inDescription), QStringList{QString()});
+}
+
+TEST_F(AutomationSearch, TheRecentListLeavesOutBookmarksNeverVisitedEvenWhenTheCountAsksForMore)
+{
+    add(QStringLiteral("opened"), QStringLiteral("A"), false, false, QStringLiteral("2024-01-02 10:00:00"));
+    const auto put = [&](const QString& title, const QVariant& visits, const QVariant& time) {
+        Row r{QStringLiteral("tom"), QStringLiteral("News"), QStringLiteral("Daily"), title, AddressOf(title)};
+        r.visits = visits;
+        r.time = time;
+        AddBookmark(db, r);
+    };
+    put(QStringLiteral("opened often, long ago"), 3, QStringLiteral("2023-05-05 10:00:00"));
+    // An import stamps the time without a visit, later than any visit here.
+    put(QStringLiteral("imported"), {}, QStringLiteral("2024-06-01 10:00:00"));
+    put(QStringLiteral("counter at 0"), 0, QStringLiteral("2024-06-02 10:00:00"));
+    put(QStringLiteral("never touched"), {}, {});
+    SearchInputs recent;
+    recent.recentCount = 10;
+    EXPECT_EQ(titles(4, recent),
+              (QStringList{QStringLiteral("opened"), QStringLiteral("opened often, long ago"), QString()}));
+    // The other lists still show bookmarks never visited.
+    SearchInputs words;
+    words.keywords = QStringLiteral("never");
+    EXPECT_EQ(titles(1, words), (QStringList{QStringLiteral("never touched"), QString()}));
 }
 
 TEST_F(AutomationSearch, AtMostAHundredRowsAreAnsweredThenTheEmptyRow)

@@ -5,6 +5,7 @@
 #include "support/windowfixture.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -66,6 +67,11 @@ QJsonObject AddUrl(const QString& address, const QString& title)
             {QStringLiteral("title"), title}};
 }
 
+QJsonObject Visit(const QJsonValue& id)
+{
+    return {{QStringLiteral("command"), QStringLiteral("visit")}, {QStringLiteral("id"), id}};
+}
+
 QJsonObject MySearch(int kind, const QString& keywords = {})
 {
     return {{QStringLiteral("command"), QStringLiteral("mysearch")},
@@ -99,6 +105,8 @@ protected:
         r.subscribed = subscribed;
         r.marked = marked;
         r.time = visited;
+        if (!visited.isNull())
+            r.visits = 1;
         AddBookmark(db, r);
     }
 
@@ -292,6 +300,59 @@ TEST_F(Automation, MySearchAnswersAHundredOfManyMatchesAndTheEmptyRowOnlyWhenNob
     EXPECT_FALSE(titles.at(99).isEmpty());
 }
 
+TEST_F(Automation, VisitCountsAFoundBookmarkOfTheLoggedInUserOnly)
+{
+    add(QStringLiteral("red news"));
+    const qint64 othersId = AddBookmark(db, {QStringLiteral("bob"), QStringLiteral("News"), QStringLiteral("Daily"),
+                                             QStringLiteral("red bob"), QStringLiteral("http://bob")});
+    MainWindow& w = logIn(QStringLiteral("ann"));
+    serve(w);
+    Client client(path);
+    const auto found = client.ask(MySearch(1, QStringLiteral("red")));
+    ASSERT_TRUE(found.has_value());
+    const QJsonArray rows = found->value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(1).toArray(), (QJsonArray{QString(), QString()}));
+    const qint64 id = rows.at(0).toArray().at(2).toInteger();
+    ASSERT_GT(id, 0);
+
+    const QString before = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    for (int i = 0; i < 2; ++i) {
+        const auto answer = client.ask(Visit(static_cast<double>(id)));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_TRUE(answer->value(QStringLiteral("ok")).toBool())
+            << answer->value(QStringLiteral("error")).toString().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("id=%1 and number=2 and mytime>='%2'").arg(id).arg(before)), 1);
+
+    // Another user's bookmark and an id nobody has: refused with the reason, nothing written.
+    for (const qint64 refused : {othersId, othersId + 100}) {
+        const auto answer = client.ask(Visit(static_cast<double>(refused)));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_FALSE(answer->value(QStringLiteral("ok")).toBool());
+        EXPECT_EQ(answer->value(QStringLiteral("code")).toString(), QStringLiteral("failed"));
+        EXPECT_TRUE(answer->value(QStringLiteral("error")).toString().contains(QString::number(refused)));
+    }
+    EXPECT_EQ(count(QStringLiteral("number is not null or (mytime is not null and id<>%1)").arg(id)), 1);
+}
+
+TEST_F(Automation, VisitWhileNobodyIsLoggedInWritesNothing)
+{
+    const qint64 id = AddBookmark(db, {QStringLiteral("ann"), QStringLiteral("News"), QStringLiteral("Daily"),
+                                       QStringLiteral("red news"), QStringLiteral("http://red")});
+    cancelLogin();
+    MainWindow& w = showWindow();
+    serve(w);
+    ASSERT_FALSE(w.session().loggedIn());
+    Client client(path);
+    const auto answer = client.ask(Visit(static_cast<double>(id)));
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->value(QStringLiteral("ok")).toBool());
+    EXPECT_EQ(answer->value(QStringLiteral("code")).toString(), QStringLiteral("failed"));
+    EXPECT_TRUE(answer->value(QStringLiteral("error")).toString().contains(QStringLiteral("logged in")));
+    EXPECT_EQ(count(QStringLiteral("number is null and mytime is null")), 1);
+}
+
 TEST_F(Automation, MalformedRequestsGetErrorAnswersAndTheWindowGoesOn)
 {
     MainWindow& w = enterSession(QStringLiteral("ann"));
@@ -303,7 +364,8 @@ TEST_F(Automation, MalformedRequestsGetErrorAnswersAndTheWindowGoesOn)
           QJsonObject{{QStringLiteral("command"), QStringLiteral("mysearch")},
                       {QStringLiteral("kind"), QStringLiteral("1")}},
           QJsonObject{{QStringLiteral("command"), QStringLiteral("mysearch")}, {QStringLiteral("kind"), 1.5}},
-          QJsonObject{{QStringLiteral("command"), QStringLiteral("shutdown")}}}) {
+          QJsonObject{{QStringLiteral("command"), QStringLiteral("visit")}}, Visit(QStringLiteral("1")), Visit(1.5),
+          Visit(0), QJsonObject{{QStringLiteral("command"), QStringLiteral("shutdown")}}}) {
         const auto answer = client.ask(bad);
         ASSERT_TRUE(answer.has_value());
         EXPECT_FALSE(answer->value(QStringLiteral("ok")).toBool());
