@@ -136,13 +136,19 @@ Status BookmarkStore::recordVisit(const QString& user, qint64 id, const QDateTim
     return {};
 }
 
+// Counted by the store, not from the count the list holds: a visit a client counted meanwhile
+// (the browser's popup) is kept, and the list shows the stored count.
 Status BookmarkStore::recordVisit(ResultSet& list, const QDateTime& when)
 {
-    if (Status st = list.edit(); !st.ok())
+    const qint64 id = list.integer(B::kId);
+    if (Status st = recordVisit(list.text(B::kUser), id, when); !st.ok())
         return st;
-    list.setValue(B::kVisits, list.integer(B::kVisits) + 1);
-    list.setValue(B::kVisited, when);
-    return PostOrCancel(list);
+    const Result<RowTable> stored = db_.fetch(sql::VisitCountStatement(), {{B::kId, id}});
+    if (!stored)
+        return stored.error();
+    if (stored->rowCount() == 1)
+        list.showStoredValues({{B::kVisits, stored->value(0, 0)}, {B::kVisited, when}});
+    return {};
 }
 
 Status BookmarkStore::renameSubcategory(const QString& user, const QString& category, const QString& oldName,

@@ -328,6 +328,23 @@ Status ResultSet::post()
     return {};
 }
 
+void ResultSet::showStoredValues(const QVariantMap& values)
+{
+    if (rows_.isEmpty() || state_ != State::Browse)
+        return;
+    QVariantList row;
+    const int columnCount = static_cast<int>(rows_.columns().size());
+    row.reserve(columnCount);
+    for (int c = 0; c < columnCount; ++c)
+        row << rows_.value(static_cast<int>(current_), c);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (const int c = columnIndex(it.key()); c >= 0)
+            row[c] = it.value();
+    rows_.replaceRow(static_cast<int>(current_), row);
+    emit rowChanged(static_cast<int>(current_));
+    notifyRecordChange();
+}
+
 void ResultSet::cancel()
 {
     if (state_ == State::Insert) {

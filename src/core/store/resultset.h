@@ -77,6 +77,8 @@ public:
     // refuses such a row.
     QStringList missingRequiredColumns() const;
     Status post();
+    // Values the store already holds for the current row, shown without writing them again.
+    void showStoredValues(const QVariantMap& values);
     void cancel();
 
     // Makes current the first row whose named columns equal the values (whole values).

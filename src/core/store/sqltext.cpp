@@ -181,6 +181,12 @@ QString RecordVisitStatement()
            + QStringLiteral("=:") + B::kUser;
 }
 
+QString VisitCountStatement()
+{
+    return QStringLiteral("select ") + B::kVisits + QStringLiteral(" from ") + B::kTable + QStringLiteral(" where ")
+           + B::kId + QStringLiteral("=:") + B::kId;
+}
+
 // --- moving and copying rows by id -----------------------------------------------------------
 
 namespace {

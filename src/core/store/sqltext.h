@@ -53,6 +53,7 @@ QString SetFlagStatement(QLatin1StringView column, const QList<qint64>& ids);
 // Counts one visit of the bookmark :id of :user: one more in its counter (an empty counter
 // counts as 0) and :mytime as the time of the last visit.
 QString RecordVisitStatement();
+QString VisitCountStatement();  // of the row :id
 QString DeleteBookmarksStatement(const QList<qint64>& ids);
 
 // --- moving and copying rows by id -----------------------------------------------------------

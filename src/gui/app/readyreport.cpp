@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <cstdio>
+#include <unistd.h>
 
 namespace varnelo {
 
@@ -44,6 +45,7 @@ void ReadyReport::report()
     } else {
         std::fprintf(stderr, "varnelo: unable to write %s\n", qPrintable(file_));
     }
+    if (qEnvironmentVariableIsSet("VARNELO_QUIT_AT_READY")) ::_exit(0);
     deleteLater();
 }
 

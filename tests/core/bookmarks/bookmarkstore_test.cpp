@@ -197,6 +197,13 @@ TEST_F(Store, AVisitCountsOneAndStampsTheTime)
     EXPECT_EQ(list.integer(QStringLiteral("number")), 3);
     EXPECT_EQ(where(QStringLiteral("1=1"), QStringLiteral("mytime")),
               QStringList{QStringLiteral("2024-05-06 07:08:09")});
+
+    // A client counts a visit while the window's list still holds 3: the window's next visit
+    // adds to the stored count and the list shows it.
+    ASSERT_TRUE(store.recordVisit(QStringLiteral("ann"), id, when).ok());
+    ASSERT_TRUE(store.recordVisit(list, when).ok());
+    EXPECT_EQ(where(QStringLiteral("1=1"), QStringLiteral("number")), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(list.integer(QStringLiteral("number")), 5);
 }
 
 TEST_F(Store, AVisitOfAnIdTheUserDoesNotOwnIsRefusedAndWritesNothing)
