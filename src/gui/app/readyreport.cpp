@@ -3,7 +3,7 @@
 #include "gui/widgets/titlestrip.h"
 
 #include <QEvent>
-#include <QTimer>
+#include <QMetaObject>
 #include <cstdio>
 #include <unistd.h>
 
@@ -29,8 +29,10 @@ bool ReadyReport::eventFilter(QObject* watched, QEvent* event)
     if (watched == statusLine_ && event->type() == QEvent::Paint && !reportQueued_
         && statusLine_->caption().contains(QStringLiteral("Current/Total:"))) {
         reportQueued_ = true;
-        // The paint may come from inside the login; the program is ready once that is over.
-        QTimer::singleShot(0, this, &ReadyReport::report);
+        // The paint may come from inside the login; the program is ready once that is over. A
+        // queued call, not a timer: the tray's drawing in idle time must not stand between the
+        // paint and the report.
+        QMetaObject::invokeMethod(this, &ReadyReport::report, Qt::QueuedConnection);
     }
     return false;
 }
