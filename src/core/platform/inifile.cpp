@@ -51,7 +51,12 @@ Line classify(const QString& text)
     const QStringView key = trimBlanks(t.left(eq));
     if (key.isEmpty())
         return {};
-    return {Kind::Key, key, trimBlanks(t.mid(eq + 1))};
+    // A line break ends a value: a CR inside the line (old Mac line ends) must not carry the
+    // next key into it, not even when it comes right after the '='.
+    QStringView value = t.mid(eq + 1);
+    if (const qsizetype lineBreak = value.indexOf(u'\r'); lineBreak >= 0)
+        value.truncate(lineBreak);
+    return {Kind::Key, key, trimBlanks(value)};
 }
 
 bool sameName(QStringView a, QStringView b)

@@ -79,6 +79,17 @@ TEST_F(IniFileTest, ReadsNamesWithoutCaseAndTrimsKeysAndValues)
     EXPECT_TRUE(ini.keys(QStringLiteral("Missing")).isEmpty());
 }
 
+TEST_F(IniFileTest, ALineBreakEndsAValueEvenRightAfterTheEqualsSign)
+{
+    // A CR inside a line (old Mac line ends) ends the value; the rest of the line is no key.
+    const IniFile ini = loaded("[s]\r\nempty=\rnext=1\r\ncut=a b\rc=2\r\nmixed=x\r\nplain=y\n");
+    EXPECT_EQ(text(ini.readString(QStringLiteral("s"), QStringLiteral("empty"), QStringLiteral("none"))), "");
+    EXPECT_EQ(text(ini.readString(QStringLiteral("s"), QStringLiteral("cut"))), "a b");
+    EXPECT_EQ(text(ini.readString(QStringLiteral("s"), QStringLiteral("mixed"))), "x");
+    EXPECT_EQ(text(ini.readString(QStringLiteral("s"), QStringLiteral("plain"))), "y");
+    EXPECT_FALSE(ini.value(QStringLiteral("s"), QStringLiteral("next")).has_value());
+}
+
 TEST_F(IniFileTest, MissingFileIsEmptyAndSavesWithPlainLineEnds)
 {
     auto ini = IniFile::load(path(QStringLiteral("new.ini")));
