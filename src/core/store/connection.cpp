@@ -23,6 +23,7 @@ namespace varnelo {
 struct Connection::WriteWait {
     std::function<void()> observer;
     QElapsedTimer waited;
+    int limitMilliseconds = Connection::kWriteWaitMilliseconds;
 };
 
 namespace {
@@ -41,7 +42,7 @@ int WaitForOtherWriter(void* context, int attempt)
         if (wait->observer)
             wait->observer();
     }
-    if (wait->waited.elapsed() >= Connection::kWriteWaitMilliseconds)
+    if (wait->waited.elapsed() >= wait->limitMilliseconds)
         return 0;
     sqlite3_sleep(kLockPollMilliseconds);
     return 1;
@@ -290,6 +291,16 @@ Connection::Connection()
 void Connection::setWaitObserver(std::function<void()> observer)
 {
     wait_->observer = std::move(observer);
+}
+
+void Connection::setWriteWaitMilliseconds(int milliseconds)
+{
+    wait_->limitMilliseconds = milliseconds;
+}
+
+int Connection::writeWaitMilliseconds() const
+{
+    return wait_->limitMilliseconds;
 }
 
 Connection::~Connection()
