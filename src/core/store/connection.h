@@ -40,6 +40,9 @@ public:
     bool isOpen() const;
     bool isReadOnly() const { return readOnly_; }
     static QString readOnlyMessage() { return QStringLiteral("The program folder cannot be written"); }
+    // Why a database that cannot be written is not opened when a program that did not close it
+    // left changes in its write-ahead log: reading it without them would show an old state.
+    static QString unfinishedLogMessage(const QString& databaseFile);
     void close();
     QString databaseFile() const { return file_; }
 
