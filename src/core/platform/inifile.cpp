@@ -110,7 +110,9 @@ QString oneLine(QString text)
 
 QString decode(QByteArray bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    // Every mark at the start goes: an editor may put its own before one already there, and a
+    // mark left in the text would be written as the first bytes and read back as a mark.
+    while (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     // Older files were written in the ANSI code page: such bytes come through as Latin-1.
     return DecodeUtf8OrLatin1(bytes);

@@ -271,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
         Encoding{"Utf8", QByteArray("[s]\nk=Caf\xC3\xA9 \xE2\x82\xAC\n"), QStringLiteral(u"Caf\u00E9 \u20AC")},
         Encoding{"Latin1", QByteArray("[s]\nk=Caf\xE9\n"), QStringLiteral(u"Caf\u00E9")},
         Encoding{"Utf8Bom", QByteArray("\xEF\xBB\xBF[s]\nk=Caf\xC3\xA9\n"), QStringLiteral(u"Caf\u00E9")},
+        Encoding{"TwoUtf8Boms", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[s]\nk=Caf\xC3\xA9\n"),
+                 QStringLiteral(u"Caf\u00E9")},
         Encoding{"TruncatedUtf8AtEnd", QByteArray("[s]\nk=x\xC3"), QStringLiteral(u"x\u00C3")},
         // One stray byte is read as Latin-1 and the valid UTF-8 beside it stays as it is.
         Encoding{"Latin1AfterValidUtf8", QByteArray("[s]\nk=\xC3\xA9\xFF\n"), QStringLiteral(u"\u00E9\u00FF")}),
