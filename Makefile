@@ -38,7 +38,7 @@ bench: deps
 # Each libFuzzer harness of fuzz/ for FUZZ_SECONDS (clang). New inputs gather in build/fuzz/corpus;
 # an input that finds a fault lands in build/fuzz/found/<harness>/ and belongs in fuzz/corpus/<harness>/.
 FUZZ_SECONDS ?= 60
-FUZZERS = html_import exchange_text ini_file favorites_shortcut restore instance_frames
+FUZZERS = html_import exchange_text ini_file favorites_shortcut restore instance_frames automation_requests
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNELO_FUZZ=ON
 	cmake --build build/fuzz -j $(JOBS)

@@ -20,6 +20,7 @@ int FuzzIniFile(const std::uint8_t* data, std::size_t size);
 int FuzzFavoritesShortcut(const std::uint8_t* data, std::size_t size);
 int FuzzRestore(const std::uint8_t* data, std::size_t size);
 int FuzzInstanceFrames(const std::uint8_t* data, std::size_t size);
+int FuzzAutomationRequests(const std::uint8_t* data, std::size_t size);
 
 std::span<const Harness> AllHarnesses();
 

@@ -1,10 +1,13 @@
-// A backup archive of any bytes restored over a program folder: nothing appears outside the
-// folder, no staged or set-aside file is left in it, a failed restore leaves every file as it
-// was, and a restore changes only the files it names, all of the kinds a backup writes.
+// A backup archive of any bytes restored over a program folder that holds a real bookmark
+// database: nothing is written outside the folder, no staged or set-aside file is left in it, a
+// failed restore leaves every byte of the folder as it was, and a restore changes only the files
+// it names, all of the kinds a backup writes.
 // Input: a first byte whose lowest bit picks raw archive bytes (0) or entries packed into a
 // backup archive here (1), each entry as a name length byte, the name, a 16-bit little-endian
-// data length and the data.
+// data length and the data; with packed entries, the next bit adds a real database as
+// "database.mdb" first, so that restores also get past the database check.
 #include "core/exchange/backup.h"
+#include "core/store/connection.h"
 #include "fuzzsupport.h"
 #include "harnesses.h"
 
@@ -49,11 +52,34 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     FUZZ_REQUIRE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(), path);
 }
 
-bool PackEntries(const QString& archive, const std::uint8_t* data, std::size_t size)
+// A bookmark database as the program lays it out, made once per process.
+const QByteArray& RealDatabase()
+{
+    static const QByteArray bytes = [] {
+        const QString file = ScratchFolder() + QStringLiteral("/template.mdb");
+        const Status made = CreateDatabase(file);
+        FUZZ_REQUIRE(made.ok(), made.message());
+        FUZZ_REQUIRE(!QFile::exists(file + QStringLiteral("-wal")), QStringLiteral("a log beside the template"));
+        QFile in(file);
+        FUZZ_REQUIRE(in.open(QIODevice::ReadOnly), file);
+        const QByteArray all = in.readAll();
+        in.close();
+        QFile::remove(file);
+        return all;
+    }();
+    return bytes;
+}
+
+bool PackEntries(const QString& archive, const std::uint8_t* data, std::size_t size, bool withRealDatabase)
 {
     int code = 0;
     zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     FUZZ_REQUIRE(zip != nullptr, archive);
+    if (withRealDatabase) {
+        const QByteArray& database = RealDatabase();
+        zip_source_t* source = zip_source_buffer(zip, database.constData(), database.size(), 0);
+        FUZZ_REQUIRE(zip_file_add(zip, "database.mdb", source, ZIP_FL_ENC_RAW) >= 0, archive);
+    }
     std::size_t at = 0;
     while (at < size) {
         const std::size_t nameLength = data[at++];
@@ -89,31 +115,39 @@ int FuzzRestore(const std::uint8_t* data, std::size_t size)
     const QString folder = sandbox + QStringLiteral("/folder");
     const QString archive = sandbox + QStringLiteral("/backup.zip");
     FUZZ_REQUIRE(QDir().mkpath(folder), folder);
+    WriteFile(folder + QStringLiteral("/database.mdb"), RealDatabase());
     WriteFile(folder + QStringLiteral("/myini.ini"), "[Common]\r\nlanguage=1\r\n");
     WriteFile(folder + QStringLiteral("/search.ini"), "[engines]\r\ncount=0\r\n");
     WriteFile(folder + QStringLiteral("/notes.mdb"), "not a database");
     WriteFile(folder + QStringLiteral("/readme.txt"), "kept");
 
     if (data[0] & 1) {
-        if (!PackEntries(archive, data + 1, size - 1))
+        if (!PackEntries(archive, data + 1, size - 1, (data[0] & 2) != 0))
             return 0;
     } else {
         WriteFile(archive, QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
     }
     const QHash<QString, FileState> before = Snapshot(folder);
-    const QHash<QString, FileState> archiveBefore = Snapshot(sandbox);
-    // The ZIP library writes no file for an archive without entries.
-    const QStringList outsideBefore =
-        QDir(sandbox).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // Everything of the process's scratch folder but the program folder: the archive beside it,
+    // and whatever a restore might write next to the folder or above it. (The ZIP library writes
+    // no file for an archive without entries.)
+    const QString folderPrefix = QDir(ScratchFolder()).relativeFilePath(folder);
+    const auto outsideOfFolder = [&] {
+        QHash<QString, FileState> outside = Snapshot(ScratchFolder());
+        outside.removeIf([&](const auto& entry) {
+            return entry.key() == folderPrefix || entry.key().startsWith(folderPrefix + u'/');
+        });
+        return outside;
+    };
+    const QHash<QString, FileState> outsideBefore = outsideOfFolder();
 
     const RestoreOutcome outcome = RestoreBackup(folder, archive);
 
-    const QStringList outside =
-        QDir(sandbox).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    FUZZ_REQUIRE(outside == outsideBefore, outside.join(u' '));
-    FUZZ_REQUIRE(Snapshot(sandbox).value(QStringLiteral("backup.zip"))
-                     == archiveBefore.value(QStringLiteral("backup.zip")),
-                 QStringLiteral("the archive changed"));
+    const QHash<QString, FileState> outsideAfter = outsideOfFolder();
+    for (auto it = outsideAfter.cbegin(); it != outsideAfter.cend(); ++it)
+        FUZZ_REQUIRE(outsideBefore.contains(it.key()) && outsideBefore.value(it.key()) == it.value(),
+                     QStringLiteral("written outside the folder: ") + it.key());
+    FUZZ_REQUIRE(outsideAfter.size() == outsideBefore.size(), QStringLiteral("removed outside the folder"));
 
     const QHash<QString, FileState> after = Snapshot(folder);
     for (auto it = after.cbegin(); it != after.cend(); ++it) {

@@ -2,12 +2,32 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
+#include <cerrno>
+#include <cstring>
 
 namespace varnelo {
+namespace {
+
+// The file system reports a full disk as a shortage of space, but Qt does not always pass that
+// on as a resource error (a write that fails while the file is committed comes back as a plain
+// write error): the system's words for it, or a folder with less room left than the bytes, say
+// it too.
+bool IsDiskFull(const QSaveFile& file, const QString& path, qint64 size)
+{
+    if (file.error() == QFileDevice::ResourceError
+        || file.errorString() == QString::fromLocal8Bit(std::strerror(ENOSPC)))
+        return true;
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    return storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < size;
+}
+
+}  // namespace
 
 Status WriteFileAtomically(const QString& path, const QByteArray& bytes, NewFileAccess access)
 {
     const QString failure = QString(QStringLiteral("Unable to write to ") + QFileInfo(path).absoluteFilePath());
+    const QString diskFull = QString(failure + QStringLiteral(": the disk is full"));
     const bool isNew = !QFileInfo::exists(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -16,17 +36,13 @@ Status WriteFileAtomically(const QString& path, const QByteArray& bytes, NewFile
     // for a moment.
     if (isNew && access == NewFileAccess::OwnerOnly)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const bool written = file.write(bytes) == bytes.size();
-    // The file system reports a full disk as a shortage of resources, and nothing else as one.
-    const bool diskFull = file.error() == QFileDevice::ResourceError;
-    if (!written) {
+    if (file.write(bytes) != bytes.size()) {
+        const bool full = IsDiskFull(file, path, bytes.size());
         file.cancelWriting();
-        return makeError(diskFull ? QString(failure + QStringLiteral(": the disk is full")) : failure);
+        return makeError(full ? diskFull : failure);
     }
     if (!file.commit())
-        return makeError(file.error() == QFileDevice::ResourceError
-                             ? QString(failure + QStringLiteral(": the disk is full"))
-                             : failure);
+        return makeError(IsDiskFull(file, path, bytes.size()) ? diskFull : failure);
     return {};
 }
 

@@ -245,13 +245,41 @@ Status SettleDatabase(const QString& file)
         return {};
     if (!HasSqliteHeader(file))
         return {};  // not a database of ours: its companions go with it once it is replaced
+    // A file its owner made read-only is replaced all the same (the folder can be written), but
+    // the log can only be folded into it while it and its companions (which the engine makes
+    // with the file's mode) can be written: they are, for that moment.
+    std::vector<std::pair<QString, QFileDevice::Permissions>> madeWritable;
+    for (const QString& suffix :
+         QStringList{QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        const QString path = file + suffix;
+        if (!Exists(path) || QFileInfo(path).isWritable())
+            continue;
+        const QFileDevice::Permissions mode = QFile::permissions(path);
+        if (QFile::setPermissions(path, mode | QFileDevice::WriteOwner))
+            madeWritable.emplace_back(path, mode);
+    }
+    const auto putModesBack = [&] {
+        for (const auto& [path, mode] : madeWritable)
+            if (Exists(path))
+                QFile::setPermissions(path, mode);
+    };
+    if (!QFileInfo(file).isWritable()) {
+        putModesBack();
+        return makeError(QStringLiteral("The database \"%1\" is read-only and cannot be made writable, so the changes "
+                                        "a program left beside it cannot be written into it before it is replaced. "
+                                        "Make the file writable, then try again.")
+                             .arg(file));
+    }
     {
         SqliteFile db;
-        if (Status st = db.open(file, SQLITE_OPEN_READWRITE); !st.ok())
+        if (Status st = db.open(file, SQLITE_OPEN_READWRITE); !st.ok()) {
+            putModesBack();
             return makeError(QStringLiteral("The database \"%1\" cannot be opened: %2").arg(file, st.message()));
+        }
         (void)db.text("select count(*) from sqlite_master");
         (void)db.text("pragma wal_checkpoint(truncate)");
     }
+    putModesBack();
     if (Exists(file + QStringLiteral("-wal")))
         return makeError(QStringLiteral("The database \"%1\" is in use by another program.").arg(file));
     return {};
@@ -379,8 +407,10 @@ Status ReplaceFile(const QDir& folder, const QString& staged, const QString& tar
     if (old.exists() || old.isSymLink()) {
         if (old.isDir() && !old.isSymLink())
             return makeError(QStringLiteral("\"%1\" is a folder and cannot be replaced.").arg(target));
+        // A folder shared with a group stays shared; a file made read-only comes back writable
+        // for its owner, or the program could never save into what it restored.
         if (!old.isSymLink())
-            QFile::setPermissions(staged, old.permissions());  // a folder shared with a group stays shared
+            QFile::setPermissions(staged, old.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         step.aside = UniqueName(folder, kAsidePrefix);
         // A second name keeps the old file in place until the new one takes over at once;
         // where the file system has no such names, the old file is moved aside instead.

@@ -89,13 +89,9 @@ QString ShortcutAddress(const QString& file)
     const Result<IniFile> ini = IniFile::load(file);
     if (!ini)
         return DefaultAddress();
-    QString address = ini->value(QStringLiteral("InternetShortcut"), QStringLiteral("URL")).value_or(QString());
-    // A stray CR inside a line (files with old Mac line ends) would carry the next keys into
-    // the address: it ends at the first line break.
-    const auto lineBreak =
-        std::find_if(address.cbegin(), address.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
-    address.truncate(lineBreak - address.cbegin());
-    address = address.trimmed();
+    // The reader ends a value at a line break, so a stray CR cannot carry the next keys in.
+    const QString address =
+        ini->value(QStringLiteral("InternetShortcut"), QStringLiteral("URL")).value_or(QString()).trimmed();
     return address.isEmpty() ? DefaultAddress() : address;
 }
 

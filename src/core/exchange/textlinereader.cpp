@@ -59,12 +59,11 @@ std::optional<QString> TextLineReader::next()
                 continue;
             // A CR at the end of the block may be the first half of a CR LF.
             if (c == '\r' && i + 1 == buffer_.size() && !atEnd_) {
+                // Filling moves the unread bytes to the front even when nothing more comes.
                 const qsizetype offset = i - position_;
-                if (fill()) {
-                    i = position_ + offset;
-                } else if (!status_.ok()) {
+                if (!fill() && !status_.ok())
                     return std::nullopt;
-                }
+                i = position_ + offset;
             }
             QString line = DecodeUtf8OrLatin1(QByteArrayView(buffer_).sliced(position_, i - position_));
             position_ = i + 1;

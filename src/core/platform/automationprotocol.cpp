@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <optional>
 
 namespace varnelo::automation {
 
@@ -18,6 +19,30 @@ QJsonObject ErrorAnswer(const QString& text, QLatin1StringView code)
 QJsonObject ErrorAnswer(const Error& error, QLatin1StringView code)
 {
     return ErrorAnswer(error.message, code);
+}
+
+namespace {
+
+// A text field, or a number written as text; anything else cannot stand for a text.
+std::optional<QString> TextOf(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 17);
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<PageToAdd> ReadAddUrlRequest(const QJsonObject& request)
+{
+    const std::optional<QString> address = TextOf(request.value(kAddress));
+    const QJsonValue titleValue = request.value(kTitle);
+    const std::optional<QString> title = titleValue.isUndefined() ? QString() : TextOf(titleValue);
+    if (!address || !title)
+        return makeError(QStringLiteral("addurl needs the page's address and title as texts."));
+    return PageToAdd{*address, *title};
 }
 
 qint64 EncodedSize(const QJsonObject& answer)

@@ -48,6 +48,15 @@ QJsonObject SuccessAnswer();
 QJsonObject ErrorAnswer(const QString& text, QLatin1StringView code = kFailed);
 QJsonObject ErrorAnswer(const Error& error, QLatin1StringView code = kFailed);
 
+// The page of an "addurl" request.
+struct PageToAdd {
+    QString address;
+    QString title;
+};
+// Reads the fields of an "addurl" request: the address, and the title (left out: empty), each a
+// text or a number written as text. Anything else is an error, answered as "bad-request".
+Result<PageToAdd> ReadAddUrlRequest(const QJsonObject& request);
+
 // The encoded size of an answer as a frame body (compact JSON).
 qint64 EncodedSize(const QJsonObject& answer);
 

@@ -51,7 +51,12 @@ Line classify(const QString& text)
     const QStringView key = trimBlanks(t.left(eq));
     if (key.isEmpty())
         return {};
-    return {Kind::Key, key, trimBlanks(t.mid(eq + 1))};
+    // A line break ends a value: a CR inside the line (old Mac line ends) must not carry the
+    // next key into it, not even when it comes right after the '='.
+    QStringView value = t.mid(eq + 1);
+    if (const qsizetype lineBreak = value.indexOf(u'\r'); lineBreak >= 0)
+        value.truncate(lineBreak);
+    return {Kind::Key, key, trimBlanks(value)};
 }
 
 bool sameName(QStringView a, QStringView b)
@@ -105,7 +110,9 @@ QString oneLine(QString text)
 
 QString decode(QByteArray bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    // Every mark at the start goes: an editor may put its own before one already there, and a
+    // mark left in the text would be written as the first bytes and read back as a mark.
+    while (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     // Older files were written in the ANSI code page: such bytes come through as Latin-1.
     return DecodeUtf8OrLatin1(bytes);

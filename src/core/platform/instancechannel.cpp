@@ -201,25 +201,32 @@ void InstanceChannel::readFrom(QLocalSocket* socket)
     client->serving = true;
     while (alive) {
         client->buffer += socket->readAll();
-        const qsizetype before = client->buffer.size();
-        Result<std::optional<QJsonObject>> frame = TakeFrame(client->buffer);
-        if (!frame.ok()) {
-            socket->write(EncodeFrame(automation::ErrorAnswer(frame.error(), automation::kBadRequest)));
-            // A malformed frame was taken whole and the next one can be read; after a length
-            // beyond the limit nothing can be trusted.
-            if (client->buffer.size() == before) {
-                socket->disconnectFromServer();
-                break;
-            }
-            continue;
-        }
-        if (!frame.value().has_value())
+        const std::optional<Reply> reply = answerNext(client->buffer);
+        if (!reply)
             break;
-        const QJsonObject answer = automation::FitAnswer(dispatch(*frame.value()), kMaxFrameSize);
-        if (alive)
-            socket->write(EncodeFrame(answer));
+        if (!alive)
+            break;
+        socket->write(EncodeFrame(reply->answer));
+        if (reply->closeConnection) {
+            socket->disconnectFromServer();
+            break;
+        }
     }
     client->serving = false;
+}
+
+std::optional<InstanceChannel::Reply> InstanceChannel::answerNext(QByteArray& buffer)
+{
+    const qsizetype before = buffer.size();
+    Result<std::optional<QJsonObject>> frame = TakeFrame(buffer);
+    if (!frame.ok()) {
+        // A malformed frame was taken whole and the next one can be read; after a length
+        // beyond the limit nothing can be trusted.
+        return Reply{automation::ErrorAnswer(frame.error(), automation::kBadRequest), buffer.size() == before};
+    }
+    if (!frame.value().has_value())
+        return std::nullopt;
+    return Reply{automation::FitAnswer(dispatch(*frame.value()), kMaxFrameSize), false};
 }
 
 QJsonObject InstanceChannel::dispatch(const QJsonObject& request)

@@ -59,6 +59,18 @@ public:
     // its own client wait for its answer.
     void setHandler(const QString& command, Handler handler);
 
+    // What a client's next frame comes to: the answer to send, and whether the connection must
+    // close after it (a length beyond the limit: nothing after it can be trusted).
+    struct Reply {
+        QJsonObject answer;
+        bool closeConnection = false;
+    };
+    // Takes the first complete frame of what a client sent and answers it: a malformed frame with
+    // "bad-request", a request through its handler, the answer cut to the frame limit. Nothing
+    // while the frame is incomplete. The connection's reading and the fuzzing of requests both
+    // go through here.
+    std::optional<Reply> answerNext(QByteArray& buffer);
+
 signals:
     void raiseRequested();
 

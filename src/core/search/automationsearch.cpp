@@ -100,4 +100,26 @@ QJsonObject EmptyAutomationSearchAnswer()
     return RowsAnswer({FoundBookmark{}});
 }
 
+Result<MySearchRequest> ReadMySearchRequest(const QJsonObject& request)
+{
+    const QJsonValue kindValue = request.value(automation::kKind);
+    const QJsonValue keywordsValue = request.value(automation::kKeywords);
+    if (!kindValue.isDouble() || kindValue.toDouble() != static_cast<double>(kindValue.toInt())
+        || !(keywordsValue.isString() || keywordsValue.isUndefined()))
+        return makeError(QStringLiteral("mysearch needs a whole number as its kind and its keywords as text."));
+    return MySearchRequest{kindValue.toInt(), keywordsValue.toString().trimmed()};
+}
+
+QJsonObject AnswerMySearch(const QJsonObject& request, const Connection& db, const std::optional<QString>& user,
+                           const SortSetting& sort,
+                           const std::function<SearchInputs(const MySearchRequest& asked)>& inputsFor)
+{
+    const Result<MySearchRequest> asked = ReadMySearchRequest(request);
+    if (!asked)
+        return automation::ErrorAnswer(asked.error(), automation::kBadRequest);
+    if (!user)
+        return EmptyAutomationSearchAnswer();
+    return AutomationSearchAnswer(db, asked->kind, *user, sort, inputsFor(*asked));
+}
+
 }  // namespace varnelo

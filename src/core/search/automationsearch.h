@@ -7,6 +7,8 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <functional>
+#include <optional>
 
 namespace varnelo {
 
@@ -37,5 +39,22 @@ QJsonObject AutomationSearchAnswer(const Connection& db, int kind, const QString
                                    const SearchInputs& inputs);
 // The answer when no user is chosen: the empty end row alone.
 QJsonObject EmptyAutomationSearchAnswer();
+
+// What a "mysearch" request asks for: its kind, and for kind 1 its keywords without the blanks
+// around them.
+struct MySearchRequest {
+    int kind = 0;
+    QString keywords;
+};
+// Reads the fields of a "mysearch" request: a whole number as its kind, its keywords (if any) as
+// text. Anything else is an error, answered as "bad-request".
+Result<MySearchRequest> ReadMySearchRequest(const QJsonObject& request);
+
+// The whole answer to a "mysearch" request, malformed ones included. `user` is the one chosen in
+// the program (none: the empty end row alone); `inputsFor` gives the search inputs for a
+// well-formed request of a chosen user (the window takes the keywords into its search dialog).
+QJsonObject AnswerMySearch(const QJsonObject& request, const Connection& db, const std::optional<QString>& user,
+                           const SortSetting& sort,
+                           const std::function<SearchInputs(const MySearchRequest& asked)>& inputsFor);
 
 }  // namespace varnelo

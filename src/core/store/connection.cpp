@@ -23,6 +23,7 @@ namespace varnelo {
 struct Connection::WriteWait {
     std::function<void()> observer;
     QElapsedTimer waited;
+    int limitMilliseconds = Connection::kWriteWaitMilliseconds;
 };
 
 namespace {
@@ -41,7 +42,7 @@ int WaitForOtherWriter(void* context, int attempt)
         if (wait->observer)
             wait->observer();
     }
-    if (wait->waited.elapsed() >= Connection::kWriteWaitMilliseconds)
+    if (wait->waited.elapsed() >= wait->limitMilliseconds)
         return 0;
     sqlite3_sleep(kLockPollMilliseconds);
     return 1;
@@ -292,6 +293,24 @@ void Connection::setWaitObserver(std::function<void()> observer)
     wait_->observer = std::move(observer);
 }
 
+QString Connection::unfinishedLogMessage(const QString& databaseFile)
+{
+    return QStringLiteral("The database \"%1\" holds changes that a program which did not close it left in \"%1-wal\", "
+                          "and they cannot be read where the database cannot be written. Open the database once "
+                          "where it can be written (the program folder and the file writable), then try again.")
+        .arg(databaseFile);
+}
+
+void Connection::setWriteWaitMilliseconds(int milliseconds)
+{
+    wait_->limitMilliseconds = milliseconds;
+}
+
+int Connection::writeWaitMilliseconds() const
+{
+    return wait_->limitMilliseconds;
+}
+
 Connection::~Connection()
 {
     close();
@@ -366,6 +385,11 @@ Status Connection::open(const QString& databaseFile, Access access)
     Status st = openAs(readOnly ? QStringLiteral("mode=ro") : QString());
     if (!st.ok() && readOnly) {
         db.close();
+        // `immutable=1` reads the file alone: changes that a program which did not close the
+        // database left in its write-ahead log would be missing without a word.
+        const QFileInfo log(info.absoluteFilePath() + QStringLiteral("-wal"));
+        if (log.exists() && log.size() > 0)
+            return makeError(unfinishedLogMessage(info.absoluteFilePath()));
         st = openAs(QStringLiteral("immutable=1"));
     }
     if (!st.ok() && !db.isOpen())

@@ -40,6 +40,9 @@ public:
     bool isOpen() const;
     bool isReadOnly() const { return readOnly_; }
     static QString readOnlyMessage() { return QStringLiteral("The program folder cannot be written"); }
+    // Why a database that cannot be written is not opened when a program that did not close it
+    // left changes in its write-ahead log: reading it without them would show an old state.
+    static QString unfinishedLogMessage(const QString& databaseFile);
     void close();
     QString databaseFile() const { return file_; }
 
@@ -47,8 +50,11 @@ public:
     // The engine's own handle, for the bulk path that goes around the driver; none when closed.
     sqlite3* nativeHandle() const;
 
-    // How long a write waits for another program's transaction before it fails.
+    // How long a write waits for another program's transaction before it fails, unless set
+    // otherwise for this connection.
     static constexpr int kWriteWaitMilliseconds = 10000;
+    void setWriteWaitMilliseconds(int milliseconds);
+    int writeWaitMilliseconds() const;
     // Called when a write starts to wait for another program's transaction; the wait is over
     // when the call that writes returns. The window shows the busy cursor meanwhile.
     void setWaitObserver(std::function<void()> observer);

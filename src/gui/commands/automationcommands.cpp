@@ -35,16 +35,6 @@ QJsonObject Answering(F serve)
     }
 }
 
-// A text field, or a number written as text; anything else cannot stand for a text.
-std::optional<QString> TextOf(const QJsonValue& value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', 17);
-    return std::nullopt;
-}
-
 }  // namespace
 
 void AutomationCommands::serveOn(InstanceChannel& channel)
@@ -56,17 +46,16 @@ void AutomationCommands::serveOn(InstanceChannel& channel)
 
 QJsonObject AutomationCommands::addUrl(const QJsonObject& request)
 {
-    const std::optional<QString> address = TextOf(request.value(kAddress));
-    const QJsonValue titleValue = request.value(kTitle);
-    const std::optional<QString> title = titleValue.isUndefined() ? QString() : TextOf(titleValue);
-    if (!address || !title)
-        return ErrorAnswer(QStringLiteral("addurl needs the page's address and title as texts."), kBadRequest);
+    const Result<PageToAdd> page = ReadAddUrlRequest(request);
+    if (!page)
+        return ErrorAnswer(page.error(), kBadRequest);
     return Answering([&] {
         // Kept as the pending page: when nobody is logged in or another dialog is up, the add
         // command does nothing now and the next one (or the next login) takes them.
-        LogEvent(QStringLiteral("A client hands in a page to add"), *title + QStringLiteral(" <") + *address + u'>');
-        c_.session().pendingTitle = *title;
-        c_.session().pendingAddress = *address;
+        LogEvent(QStringLiteral("A client hands in a page to add"),
+                 page->title + QStringLiteral(" <") + page->address + u'>');
+        c_.session().pendingTitle = page->title;
+        c_.session().pendingAddress = page->address;
         addPendingBookmark_();
         return SuccessAnswer();
     });
@@ -74,22 +63,17 @@ QJsonObject AutomationCommands::addUrl(const QJsonObject& request)
 
 QJsonObject AutomationCommands::mySearch(const QJsonObject& request)
 {
-    const QJsonValue kindValue = request.value(kKind);
-    const QJsonValue keywordsValue = request.value(kKeywords);
-    if (!kindValue.isDouble() || kindValue.toDouble() != static_cast<double>(kindValue.toInt())
-        || !(keywordsValue.isString() || keywordsValue.isUndefined()))
-        return ErrorAnswer(QStringLiteral("mysearch needs a whole number as its kind and its keywords as text."),
-                           kBadRequest);
-    const int kind = kindValue.toInt();
     return Answering([&] {
         // Nobody chosen in the user box: only the empty end row.
-        if (c_.session().userBox()->currentIndex() < 0)
-            return EmptyAutomationSearchAnswer();
-        SearchDialog* dialog = c_.searchDialog();
-        if (kind == static_cast<int>(SearchListKind::Keyword))
-            dialog->takeKeywords(keywordsValue.toString().trimmed());
-        return AutomationSearchAnswer(c_.db(), kind, c_.session().currentUser(), c_.library().sort(),
-                                      dialog->currentInputs());
+        std::optional<QString> user;
+        if (c_.session().userBox()->currentIndex() >= 0)
+            user = c_.session().currentUser();
+        return AnswerMySearch(request, c_.db(), user, c_.library().sort(), [this](const MySearchRequest& asked) {
+            SearchDialog* dialog = c_.searchDialog();
+            if (asked.kind == static_cast<int>(SearchListKind::Keyword))
+                dialog->takeKeywords(asked.keywords);
+            return dialog->currentInputs();
+        });
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace varnelo;
@@ -608,6 +610,47 @@ TEST_F(Backup, ADatabaseStillInUseIsNotReplaced)
     EXPECT_TRUE(outcome.message.contains(QStringLiteral("in use"))) << outcome.message.toStdString();
     EXPECT_EQ(titles(), (QStringList{QStringLiteral("Tom's page"), QStringLiteral("kept")}));
     EXPECT_EQ(TestEnvironment::readFile(env.settingsFile()), settings);
+}
+
+// A database file its owner made read-only, in a folder that can be written, is replaced: also
+// when a program that did not close it left changes in its log, and also after a program read it.
+TEST_F(Backup, ADatabaseFileThatIsReadOnlyInAWritableFolderIsReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only files";
+    ASSERT_TRUE(CreateBackup(program(), archive()).ok());
+    for (const bool logLeftBehind : {false, true}) {
+        SCOPED_TRACE(logLeftBehind ? "a log left behind" : "closed and read");
+        ASSERT_TRUE(db.open(env.databaseFile()).ok());
+        add({QStringLiteral("ann"), QStringLiteral("News"), QStringLiteral("Daily"), QStringLiteral("after the backup"),
+             QStringLiteral("http://a")});
+        const QString left = env.root() + QStringLiteral("left/");
+        if (logLeftBehind) {  // the file and its log as a killed program leaves them
+            ASSERT_TRUE(QDir().mkpath(left));
+            for (const QString& suffix : {QString(), QStringLiteral("-wal")})
+                ASSERT_TRUE(QFile::copy(env.databaseFile() + suffix, left + QStringLiteral("database.mdb") + suffix));
+        }
+        db.close();
+        if (logLeftBehind) {
+            for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+                QFile::remove(env.databaseFile() + suffix);
+                ASSERT_TRUE(QFile::rename(left + QStringLiteral("database.mdb") + suffix, env.databaseFile() + suffix));
+            }
+        }
+        ASSERT_TRUE(QFile::setPermissions(env.databaseFile(), QFileDevice::ReadOwner));
+        if (!logLeftBehind) {
+            Connection reader;
+            ASSERT_TRUE(reader.open(env.databaseFile()).ok());
+            EXPECT_TRUE(reader.isReadOnly());
+        }
+
+        const RestoreOutcome outcome = RestoreBackup(program(), archive());
+        ASSERT_EQ(outcome.result, RestoreResult::Restored) << outcome.message.toStdString();
+        EXPECT_TRUE(QFileInfo(env.databaseFile()).isWritable());
+        EXPECT_FALSE(QFileInfo::exists(env.databaseFile() + QStringLiteral("-wal")));
+        EXPECT_EQ(titles(), QStringList{QStringLiteral("Tom's page")});
+        db.close();
+    }
 }
 
 }  // namespace

@@ -132,6 +132,8 @@ TEST_F(ShortcutAddressTest, ReadsTheUrlOfTheShortcutSection)
         {"binary", QByteArray("\x00\xFF[Internet\x00\x01URL=", 17), fallback},
         // A CR inside a line ends the address there rather than carrying the next key into it.
         {"stray CR", "[InternetShortcut]\nURL=http://f/ \rIconIndex=0\n", QStringLiteral("http://f/")},
+        {"CR right after the equals sign", "[InternetShortcut]\r\nURL=\rIconIndex=0\r\n", fallback},
+        {"CR right after the equals sign, LF file", "[InternetShortcut]\nURL= \rIconIndex=0\n", fallback},
         {"empty URL", "[InternetShortcut]\nURL=\n", fallback},
     };
     for (const Case& c : cases) {

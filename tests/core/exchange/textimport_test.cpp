@@ -190,6 +190,10 @@ TEST_F(ImportTest, ReadsEachKindOfLineEnd)
     ASSERT_TRUE(lines.ok());
     EXPECT_EQ(*lines, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
                                    QString(), QStringLiteral("e")}));
+
+    // A CR as the very last byte, after other lines: it ends the last line and nothing more.
+    TestEnvironment::writeFile(path, "a\r\nb\r");
+    EXPECT_EQ(*ReadTextLines(path), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 TEST_F(ImportTest, FallsBackToLatin1WhenNotUtf8)

@@ -79,6 +79,17 @@ TEST_F(IniFileTest, ReadsNamesWithoutCaseAndTrimsKeysAndValues)
     EXPECT_TRUE(ini.keys(QStringLiteral("Missing")).isEmpty());
 }
 
+TEST_F(IniFileTest, ALineBreakEndsAValueEvenRightAfterTheEqualsSign)
+{
+    // A CR inside a line (old Mac line ends) ends the value; the rest of the line is no key.
+    const IniFile ini = loaded("[s]\r\nempty=\rnext=1\r\ncut=a b\rc=2\r\nmixed=x\r\nplain=y\n");
+    EXPECT_EQ(text(ini.readString(QStringLiteral("s"), QStringLiteral("empty"), QStringLiteral("none"))), "");
+    EXPECT_EQ(text(ini.readString(QStringLiteral("s"), QStringLiteral("cut"))), "a b");
+    EXPECT_EQ(text(ini.readString(QStringLiteral("s"), QStringLiteral("mixed"))), "x");
+    EXPECT_EQ(text(ini.readString(QStringLiteral("s"), QStringLiteral("plain"))), "y");
+    EXPECT_FALSE(ini.value(QStringLiteral("s"), QStringLiteral("next")).has_value());
+}
+
 TEST_F(IniFileTest, MissingFileIsEmptyAndSavesWithPlainLineEnds)
 {
     auto ini = IniFile::load(path(QStringLiteral("new.ini")));
@@ -260,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
         Encoding{"Utf8", QByteArray("[s]\nk=Caf\xC3\xA9 \xE2\x82\xAC\n"), QStringLiteral(u"Caf\u00E9 \u20AC")},
         Encoding{"Latin1", QByteArray("[s]\nk=Caf\xE9\n"), QStringLiteral(u"Caf\u00E9")},
         Encoding{"Utf8Bom", QByteArray("\xEF\xBB\xBF[s]\nk=Caf\xC3\xA9\n"), QStringLiteral(u"Caf\u00E9")},
+        Encoding{"TwoUtf8Boms", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[s]\nk=Caf\xC3\xA9\n"),
+                 QStringLiteral(u"Caf\u00E9")},
         Encoding{"TruncatedUtf8AtEnd", QByteArray("[s]\nk=x\xC3"), QStringLiteral(u"x\u00C3")},
         // One stray byte is read as Latin-1 and the valid UTF-8 beside it stays as it is.
         Encoding{"Latin1AfterValidUtf8", QByteArray("[s]\nk=\xC3\xA9\xFF\n"), QStringLiteral(u"\u00E9\u00FF")}),

@@ -2,7 +2,9 @@
 
 #include "core/store/storefixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <limits>
 #include <unistd.h>
@@ -212,6 +214,55 @@ TEST_F(ReadOnlyDatabaseTest, AFolderThatCannotBeWrittenIsOpenedReadOnly)
     expectReadOnly(readOnly);
     readOnly.close();
     QFile::setPermissions(folder, was);
+}
+
+// A program that ended without closing the database left its last change in the log. Where the
+// folder cannot be written the log is read with the file, or the database is refused in words;
+// it is never shown without that change.
+TEST_F(ReadOnlyDatabaseTest, ALogLeftBehindIsNeverSkippedInAFolderThatCannotBeWritten)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    struct Case {
+        const char* folder;
+        bool withSharedMemory;
+    };
+    for (const Case c : {Case{"crashed", false}, Case{"crashed-with-shm", true}}) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = env.root() + QString::fromLatin1(c.folder) + u'/';
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Connection writer;
+        ASSERT_TRUE(writer.open(env.databaseFile()).ok());
+        AddBookmark(writer, {QStringLiteral("ann"), QStringLiteral("c"), QStringLiteral("s"),
+                             QStringLiteral("in the log"), QStringLiteral("http://log/")});
+        QStringList suffixes = {QString(), QStringLiteral("-wal")};
+        if (c.withSharedMemory)
+            suffixes << QStringLiteral("-shm");
+        for (const QString& suffix : suffixes)
+            ASSERT_TRUE(QFile::copy(env.databaseFile() + suffix, folder + QStringLiteral("database.mdb") + suffix));
+        ASSERT_TRUE(writer.execute(QStringLiteral("delete from my_address where name = 'in the log'")).ok());
+        writer.close();
+        ASSERT_GT(QFileInfo(folder + QStringLiteral("database.mdb-wal")).size(), 0);
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+
+        Connection readOnly;
+        const QString file = folder + QStringLiteral("database.mdb");
+        const Status opened = readOnly.open(file);
+        if (opened.ok()) {
+            EXPECT_TRUE(readOnly.isReadOnly());
+            const Result<RowTable> rows =
+                readOnly.fetch(QStringLiteral("select name from my_address order by name"), {});
+            ASSERT_TRUE(rows.ok()) << rows.message().toStdString();
+            ASSERT_EQ(rows->rowCount(), 2);
+            EXPECT_EQ(rows->value(0, 0).toString(), QStringLiteral("in the log"));
+        } else {
+            EXPECT_EQ(opened.message(), Connection::unfinishedLogMessage(file));
+        }
+        // Without the engine's shared memory the log cannot be read here: refused.
+        EXPECT_TRUE(c.withSharedMemory || !opened.ok());
+        readOnly.close();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
 }
 
 }  // namespace

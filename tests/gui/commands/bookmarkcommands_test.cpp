@@ -300,6 +300,39 @@ TEST_F(Commands, AFailedStoreStopsAtThatRow)
     EXPECT_FALSE(BookmarkGridOf(w)->bookmarkModel()->rowMarked(1));
 }
 
+// Another program holds the write lock: the mark waits for it with the busy cursor (the wait is
+// shortened here), then says in words what happened; once the other program has finished,
+// neither its rows nor the person's next mark are lost.
+TEST_F(Commands, AMarkWhileAnotherProgramWritesSaysSoAndLosesNothing)
+{
+    addRows({QStringLiteral("a"), QStringLiteral("b")});
+    MainWindow& w = enter();
+    w.commandContext().db().setWriteWaitMilliseconds(50);
+    ASSERT_TRUE(db.execute(QStringLiteral("begin immediate")).ok());
+    add(QStringLiteral("C"), QStringLiteral("S"), QStringLiteral("imported"));
+    choose(w, {0});
+
+    script.answerMessage(QMessageBox::Ok);
+    GridMenuOf(w)->markAction->trigger();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].kind, MessageKind::Error);
+    EXPECT_TRUE(script.boxes[0].text.contains(QStringLiteral(
+        "Another program is writing to the database; the change was not saved. Try again when it has finished.")))
+        << script.boxes[0].text.toStdString();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    settle();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(BookmarkGridOf(w)->bookmarkModel()->rowMarked(0));
+
+    ASSERT_TRUE(db.execute(QStringLiteral("commit")).ok());
+    GridMenuOf(w)->markAction->trigger();
+    EXPECT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(stored(QStringLiteral("yncheck<>0")), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("imported")}));
+    EXPECT_TRUE(BookmarkGridOf(w)->bookmarkModel()->rowMarked(0));
+}
+
 TEST_F(Commands, SelectAllChoosesEveryRowAndKeepsTheCurrentOne)
 {
     addRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")});
