@@ -72,7 +72,7 @@ Connection& Database()
         for (const BookmarkEntry& bookmark : entries) {
             const Result<qint64> id = store.add(bookmark);
             FUZZ_REQUIRE(id.ok(), id.message());
-            st = store.recordVisit(*id, QDateTime::currentDateTime());
+            st = store.recordVisit(bookmark.user, *id, QDateTime::currentDateTime());
             FUZZ_REQUIRE(st.ok(), st.message());
         }
         return true;
@@ -106,10 +106,13 @@ void CheckAnswer(const QJsonObject& answer)
         return;
     const QJsonArray rows = answer.value(kRows).toArray();
     FUZZ_REQUIRE(!rows.isEmpty() && rows.size() <= kAutomationSearchRowLimit + 1, detail);
-    for (const QJsonValue& row : rows)
-        FUZZ_REQUIRE(row.isArray() && row.toArray().size() == 2 && row.toArray().at(0).isString()
-                         && row.toArray().at(1).isString(),
+    // Each bookmark's row is its title, address and id; the empty end row has no id.
+    for (qsizetype r = 0; r + 1 < rows.size(); ++r) {
+        const QJsonArray row = rows.at(r).toArray();
+        FUZZ_REQUIRE(row.size() == 3 && row.at(0).isString() && row.at(1).isString() && row.at(2).isDouble()
+                         && row.at(2).toDouble() >= 1,
                      detail);
+    }
     FUZZ_REQUIRE(rows.last().toArray() == (QJsonArray{QString(), QString()}), detail);
 }
 
