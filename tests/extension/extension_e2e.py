@@ -359,11 +359,16 @@ class Chromium(Browser):
             f"chrome.tabs.query({{}}).then(tabs => tabs.find(t => t.url === {json.dumps(url)})?.id)"))
 
     def frame_ids(self):
-        """The extension's frame ids of the test page: the top frame and the iframe."""
-        frames = self.in_extension(
-            f"chrome.scripting.executeScript({{target: {{tabId: {self.tab_id}, "
-            f"allFrames: true}}, func: () => location.pathname}}).then(r => r.map(f => [f.frameId, f.result]))")
-        return {path: frame for frame, path in frames}
+        """The extension's frame ids of the test page: the top frame and the iframe. Waited for, as
+        the tab's grant from the action and the frames' registration reach the extension late
+        when the machine is busy."""
+        def both_frames():
+            frames = self.in_extension(
+                f"chrome.scripting.executeScript({{target: {{tabId: {self.tab_id}, "
+                f"allFrames: true}}, func: () => location.pathname}}).then(r => r.map(f => [f.frameId, f.result]))")
+            found = {path: frame for frame, path in frames}
+            return found if "/page.html" in found and "/inner.html" in found else None
+        return wait_for("the extension to see both frames of the test page", both_frames)
 
     def page_value(self, expression):
         return self.evaluate(self.page, expression)
