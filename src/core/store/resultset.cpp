@@ -332,11 +332,7 @@ void ResultSet::showStoredValues(const QVariantMap& values)
 {
     if (rows_.isEmpty() || state_ != State::Browse)
         return;
-    QVariantList row;
-    const int columnCount = static_cast<int>(rows_.columns().size());
-    row.reserve(columnCount);
-    for (int c = 0; c < columnCount; ++c)
-        row << rows_.value(static_cast<int>(current_), c);
+    QVariantList row = rows_.row(static_cast<int>(current_));
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         if (const int c = columnIndex(it.key()); c >= 0)
             row[c] = it.value();
